@@ -1,0 +1,20 @@
+#pragma once
+// Program control: start-up and exit, the title screen and the main cycle, the options form and
+// the chart processing cycle.
+
+#include <cstdint>
+
+#include "control/program.h"
+
+namespace cv {
+
+void LoadResources(Program& p);
+[[noreturn]] void EndProgram(Program& p);
+
+// Start-up, the title screen, then the main cycle; ends only by ProgramExit or a run-time error.
+[[noreturn]] void RunProgram(Program& p);
+void TitleScreen(Program& p);
+void OptionsForm(Program& p, uint8_t& formKey, bool unattended);
+void ChartProcessingCycle(Program& p);
+
+}  // namespace cv

@@ -1,0 +1,91 @@
+#pragma once
+// The forms engine: screens and value tables, painting, keyboard and sound, the field editor,
+// field conversion, help windows, video services and in-field editing. All operations work on
+// the forms state of the Program they are given.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "control/program.h"
+#include "forms/keys.h"
+
+namespace cv {
+
+// Screen attributes of the engine.
+inline constexpr uint8_t AttrBackground = 0x1F;
+inline constexpr uint8_t AttrField = 0x6E;
+inline constexpr uint8_t AttrMessage = 0x70;
+inline constexpr uint8_t AttrInvalidMark = 0x87;
+
+inline constexpr int16_t EmptyInteger = -1;
+
+// Status line texts 1..50 (entries 7 to 50 are empty).
+std::string_view StatusMessageText(int n);
+
+// Screen definitions and value tables.
+void ResetFormState(Program& p);
+void LoadScreen(Program& p);
+void BlankNonPositiveValues(Program& p);
+
+// Painting.
+void PaintForm(Program& p);
+void PaintStatusLine(Program& p);
+void ShowInvalidMarks(Program& p);
+
+// Keyboard and sound.
+uint8_t ReadAllowedKey(Program& p);
+void FlushKeyboard(Program& p);
+void ErrorBeep(Program& p);
+
+// Field editor and navigation.
+void EditForm(Program& p, uint8_t& resultKey, bool autoEnter);
+void MoveToItem(Program& p, int step);
+void MoveInOptionGrid(Program& p, uint8_t key);
+void PlaceCursorInField(Program& p);
+
+// Field value conversion and validation.
+void ValidateField(Program& p, const ShortString<80>& snapshot, bool& valid);
+void ConvertInteger(ShortString<80>& text, int width, bool& error);
+void ConvertReal(ShortString<80>& text, int width, int decimals, bool& error);
+void UpperCaseText(ShortString<80>& text, int count);
+void RightJustify(ShortString<80>& text, int width);
+// Sets the text's length to width, then drops trailing blanks.
+template <int N>
+void TrimRight(ShortString<N>& text, int width) {
+  text.setLength(width);
+  while (text.length() > 0 && text[text.length()] == ' ') text.setLength(text.length() - 1);
+}
+
+// Help windows.
+using WindowBuffer = std::array<uint8_t, 2000>;
+void FieldHelp(Program& p);
+void ShowHelpWindow(Program& p, uint8_t window, uint8_t& key, bool beep);
+void SaveWindow(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer);
+void PutWindow(Program& p, int top, int left, int bottom, int right, const WindowBuffer& buffer,
+               uint8_t attribute);
+void DrawBox(Program& p, int top, int left, int bottom, int right, uint8_t attribute);
+
+// Cursor and video services (rows and columns 1-based; cells run on into the next row).
+void GetCell(Program& p, int row, int col, uint8_t& ch, uint8_t& attr);
+void SetAttributes(Program& p, int row, int col, uint8_t attr, int count);
+void FillCells(Program& p, int row, int col, uint8_t ch, uint8_t attr, int count);
+void ReadCells(Program& p, int row, int col, ShortString<80>& text, int count);
+void WriteText(Program& p, int row, int col, std::string_view text, uint8_t attr, int count);
+void SaveScreenChars(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer);
+void CursorOn(Program& p);
+void CursorOff(Program& p);
+void GotoXY(Program& p, int col, int row);
+void SetBorderColour(Program& p, uint8_t colour);
+void ClearWindow(Program& p, int top, int left, int bottom, int right, uint8_t attr, int lines);
+
+// In-field editing, insert mode and screen print.
+void TypeOverChar(Program& p, uint8_t key, bool& atEnd);
+void EditKey(Program& p, uint8_t key);
+void MoveCursorInField(Program& p, uint8_t key);
+void DeleteAtCursor(Program& p);
+void ClearToEndOfField(Program& p);
+void InsertMode(Program& p, uint8_t& key);
+void PrintTextScreen(Program& p);
+
+}  // namespace cv

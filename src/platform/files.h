@@ -1,0 +1,111 @@
+#pragma once
+// Files of fixed-size records and text files read with the system's reading rules.
+//
+// Names are matched without regard to case, as on the original system: opening an existing file
+// takes an exact match first, else the one entry of each path component that matches without
+// regard to case; a new file takes the name as given.
+//
+// Every failure stops the program with a run-time error whose detail names the file.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cv {
+
+// Resolves `name` against the file system as described above; returns the name unchanged when
+// nothing matches.
+std::string ResolveFileName(const std::string& name);
+
+// A file of fixed-size records ("file of CurveRecord"). Opening a file variable that is already
+// open closes it first.
+class RecordFile {
+ public:
+  enum class Mode { ReadWrite, ReadOnly };
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Opens an existing file (Reset).
+  void Open(const std::string& name, int recordSize, Mode mode = Mode::ReadWrite);
+  // Same, but reports failure instead of stopping: returns the error number, 0 on success.
+  int TryOpen(const std::string& name, int recordSize, Mode mode = Mode::ReadWrite);
+  // Creates the file, or empties it when it exists (Rewrite), for reading and writing.
+  void Create(const std::string& name, int recordSize);
+  int TryCreate(const std::string& name, int recordSize);
+  void Close();
+  // Erases the named file; the file variable must be closed.
+  void Erase();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Positions to record n (n >= 0); beyond the end is allowed.
+  void Seek(long record);
+  // Reads the record at the position into `buffer` (recordSize bytes) and advances. A read at
+  // or past the end transfers nothing, reports no error and leaves the buffer as it was.
+  // Returns whether a record was transferred. A partial record at the end is error 100.
+  bool Read(void* buffer);
+  // Reads `count` records in one piece; fewer than count is run-time error 100.
+  void ReadBlock(void* buffer, int count);
+  // Writes one record at the position and advances; past the end the file grows.
+  void Write(const void* buffer);
+  long Position() const { return position_; }
+  long RecordCount();  // whole records in the file
+  const std::string& name() const { return name_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string path_;
+  int recordSize_ = 0;
+  long position_ = 0;
+  void RequireOpen(const char* what) const;
+};
+
+// A text file read by lines and by numbers. Before a number, blanks, tabs and line ends are
+// skipped; code 26 counts as the end of the file.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void Open(const std::string& name);
+  int TryOpen(const std::string& name);  // error number, 0 on success
+  void Close();
+  bool IsOpen() const { return open_; }
+  // Back to the start of the file (Reset).
+  void Rewind();
+
+  // True at the end of the file (or at code 26).
+  bool Eof() const;
+  // Reads the rest of the current line (without its line end) and moves to the next line.
+  std::string ReadLine();
+  // Skips the rest of the current line and its line end (ReadLn).
+  void SkipLine();
+  // Reads a 16-bit integer; a text that is not one stops with run-time error 106 (201 when it
+  // does not fit 16 bits). At the end of the file the value is 0.
+  int16_t ReadInteger();
+  // Reads a real number; 106 when it cannot be read; 0 at the end of the file.
+  double ReadReal();
+  // Line number (1-based) of the read position, for error details.
+  int LineNumber() const { return line_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::string data_;
+  size_t pos_ = 0;
+  size_t end_ = 0;  // position of code 26 or the size
+  int line_ = 1;
+  bool open_ = false;
+  std::string ReadNumberText();
+  void RequireOpen() const;
+};
+
+// Whole-file helpers for resource and test tools.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace cv

@@ -1,0 +1,198 @@
+#include "platform/numbers.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/run_error.h"
+#include "platform/types.h"
+
+namespace cv {
+
+namespace {
+
+long ToLong(long double v, const char* what) {
+  if (!std::isfinite(v) || v > 2147483647.0L || v < -2147483648.0L)
+    RunError(RangeCheckError, std::string(what) + " of a value outside the 32-bit range");
+  return static_cast<long>(v);
+}
+
+bool IsBlank(char c) { return c == ' '; }
+
+}  // namespace
+
+long Trunc(long double v) { return ToLong(std::trunc(v), "Trunc"); }
+
+long Round(long double v) { return ToLong(std::round(v), "Round"); }
+
+std::string FormatFixed(long double v, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(v)) return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+  bool negative = std::signbit(v);
+  long double magnitude = std::fabs(v);
+  // glibc writes the exact binary value when given enough digits; rounding is then done here on
+  // the first dropped digit, which is half away from zero on the magnitude.
+  char buf[6000];
+  std::snprintf(buf, sizeof buf, "%.120Lf", magnitude);
+  std::string digits(buf);
+  size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  std::string fraction = digits.substr(point + 1);
+  bool roundUp = fraction[static_cast<size_t>(decimals)] >= '5';
+  std::string kept = whole + fraction.substr(0, static_cast<size_t>(decimals));
+  if (roundUp) {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0) {
+      if (kept[static_cast<size_t>(i)] == '9') {
+        kept[static_cast<size_t>(i)] = '0';
+        --i;
+      } else {
+        ++kept[static_cast<size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) kept.insert(kept.begin(), '1');
+  }
+  std::string text = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
+  if (negative) text.insert(text.begin(), '-');
+  if (static_cast<int>(text.size()) < width)
+    text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string FormatInteger(long long v, int width) {
+  std::string text = std::to_string(v);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::optional<long> ParseInteger(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  }
+  if (i >= text.size()) return std::nullopt;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int digit;
+    if (std::isdigit(c))
+      digit = c - '0';
+    else if (hex && std::isxdigit(c))
+      digit = std::tolower(c) - 'a' + 10;
+    else
+      return std::nullopt;
+    value = value * (hex ? 16 : 10) + digit;
+    if (value > 0xFFFFFFFFLL) return std::nullopt;
+  }
+  if (hex) {
+    // A hexadecimal number fills the 32 bits as they stand.
+    if (value > 0xFFFFFFFFLL) return std::nullopt;
+    value = static_cast<int32_t>(static_cast<uint32_t>(value));
+  } else if (value > 2147483648LL || (value == 2147483648LL && !negative)) {
+    return std::nullopt;
+  }
+  return static_cast<long>(negative ? -value : value);
+}
+
+std::optional<long double> ParseReal(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissaDigits = 0;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    size_t fractionDigits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++fractionDigits;
+    if (fractionDigits == 0) return std::nullopt;
+    mantissaDigits += fractionDigits;
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponentDigits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  std::string number(text.substr(start));
+  long double v = std::strtold(number.c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<float> ParseSingle(std::string_view text) {
+  auto v = ParseReal(text);
+  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+Real48 Real48::FromValue(long double v) {
+  Real48 r;
+  if (v == 0 || !std::isfinite(v)) return r;
+  bool negative = v < 0;
+  int exponent;
+  long double mantissa = std::frexp(std::fabs(v), &exponent);  // 0.5 <= mantissa < 1
+  // 1.f x 2^(e-129): frexp's 0.5..1 range is one exponent step lower.
+  uint64_t bits = static_cast<uint64_t>(std::llround(std::ldexp(mantissa, 40)));  // 40 bits, top set
+  if (bits >= (1ULL << 40)) {
+    bits >>= 1;
+    ++exponent;
+  }
+  int biased = exponent + 128;
+  if (biased <= 0) return r;
+  if (biased > 255) biased = 255, bits = (1ULL << 40) - 1;
+  uint64_t fraction = bits & ((1ULL << 39) - 1);
+  r.bytes[0] = static_cast<uint8_t>(biased);
+  for (int k = 1; k <= 5; ++k) r.bytes[static_cast<size_t>(k)] = static_cast<uint8_t>(fraction >> (8 * (k - 1)));
+  if (negative) r.bytes[5] |= 0x80;
+  return r;
+}
+
+long double Real48::value() const {
+  if (bytes[0] == 0) return 0;
+  uint64_t fraction = 0;
+  for (int k = 5; k >= 1; --k) fraction = (fraction << 8) | bytes[static_cast<size_t>(k)];
+  bool negative = (fraction >> 39) & 1;
+  fraction &= (1ULL << 39) - 1;
+  long double mantissa = 1.0L + std::ldexp(static_cast<long double>(fraction), -39);
+  long double v = std::ldexp(mantissa, bytes[0] - 129);
+  return negative ? -v : v;
+}
+
+float GetFloat(const uint8_t* p) {
+  uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+void PutFloat(uint8_t* p, float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(u >> (8 * k));
+}
+
+int16_t CheckedInt16(long long v, const char* what) {
+  if (v < -32768 || v > 32767)
+    RunError(RangeCheckError, std::string(what) + " " + std::to_string(v) + " outside -32768..32767");
+  return static_cast<int16_t>(v);
+}
+
+}  // namespace cv

@@ -1,0 +1,58 @@
+#pragma once
+// Number conventions: truncation and rounding as the system has them, fixed-point texts with
+// halves rounded away from zero on the exact binary value, the reader of numbers in texts, and
+// the 6-byte real of the form tables.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cv {
+
+// Truncation toward zero, and rounding half away from zero, of an extended value.
+// Results that do not fit 32 bits stop the program with run-time error 201.
+long Trunc(long double v);
+long Round(long double v);
+
+// The value in fixed-point notation with `decimals` digits after the point (none and no point
+// when decimals is 0), halves rounded away from zero, right-aligned with leading blanks in at
+// least `width` columns. A longer result is not cut.
+std::string FormatFixed(long double v, int width, int decimals);
+
+// An integer right-aligned with leading blanks in at least `width` columns.
+std::string FormatInteger(long long v, int width);
+
+// Reads a whole text as a number the way the system's number reader does: leading blanks are
+// skipped; nothing may follow the number. Returns nothing when the text is not a number.
+// Integers: optional sign, then decimal digits or "$" and hexadecimal digits, held in 32 bits.
+std::optional<long> ParseInteger(std::string_view text);
+// Reals: optional sign, digits, optional "." and digits, optional exponent (E or e, optional
+// sign, digits). The value must be finite.
+std::optional<long double> ParseReal(std::string_view text);
+// A real that must also fit single precision (rounded to it).
+std::optional<float> ParseSingle(std::string_view text);
+
+// The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
+// sign in the top bit of the last byte.
+struct Real48 {
+  std::array<uint8_t, 6> bytes{};
+  static Real48 FromValue(long double v);
+  long double value() const;
+  bool operator==(const Real48&) const = default;
+};
+
+// -1E11: an empty real field.
+inline const Real48 EmptyReal{{0xA5, 0x00, 0x40, 0xB7, 0x43, 0xBA}};
+
+// Little-endian access to binary records.
+inline int16_t GetInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+inline void PutInt16(uint8_t* p, int16_t v) {
+  p[0] = static_cast<uint8_t>(v & 0xFF);
+  p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
+}
+float GetFloat(const uint8_t* p);
+void PutFloat(uint8_t* p, float v);
+
+}  // namespace cv

@@ -1,0 +1,123 @@
+#pragma once
+// The machine the program runs on: text video memory, the keyboard queue, the speaker, the
+// graphics screen, the printer and serial ports. Everything that differs between a terminal,
+// a window and a headless run sits behind Frontend.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/sinks.h"
+
+namespace cv {
+
+constexpr int ScreenRows = 25;
+constexpr int ScreenCols = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// 80 x 25 cells (row and column 1-based in the accessors), the hardware cursor and the border.
+struct VideoMemory {
+  std::array<Cell, ScreenRows * ScreenCols> cells{};
+  int cursorRow = 1, cursorCol = 1;
+  bool cursorVisible = true;
+  uint8_t border = 0;
+
+  // Offset of a cell in 0..1999; a column past 80 runs on into the next row. Offsets outside the
+  // screen stop the program with run-time error 201.
+  static int Offset(int row, int col);
+  Cell& at(int row, int col) { return cells[static_cast<size_t>(Offset(row, col))]; }
+  const Cell& at(int row, int col) const { return cells[static_cast<size_t>(Offset(row, col))]; }
+};
+
+class Platform;
+
+// The one interface with virtual calls: what a terminal, a window or a headless run does.
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // The program needs a key and none is queued: show the screen, then put at least one key
+  // into the keyboard queue (a plain key as 1 byte, an extended key as 0 and its scan code).
+  // A headless run whose script is used up throws ProgramExit{254}.
+  virtual void WaitForKey(Platform& p) = 0;
+  // True when a key could be read without waiting (type-ahead, or script keys left).
+  virtual bool KeyWaiting(Platform& p) = 0;
+  // Throws away keys the user typed ahead (never script keys).
+  virtual void DiscardTypeAhead(Platform& p) { (void)p; }
+  // The speaker sounds `hz` for `ms` milliseconds.
+  virtual void Tone(Platform& p, int hz, int ms) = 0;
+  // The graphics screen was switched on or off, or the text screen should be shown now.
+  virtual void Present(Platform& p) { (void)p; }
+  // The process ends with `code` (after EndProgram, a run-time error or the end of a script).
+  virtual void Finish(Platform& p, int code) { (void)p, (void)code; }
+  // Undo terminal modes at once; safe to call from a signal handler path and more than once.
+  virtual void RestoreTerminal() {}
+};
+
+// Byte queue of the BIOS keyboard buffer.
+class Keyboard {
+ public:
+  explicit Keyboard(Platform& p) : platform_(p) {}
+  // Reads one byte, waiting when none is queued.
+  uint8_t ReadByte();
+  // Waits until a key is pressed without reading it.
+  void WaitUntilKeyPressed();
+  bool KeyWaiting();
+  // Discards queued bytes and the user's type-ahead.
+  void Flush();
+  void Push(uint8_t b) { queue_.push_back(b); }
+  void PushExtended(uint8_t scan) {
+    queue_.push_back(0);
+    queue_.push_back(scan);
+  }
+  bool Empty() const { return queue_.empty(); }
+
+ private:
+  Platform& platform_;
+  std::deque<uint8_t> queue_;
+};
+
+// Printer and serial port targets as the command line names them: a file path (appended), a
+// character device, or "|command".
+struct PortTargets {
+  std::string lpt1 = "LPT1.PRN";
+  std::string com1 = "COM1.PLT";
+  std::string com2 = "COM2.PLT";
+};
+
+enum class VideoAdapter { Vga, Ega, Cga, Hercules, Att, None };
+
+class Platform {
+ public:
+  Platform(std::unique_ptr<Frontend> frontend, PortTargets targets, VideoAdapter adapter);
+  ~Platform();
+
+  Frontend& frontend() { return *frontend_; }
+  VideoMemory video;
+  Keyboard keyboard{*this};
+  Graphics graphics;
+  PortTargets targets;
+  VideoAdapter adapter;
+
+  // Speaker: a tone of `hz` for `ms` milliseconds.
+  void Sound(int hz, int ms) { frontend_->Tone(*this, hz, ms); }
+
+  // The printer channel, opened at start on the LPT1 target and kept open.
+  ByteSink& printer();
+  void OpenPrinter();
+  // Opens a serial port ("COM1" or "COM2") for one plotter run.
+  std::unique_ptr<ByteSink> OpenSerial(const std::string& portName);
+
+ private:
+  std::unique_ptr<Frontend> frontend_;
+  std::unique_ptr<ByteSink> printer_;
+};
+
+}  // namespace cv
