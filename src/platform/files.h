@@ -3,7 +3,8 @@
 //
 // Names are matched without regard to case, as on the original system: opening an existing file
 // takes an exact match first, else the one entry of each path component that matches without
-// regard to case; a new file takes the name as given.
+// regard to case (of several, the first in byte order); a new file takes the name as given.
+// Blanks at the end of a name are ignored, as the system ignores them.
 //
 // Every failure stops the program with a run-time error whose detail names the file.
 
@@ -61,7 +62,9 @@ class RecordFile {
   std::string path_;
   int recordSize_ = 0;
   long position_ = 0;
+  bool readOnly_ = false;
   void RequireOpen(const char* what) const;
+  unsigned long long RecordCountBytes();
 };
 
 // A text file read by lines and by numbers. Before a number, blanks, tabs and line ends are
@@ -86,7 +89,7 @@ class TextFile {
   // Skips the rest of the current line and its line end (ReadLn).
   void SkipLine();
   // Reads a 16-bit integer; a text that is not one stops with run-time error 106 (201 when it
-  // does not fit 16 bits). At the end of the file the value is 0.
+  // does not fit 16 bits). No number left before the end of the file is run-time error 100.
   int16_t ReadInteger();
   // Reads a real number; 106 when it cannot be read; 0 at the end of the file.
   double ReadReal();
@@ -102,6 +105,8 @@ class TextFile {
   int line_ = 1;
   bool open_ = false;
   std::string ReadNumberText();
+  void SkipLineEnd();
+  std::string Where() const;
   void RequireOpen() const;
 };
 

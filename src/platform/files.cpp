@@ -1,0 +1,376 @@
+// Files of fixed-size records and text files, with names matched without regard to case.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "platform/numbers.h"
+#include "platform/run_error.h"
+
+namespace cv {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+// The entry of `dir` whose name matches `component` without regard to case; of several, the
+// first in byte order, so that the choice does not depend on the order of the directory.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, const std::string& component) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::vector<std::string> matches;
+  while (dirent* e = ::readdir(d))
+    if (SameIgnoringCase(e->d_name, component)) matches.emplace_back(e->d_name);
+  ::closedir(d);
+  if (matches.empty()) return std::nullopt;
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+// The system ignores blanks at the end of a file name; the forms hand names padded to their
+// field width.
+std::string TrimName(const std::string& name) {
+  size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+int OpenErrorCode(int err) { return ErrorCodeFromErrno(err, AccessDenied); }
+
+}  // namespace
+
+std::string ResolveFileName(const std::string& name) {
+  if (name.empty() || Exists(name)) return name;
+  std::string resolved;
+  size_t pos = 0;
+  if (name[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  while (pos <= name.size()) {
+    size_t slash = name.find('/', pos);
+    std::string component = name.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    std::string dir = resolved;
+    std::string candidate = dir.empty() || dir.back() == '/' ? dir + component : dir + "/" + component;
+    if (component.empty() || component == "." || component == ".." || Exists(candidate)) {
+      resolved = candidate;
+    } else {
+      auto match = FindIgnoringCase(dir, component);
+      if (!match) return name;
+      resolved = dir.empty() || dir.back() == '/' ? dir + *match : dir + "/" + *match;
+    }
+    if (slash == std::string::npos) break;
+    pos = slash + 1;
+  }
+  return resolved;
+}
+
+// ---- RecordFile -------------------------------------------------------------------------------
+
+RecordFile::~RecordFile() {
+  if (file_) std::fclose(file_);
+}
+
+void RecordFile::Open(const std::string& name, int recordSize, Mode mode) {
+  int code = TryOpen(name, recordSize, mode);
+  if (code != 0) RunError(code, "cannot open " + name_ + ": " + std::strerror(errno));
+}
+
+int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
+  if (file_) Close();
+  name_ = TrimName(name);
+  path_ = ResolveFileName(name_);
+  recordSize_ = recordSize;
+  position_ = 0;
+  if (recordSize <= 0) {
+    errno = EINVAL;
+    return RangeCheckError;
+  }
+  if (name_.empty()) {
+    errno = ENOENT;
+    return FileNotFound;
+  }
+  std::FILE* f = std::fopen(path_.c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
+  if (!f) return OpenErrorCode(errno);
+  struct stat st{};
+  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return AccessDenied;
+  }
+  file_ = f;
+  readOnly_ = mode == Mode::ReadOnly;
+  return 0;
+}
+
+void RecordFile::Create(const std::string& name, int recordSize) {
+  int code = TryCreate(name, recordSize);
+  if (code != 0) RunError(code, "cannot create " + name_ + ": " + std::strerror(errno));
+}
+
+int RecordFile::TryCreate(const std::string& name, int recordSize) {
+  if (file_) Close();
+  name_ = TrimName(name);
+  // An existing file keeps its spelling; a new one takes the name as given.
+  path_ = ResolveFileName(name_);
+  recordSize_ = recordSize;
+  position_ = 0;
+  if (recordSize <= 0) {
+    errno = EINVAL;
+    return RangeCheckError;
+  }
+  if (name_.empty()) {
+    errno = ENOENT;
+    return FileNotFound;
+  }
+  std::FILE* f = std::fopen(path_.c_str(), "w+b");
+  if (!f) return OpenErrorCode(errno);
+  file_ = f;
+  readOnly_ = false;
+  return 0;
+}
+
+void RecordFile::Close() {
+  RequireOpen("close");
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) RunError(DiskWriteError, "closing " + name_ + ": " + std::strerror(errno));
+}
+
+void RecordFile::Erase() {
+  if (file_) Close();
+  if (name_.empty()) RunError(FileNotOpen, "erase: no file named");
+  if (::unlink(path_.c_str()) != 0)
+    RunError(OpenErrorCode(errno), "cannot erase " + name_ + ": " + std::strerror(errno));
+}
+
+void RecordFile::RequireOpen(const char* what) const {
+  if (!file_)
+    RunError(FileNotOpen, std::string(what) + ": file " + (name_.empty() ? "(unnamed)" : name_) + " not open");
+}
+
+void RecordFile::Seek(long record) {
+  RequireOpen("seek");
+  if (record < 0) RunError(RangeCheckError, "seek to record " + std::to_string(record) + " in " + name_);
+  position_ = record;
+}
+
+namespace {
+// Byte offset of a record, or -1 when it lies beyond what a file can hold.
+off_t ByteOffset(long record, int recordSize) {
+  if (record > static_cast<long>(LONG_MAX / recordSize)) return -1;
+  return static_cast<off_t>(record) * recordSize;
+}
+}  // namespace
+
+bool RecordFile::Read(void* buffer) {
+  RequireOpen("read");
+  off_t offset = ByteOffset(position_, recordSize_);
+  if (offset < 0 || offset >= static_cast<off_t>(RecordCountBytes())) return false;
+  if (fseeko(file_, offset, SEEK_SET) != 0)
+    RunError(DiskReadError, "seek in " + name_ + ": " + std::strerror(errno));
+  std::vector<unsigned char> record(static_cast<size_t>(recordSize_));
+  size_t got = std::fread(record.data(), 1, record.size(), file_);
+  if (got == 0 && !std::ferror(file_)) return false;
+  if (got != record.size())
+    RunError(DiskReadError, "read of record " + std::to_string(position_) + " of " + name_ + ": " +
+                                (std::ferror(file_) ? std::strerror(errno) : "short record"));
+  std::memcpy(buffer, record.data(), record.size());
+  ++position_;
+  return true;
+}
+
+void RecordFile::ReadBlock(void* buffer, int count) {
+  RequireOpen("read");
+  if (count <= 0) return;
+  off_t offset = ByteOffset(position_, recordSize_);
+  size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
+  size_t got = 0;
+  if (offset >= 0 && fseeko(file_, offset, SEEK_SET) == 0) got = std::fread(buffer, 1, bytes, file_);
+  if (got != bytes)
+    RunError(DiskReadError, "read of " + std::to_string(count) + " records at record " + std::to_string(position_) +
+                                " of " + name_ + ": file too short");
+  position_ += count;
+}
+
+void RecordFile::Write(const void* buffer) {
+  RequireOpen("write");
+  if (readOnly_) RunError(AccessDenied, "write to " + name_ + ": opened for reading only");
+  off_t offset = ByteOffset(position_, recordSize_);
+  if (offset < 0 || fseeko(file_, offset, SEEK_SET) != 0)
+    RunError(DiskWriteError, "seek in " + name_ + " to record " + std::to_string(position_));
+  // Flushed at once, so that the record is in the file for whoever reads it next.
+  if (std::fwrite(buffer, 1, static_cast<size_t>(recordSize_), file_) != static_cast<size_t>(recordSize_) ||
+      std::fflush(file_) != 0)
+    RunError(DiskWriteError, "write of record " + std::to_string(position_) + " of " + name_ + ": " +
+                                 std::strerror(errno));
+  ++position_;
+}
+
+long RecordFile::RecordCount() {
+  RequireOpen("size");
+  return static_cast<long>(RecordCountBytes() / static_cast<unsigned long long>(recordSize_));
+}
+
+unsigned long long RecordFile::RecordCountBytes() {
+  struct stat st{};
+  std::fflush(file_);
+  if (::fstat(fileno(file_), &st) != 0) RunError(DiskReadError, "size of " + name_ + ": " + std::strerror(errno));
+  return static_cast<unsigned long long>(st.st_size);
+}
+
+// ---- TextFile ---------------------------------------------------------------------------------
+
+void TextFile::Open(const std::string& name) {
+  int code = TryOpen(name);
+  if (code != 0) RunError(code, "cannot open " + name_ + ": " + std::strerror(errno));
+}
+
+int TextFile::TryOpen(const std::string& name) {
+  open_ = false;
+  name_ = TrimName(name);
+  data_.clear();
+  pos_ = end_ = 0;
+  line_ = 1;
+  if (name_.empty()) {
+    errno = ENOENT;
+    return FileNotFound;
+  }
+  std::string path = ResolveFileName(name_);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return OpenErrorCode(errno);
+  struct stat st{};
+  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return AccessDenied;
+  }
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.append(chunk, n);
+  bool failed = std::ferror(f) != 0;
+  int err = errno;
+  std::fclose(f);
+  if (failed) {
+    data_.clear();
+    errno = err;
+    return DiskReadError;
+  }
+  size_t eofMark = data_.find('\x1A');
+  end_ = eofMark == std::string::npos ? data_.size() : eofMark;
+  open_ = true;
+  return 0;
+}
+
+void TextFile::Close() {
+  RequireOpen();
+  open_ = false;
+  data_.clear();
+  pos_ = end_ = 0;
+}
+
+void TextFile::RequireOpen() const {
+  if (!open_) RunError(FileNotOpen, "text file " + (name_.empty() ? std::string("(unnamed)") : name_) + " not open");
+}
+
+void TextFile::Rewind() {
+  RequireOpen();
+  pos_ = 0;
+  line_ = 1;
+}
+
+bool TextFile::Eof() const {
+  RequireOpen();
+  return pos_ >= end_;
+}
+
+// A line ends at CR LF, at LF, or at a CR alone.
+void TextFile::SkipLineEnd() {
+  if (pos_ >= end_) return;
+  if (data_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < end_ && data_[pos_] == '\n') ++pos_;
+    ++line_;
+  } else if (data_[pos_] == '\n') {
+    ++pos_;
+    ++line_;
+  }
+}
+
+std::string TextFile::ReadLine() {
+  RequireOpen();
+  size_t start = pos_;
+  while (pos_ < end_ && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
+  std::string text = data_.substr(start, pos_ - start);
+  SkipLineEnd();
+  return text;
+}
+
+void TextFile::SkipLine() { (void)ReadLine(); }
+
+// Skips the characters 0..32 before a number (blanks, tabs, line ends) and returns the text of
+// the number: the characters up to the next one of 0..32, of which the first 64 count.
+std::string TextFile::ReadNumberText() {
+  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= 32) {
+    if (data_[pos_] == '\r' || data_[pos_] == '\n')
+      SkipLineEnd();
+    else
+      ++pos_;
+  }
+  size_t start = pos_;
+  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) ++pos_;
+  return data_.substr(start, std::min<size_t>(pos_ - start, 64));
+}
+
+std::string TextFile::Where() const { return name_ + " line " + std::to_string(line_); }
+
+int16_t TextFile::ReadInteger() {
+  RequireOpen();
+  std::string text = ReadNumberText();
+  if (text.empty()) RunError(DiskReadError, Where() + ": read past the end of the file");
+  auto value = ParseInteger(text);
+  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not an integer");
+  if (*value < INT16_MIN || *value > INT16_MAX)
+    RunError(RangeCheckError, Where() + ": " + text + " is outside -32768..32767");
+  return static_cast<int16_t>(*value);
+}
+
+double TextFile::ReadReal() {
+  RequireOpen();
+  std::string text = ReadNumberText();
+  if (text.empty()) return 0.0;
+  auto value = ParseReal(text);
+  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
+  return static_cast<double>(*value);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(ResolveFileName(path).c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string data;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return data;
+}
+
+}  // namespace cv
