@@ -1,0 +1,96 @@
+// The program block: start-up, the title screen and the main cycle of options form and chart
+// processing.
+#include "control/control.h"
+#include "curvedata/curvedata.h"
+#include "forms/forms.h"
+
+namespace cv {
+namespace {
+
+constexpr uint8_t TitleScreenNumber = 2;
+constexpr uint8_t TitleStatusMessage = 2;
+
+void ShowTitleScreen(Program& p) {
+  FormsState& f = p.forms;
+  f.GeneralHelpWindow = 0;
+  f.ScreenNumber = TitleScreenNumber;
+  f.ScreenPending = true;
+  f.AllowedKeyCount = 0;
+  ResetFormState(p);
+  f.StatusMessage = TitleStatusMessage;
+  f.StatusDirty = true;
+  f.LabelText[1] = TitleCode;
+  PaintForm(p);
+  CursorOff(p);
+}
+
+// ESC, ENTER, F3 and F5; the characters "=" and "?" share the codes of F3 and F5.
+uint8_t ReadTitleKey(Program& p) {
+  FormsState& f = p.forms;
+  f.AllowedKeyCount = 4;
+  f.AllowedKeys[1] = keys::ESC;
+  f.AllowedKeys[2] = keys::ENTER;
+  f.AllowedKeys[3] = keys::F3;
+  f.AllowedKeys[4] = keys::F5;
+  return ReadAllowedKey(p);
+}
+
+// The printer's reset command.
+void ResetPrinter(Program& p) {
+  ByteSink& printer = p.platform.printer();
+  printer.WriteByte(27);
+  printer.WriteByte(64);
+  printer.Flush();
+}
+
+void MainCyclePass(Program& p) {
+  CycleState& c = p.cycle;
+  OptionsForm(p, c.FormKey, c.BatchFinished);
+  c.CycleCount = static_cast<int16_t>(c.CycleCount + 1);
+  // Another data file was opened: the options form is shown again at once.
+  if (c.DataFileSwitched) return;
+  if (p.options.BatchMode) c.FormKey = keys::Accepted;
+  if (c.FormKey == keys::Accepted) {
+    c.ChartFormFresh = true;
+    if (c.BatchCursor > 20)
+      c.BatchFinished = true;
+    else
+      ChartProcessingCycle(p);
+  }
+  if (p.files.PrinterUsed) ResetPrinter(p);
+}
+
+}  // namespace
+
+void TitleScreen(Program& p) {
+  for (;;) {
+    ShowTitleScreen(p);
+    p.cycle.FormKey = ReadTitleKey(p);
+    switch (p.cycle.FormKey) {
+      case keys::ENTER:
+        return;
+      case keys::ESC:
+        EndProgram(p);
+      case keys::F5:
+        ConvertTextFile(p);
+        LoadResources(p);
+        break;
+      case keys::F3:
+        LoadResources(p);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void RunProgram(Program& p) {
+  p.platform.OpenPrinter();
+  p.forms.AllowedKeyCount = 0;
+  p.cycle.FormValid = false;
+  LoadResources(p);
+  TitleScreen(p);
+  for (;;) MainCyclePass(p);
+}
+
+}  // namespace cv

@@ -1,0 +1,337 @@
+// The chart options form: data file, chart, plotter port and pens, batch mode, chart list and
+// abscissa range. It opens the data file, tests every entry against the file's chart directory
+// and returns only with an accepted form (or ends the program).
+#include <string>
+#include <string_view>
+
+#include "control/control.h"
+#include "forms/forms.h"
+
+namespace cv {
+namespace {
+
+constexpr uint8_t OptionsScreenNumber = 0;
+constexpr uint8_t OptionsStatusMessage = 3;
+constexpr uint8_t InvalidStatusMessage = 1;
+
+// Items of the options form.
+constexpr int DataFileItem = 1;
+constexpr int ChartItem = 2;
+constexpr int PortItem = 3;
+constexpr int FirstPenItem = 4;  // pens of curves 1..5: items 4..8
+constexpr int BatchItem = 9;
+constexpr int FirstListItem = 10;  // chart list slots 1..20: items 10..29
+constexpr int XFromItem = 30;
+constexpr int XToItem = 31;
+
+// Value slots behind them.
+constexpr int DataFileText = 1;
+constexpr int PortText = 2;
+constexpr int FirstPenText = 3;
+constexpr int BatchText = 8;
+constexpr int XFromTextSlot = 9;
+constexpr int XToTextSlot = 10;
+constexpr int ChartInteger = 1;
+constexpr int FirstListInteger = 2;
+
+// The list slots hold 0 (empty entry) or a chart number; a blank slot holds -1.
+int16_t& ListEntry(Program& p, int slot) { return p.forms.IntValue[FirstListInteger + slot - 1]; }
+
+char FirstChar(const ShortString<80>& text) { return text[1]; }
+
+bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// A file name without the blanks that pad it.
+std::string_view WithoutTrailingBlanks(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+void MarkInvalid(Program& p, int item) {
+  p.forms.ItemInvalid[item] = true;
+  p.cycle.FormValid = false;
+}
+
+void SavePens(Program& p) {
+  for (int i = 1; i <= 5; ++i) p.options.CurvePenSaved[i] = FirstChar(p.forms.TextValue[FirstPenText + i - 1]);
+}
+
+void SaveBatchList(Program& p) {
+  for (int slot = 1; slot <= 20; ++slot) p.options.ChartListBatch[slot] = ListEntry(p, slot);
+}
+
+void CloseDataFile(Program& p) {
+  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
+  p.files.DataFileClosed = true;
+  p.files.DataFileOpen = false;
+}
+
+// Opens the curve data file for reading and writing; a file that cannot be opened leaves none
+// open.
+bool OpenDataFile(Program& p) {
+  std::string name(WithoutTrailingBlanks(p.options.DataFileName.view()));
+  int error = p.files.DataFile.TryOpen(name, CurveRecordSize, RecordFile::Mode::ReadWrite);
+  p.files.DataFileOpen = error == 0;
+  p.files.DataFileClosed = error != 0;
+  return error == 0;
+}
+
+void FillOptionsForm(Program& p) {
+  FormsState& f = p.forms;
+  Options& o = p.options;
+  CycleState& c = p.cycle;
+
+  f.ScreenNumber = OptionsScreenNumber;
+  f.GeneralHelpWindow = 0;
+  f.ScreenPending = true;
+  f.AllowedKeyCount = 0;
+  ResetFormState(p);
+  f.StatusMessage = OptionsStatusMessage;
+  f.StatusDirty = true;
+
+  f.ItemHelp[DataFileItem] = 1;
+  f.ItemHelp[ChartItem] = 4;
+  f.ItemHelp[PortItem] = 5;
+  for (int i = 0; i < 5; ++i) f.ItemHelp[FirstPenItem + i] = 6;
+  f.ItemHelp[BatchItem] = 7;
+  for (int slot = 1; slot <= 20; ++slot) f.ItemHelp[FirstListItem + slot - 1] = 4;
+
+  f.TextValue[DataFileText] = o.DataFileName;
+  f.IntValue[ChartInteger] = o.CurrentChart;
+  f.TextValue[PortText] = o.PlotterPort.view();
+  for (int i = 1; i <= 5; ++i) f.TextValue[FirstPenText + i - 1] = std::string(1, static_cast<char>('0' + i));
+  f.TextValue[BatchText] = o.BatchMode ? "S" : "N";
+
+  if (c.CycleCount > 1) {
+    c.SkipChartOnce = false;
+    f.CurrentItem = ChartItem;
+  }
+
+  bool firstPassOfFile = c.CycleCount == 1 || c.DataFileSwitched;
+  if (firstPassOfFile && !o.BatchMode) {
+    for (int slot = 1; slot <= 20; ++slot) {
+      ListEntry(p, slot) = static_cast<int16_t>(slot);
+      o.ChartListSingle[slot] = static_cast<int16_t>(slot);
+      o.ChartListBatch[slot] = static_cast<int16_t>(slot);
+      c.ChartExists[slot] = true;
+    }
+    o.CurvePenSaved = "12345";
+    o.XFromText = " 0.00";
+    o.XToText = "99.99";
+    f.TextValue[XFromTextSlot] = o.XFromText;
+    f.TextValue[XToTextSlot] = o.XToText;
+  } else if (c.CycleCount >= 2) {
+    // Slot n shows chart n only while it is listed and present.
+    for (int slot = 1; slot <= 20; ++slot) {
+      int16_t entry = o.BatchMode ? o.ChartListBatch[slot] : o.ChartListSingle[slot];
+      ListEntry(p, slot) = o.ChartListed[slot] && c.ChartExists[slot] ? entry : int16_t{0};
+    }
+    for (int i = 1; i <= 5; ++i)
+      f.TextValue[FirstPenText + i - 1] = std::string(1, o.CurvePenSaved[i]);
+    f.TextValue[XFromTextSlot] = o.XFromText;
+    f.TextValue[XToTextSlot] = o.XToText;
+  }
+
+  PaintForm(p);
+}
+
+void ChooseAutoEnter(Program& p) {
+  CycleState& c = p.cycle;
+  if (p.options.BatchMode && !c.OptionsRetry) c.FormAutoEnter = true;
+  if (c.CycleCount == 2)
+    c.FormAutoEnter = true;
+  else if (c.CycleCount == 1)
+    c.FormAutoEnter = false;
+  if (c.OptionsRetry && c.CycleCount > 1) c.FormAutoEnter = false;
+}
+
+// "S" turns batch mode on for the rest of the run; "N" never turns it off.
+void CheckBatchAnswer(Program& p, bool& unattended) {
+  char answer = FirstChar(p.forms.TextValue[BatchText]);
+  if (answer != 'N' && answer != 'S') MarkInvalid(p, BatchItem);
+  if (answer == 'S') {
+    p.options.BatchMode = true;
+    p.cycle.FormAutoEnter = true;
+  }
+  if (!p.options.BatchMode) unattended = false;
+}
+
+void CheckAbscissaRange(Program& p) {
+  Options& o = p.options;
+  ShortString<80>& fromText = p.forms.TextValue[XFromTextSlot];
+  ShortString<80>& toText = p.forms.TextValue[XToTextSlot];
+  TrimRight(fromText, 5);
+  TrimRight(toText, 5);
+  o.XFromText = fromText;
+  o.XToText = toText;
+  if (auto v = ParseSingle(o.XFromText.view()))
+    o.XFrom = *v;
+  else
+    MarkInvalid(p, XFromItem);
+  if (auto v = ParseSingle(o.XToText.view()))
+    o.XTo = *v;
+  else
+    MarkInvalid(p, XToItem);
+}
+
+enum class DataFileStep { Switched, Opened, Failed };
+
+// Takes up the data file name. Switching from one named file to another reopens at once and
+// ends the pass; a file that cannot be opened leaves the switch undone.
+DataFileStep TakeDataFile(Program& p) {
+  Options& o = p.options;
+  CycleState& c = p.cycle;
+  c.DataFileSwitched = false;
+  ShortString<32> previous = o.DataFileName;
+  std::string oldName(WithoutTrailingBlanks(previous.view()));
+  o.DataFileName = p.forms.TextValue[DataFileText].view().substr(0, 32);
+  std::string newName(WithoutTrailingBlanks(o.DataFileName.view()));
+  bool changed = newName != oldName;
+  if (changed && c.CycleCount != 1) c.DataFileChanged = false;
+
+  if (!IsBlank(newName) && changed && !IsBlank(oldName)) {
+    CloseDataFile(p);
+    if (!OpenDataFile(p)) return DataFileStep::Failed;
+    c.DataFileSwitched = true;
+    c.DataFileChanged = true;
+    c.CycleCount = 1;
+    SavePens(p);
+    if (o.BatchMode) SaveBatchList(p);
+    return DataFileStep::Switched;
+  }
+  if (IsBlank(newName)) {
+    // The name stays that of the file still open, so that the next name typed is compared with
+    // the file really in use.
+    o.DataFileName = previous;
+    MarkInvalid(p, DataFileItem);
+  } else if (p.files.DataFileClosed) {
+    if (!OpenDataFile(p)) return DataFileStep::Failed;
+  }
+  return DataFileStep::Opened;
+}
+
+void CheckPens(Program& p) {
+  for (int i = 1; i <= 5; ++i) {
+    char pen = FirstChar(p.forms.TextValue[FirstPenText + i - 1]);
+    p.options.CurvePen[i] = pen;
+    if (pen < '1' || pen > '6') MarkInvalid(p, FirstPenItem + i - 1);
+  }
+}
+
+void TakeCurrentChart(Program& p) {
+  int16_t chart = p.forms.IntValue[ChartInteger];
+  p.cycle.ChartChanged = p.cycle.CycleCount == 1 || p.options.CurrentChart != chart;
+  p.options.CurrentChart = chart;
+}
+
+// On a later pass in batch mode the list decides which charts are listed.
+void MarkListedCharts(Program& p) {
+  Options& o = p.options;
+  if (p.cycle.CycleCount == 1) {
+    o.ChartListed.fill(true);
+    return;
+  }
+  if (!o.BatchMode) return;
+  o.ChartListed.fill(false);
+  for (int slot = 1; slot <= 20; ++slot) {
+    int16_t& entry = ListEntry(p, slot);
+    if (entry == EmptyInteger) entry = 0;
+    if (entry < 0 || entry > 20)
+      MarkInvalid(p, FirstListItem + slot - 1);
+    else if (entry >= 1)
+      o.ChartListed[entry] = true;
+  }
+}
+
+void CheckChartList(Program& p) {
+  for (int slot = 1; slot <= 20; ++slot) {
+    int16_t entry = ListEntry(p, slot);
+    if (entry > 20) {
+      MarkInvalid(p, FirstListItem + slot - 1);
+    } else if (entry >= 1 && !p.cycle.ChartExists[entry]) {
+      MarkInvalid(p, FirstListItem + slot - 1);
+      p.cycle.OptionsRetry = true;
+    }
+  }
+}
+
+void CheckCurrentChart(Program& p) {
+  int16_t chart = p.options.CurrentChart;
+  if (chart < 1 || chart > 20 || !p.cycle.ChartExists[chart]) {
+    MarkInvalid(p, ChartItem);
+    p.forms.CurrentItem = ChartItem;
+    p.cycle.OptionsRetry = true;
+  }
+}
+
+// Moves the batch to the next chart that is listed and present; past chart 20 the batch is over.
+void BatchStep(Program& p) {
+  CycleState& c = p.cycle;
+  int16_t kept = p.options.CurrentChart;
+  bool found = false;
+  while (!found && c.BatchCursor <= 21) {
+    ++c.BatchCursor;
+    if (c.BatchCursor <= 20 && p.options.ChartListed[c.BatchCursor] && c.ChartExists[c.BatchCursor]) {
+      p.options.CurrentChart = c.BatchCursor;
+      found = true;
+    }
+  }
+  c.ChartChanged = p.options.CurrentChart != kept;
+}
+
+void CheckPlotterPort(Program& p) {
+  p.options.PlotterPort = p.forms.TextValue[PortText].view().substr(0, 4);
+  if (!(p.options.PlotterPort == "COM1") && !(p.options.PlotterPort == "COM2")) MarkInvalid(p, PortItem);
+}
+
+}  // namespace
+
+void OptionsForm(Program& p, uint8_t& formKey, bool unattended) {
+  FormsState& f = p.forms;
+  CycleState& c = p.cycle;
+  Options& o = p.options;
+
+  FillOptionsForm(p);
+  do {
+    c.FormValid = true;
+    for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
+    ChooseAutoEnter(p);
+    if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
+
+    CheckBatchAnswer(p, unattended);
+    CheckAbscissaRange(p);
+    if (c.CycleCount == 1) {
+      SavePens(p);
+      if (o.BatchMode) SaveBatchList(p);
+    }
+    if (formKey == keys::ESC || c.BatchCursor > 20) EndProgram(p);
+
+    DataFileStep file = TakeDataFile(p);
+    if (file == DataFileStep::Switched) {
+      c.FormValid = true;
+      return;
+    }
+    c.OptionsRetry = false;
+    if (file == DataFileStep::Failed) {
+      MarkInvalid(p, DataFileItem);
+      c.FormAutoEnter = false;
+      c.OptionsRetry = true;
+    }
+
+    CheckPens(p);
+    TakeCurrentChart(p);
+    MarkListedCharts(p);
+    CheckChartList(p);
+    CheckCurrentChart(p);
+    if (o.BatchMode && c.CycleCount > 1) BatchStep(p);
+    if (o.BatchMode && (c.BatchCursor < 1 || c.BatchCursor > 20)) unattended = true;
+    CheckPlotterPort(p);
+
+    if (!c.FormValid) {
+      f.StatusMessage = InvalidStatusMessage;
+      f.StatusDirty = true;
+    }
+  } while (!c.FormValid);
+}
+
+}  // namespace cv
