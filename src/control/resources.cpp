@@ -29,25 +29,16 @@ void ReadHelpDirectory(Program& p) {
   help.ReadBlock(p.forms.HelpDirectory.data(), HelpDirectoryRecords);
 }
 
-// A number of the settings file. Running out of lines before all numbers are read is a read
-// past the end, not a silent zero.
-int16_t ReadSetting(TextFile& settings) {
-  if (settings.Eof())
-    RunError(DiskReadError, settings.name() + ": read past the end at line " +
-                                std::to_string(settings.LineNumber()));
-  return settings.ReadInteger();
-}
-
 void ReadSettings(Program& p) {
   TextFile settings;
   settings.Open(std::string(SettingsFileName));
   settings.SkipLine();
-  for (int i = 1; i <= 5; ++i) p.settings.ConfiguredCurveColour[i] = ReadSetting(settings);
+  for (int i = 1; i <= 5; ++i) p.settings.ConfiguredCurveColour[i] = settings.ReadInteger();
   settings.SkipLine();
   p.settings.CurveColour = p.settings.ConfiguredCurveColour;
   settings.SkipLine();
-  p.settings.BackgroundColour = ReadSetting(settings);
-  p.settings.DrawingColour = ReadSetting(settings);
+  p.settings.BackgroundColour = settings.ReadInteger();
+  p.settings.DrawingColour = settings.ReadInteger();
   settings.SkipLine();
   settings.Close();
 }
