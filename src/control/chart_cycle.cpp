@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "control/chart_form.h"
+
 #include "control/control.h"
 #include "curvedata/curvedata.h"
 #include "display/display.h"
@@ -122,6 +124,8 @@ void TakePageLetters(Program& p, int firstText, int firstItem, FixedText<5>& let
   count = static_cast<int16_t>(n);
 }
 
+}  // namespace
+
 void CheckChartForm(Program& p) {
   p.cycle.FormValid = true;
   TakeTitles(p);
@@ -135,8 +139,6 @@ void CheckChartForm(Program& p) {
     p.forms.StatusDirty = true;
   }
 }
-
-}  // namespace
 
 void ChartProcessingCycle(Program& p) {
   CycleState& c = p.cycle;

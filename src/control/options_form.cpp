@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "control/options_form.h"
+
 #include "control/control.h"
 #include "forms/forms.h"
 
@@ -74,65 +76,6 @@ bool OpenDataFile(Program& p) {
   p.files.DataFileOpen = error == 0;
   p.files.DataFileClosed = error != 0;
   return error == 0;
-}
-
-void FillOptionsForm(Program& p) {
-  FormsState& f = p.forms;
-  Options& o = p.options;
-  CycleState& c = p.cycle;
-
-  f.ScreenNumber = OptionsScreenNumber;
-  f.GeneralHelpWindow = 0;
-  f.ScreenPending = true;
-  f.AllowedKeyCount = 0;
-  ResetFormState(p);
-  f.StatusMessage = OptionsStatusMessage;
-  f.StatusDirty = true;
-
-  f.ItemHelp[DataFileItem] = 1;
-  f.ItemHelp[ChartItem] = 4;
-  f.ItemHelp[PortItem] = 5;
-  for (int i = 0; i < 5; ++i) f.ItemHelp[FirstPenItem + i] = 6;
-  f.ItemHelp[BatchItem] = 7;
-  for (int slot = 1; slot <= 20; ++slot) f.ItemHelp[FirstListItem + slot - 1] = 4;
-
-  f.TextValue[DataFileText] = o.DataFileName;
-  f.IntValue[ChartInteger] = o.CurrentChart;
-  f.TextValue[PortText] = o.PlotterPort.view();
-  for (int i = 1; i <= 5; ++i) f.TextValue[FirstPenText + i - 1] = std::string(1, static_cast<char>('0' + i));
-  f.TextValue[BatchText] = o.BatchMode ? "S" : "N";
-
-  if (c.CycleCount > 1) {
-    c.SkipChartOnce = false;
-    f.CurrentItem = ChartItem;
-  }
-
-  bool firstPassOfFile = c.CycleCount == 1 || c.DataFileSwitched;
-  if (firstPassOfFile && !o.BatchMode) {
-    for (int slot = 1; slot <= 20; ++slot) {
-      ListEntry(p, slot) = static_cast<int16_t>(slot);
-      o.ChartListSingle[slot] = static_cast<int16_t>(slot);
-      o.ChartListBatch[slot] = static_cast<int16_t>(slot);
-      c.ChartExists[slot] = true;
-    }
-    o.CurvePenSaved = "12345";
-    o.XFromText = " 0.00";
-    o.XToText = "99.99";
-    f.TextValue[XFromTextSlot] = o.XFromText;
-    f.TextValue[XToTextSlot] = o.XToText;
-  } else if (c.CycleCount >= 2) {
-    // Slot n shows chart n only while it is listed and present.
-    for (int slot = 1; slot <= 20; ++slot) {
-      int16_t entry = o.BatchMode ? o.ChartListBatch[slot] : o.ChartListSingle[slot];
-      ListEntry(p, slot) = o.ChartListed[slot] && c.ChartExists[slot] ? entry : int16_t{0};
-    }
-    for (int i = 1; i <= 5; ++i)
-      f.TextValue[FirstPenText + i - 1] = std::string(1, o.CurvePenSaved[i]);
-    f.TextValue[XFromTextSlot] = o.XFromText;
-    f.TextValue[XToTextSlot] = o.XToText;
-  }
-
-  PaintForm(p);
 }
 
 void ChooseAutoEnter(Program& p) {
@@ -286,52 +229,115 @@ void CheckPlotterPort(Program& p) {
 
 }  // namespace
 
-void OptionsForm(Program& p, uint8_t& formKey, bool unattended) {
+void FillOptionsForm(Program& p) {
+  FormsState& f = p.forms;
+  Options& o = p.options;
+  CycleState& c = p.cycle;
+
+  f.ScreenNumber = OptionsScreenNumber;
+  f.GeneralHelpWindow = 0;
+  f.ScreenPending = true;
+  f.AllowedKeyCount = 0;
+  ResetFormState(p);
+  f.StatusMessage = OptionsStatusMessage;
+  f.StatusDirty = true;
+
+  f.ItemHelp[DataFileItem] = 1;
+  f.ItemHelp[ChartItem] = 4;
+  f.ItemHelp[PortItem] = 5;
+  for (int i = 0; i < 5; ++i) f.ItemHelp[FirstPenItem + i] = 6;
+  f.ItemHelp[BatchItem] = 7;
+  for (int slot = 1; slot <= 20; ++slot) f.ItemHelp[FirstListItem + slot - 1] = 4;
+
+  f.TextValue[DataFileText] = o.DataFileName;
+  f.IntValue[ChartInteger] = o.CurrentChart;
+  f.TextValue[PortText] = o.PlotterPort.view();
+  for (int i = 1; i <= 5; ++i) f.TextValue[FirstPenText + i - 1] = std::string(1, static_cast<char>('0' + i));
+  f.TextValue[BatchText] = o.BatchMode ? "S" : "N";
+
+  if (c.CycleCount > 1) {
+    c.SkipChartOnce = false;
+    f.CurrentItem = ChartItem;
+  }
+
+  bool firstPassOfFile = c.CycleCount == 1 || c.DataFileSwitched;
+  if (firstPassOfFile && !o.BatchMode) {
+    for (int slot = 1; slot <= 20; ++slot) {
+      ListEntry(p, slot) = static_cast<int16_t>(slot);
+      o.ChartListSingle[slot] = static_cast<int16_t>(slot);
+      o.ChartListBatch[slot] = static_cast<int16_t>(slot);
+      c.ChartExists[slot] = true;
+    }
+    o.CurvePenSaved = "12345";
+    o.XFromText = " 0.00";
+    o.XToText = "99.99";
+    f.TextValue[XFromTextSlot] = o.XFromText;
+    f.TextValue[XToTextSlot] = o.XToText;
+  } else if (c.CycleCount >= 2) {
+    // Slot n shows chart n only while it is listed and present.
+    for (int slot = 1; slot <= 20; ++slot) {
+      int16_t entry = o.BatchMode ? o.ChartListBatch[slot] : o.ChartListSingle[slot];
+      ListEntry(p, slot) = o.ChartListed[slot] && c.ChartExists[slot] ? entry : int16_t{0};
+    }
+    for (int i = 1; i <= 5; ++i)
+      f.TextValue[FirstPenText + i - 1] = std::string(1, o.CurvePenSaved[i]);
+    f.TextValue[XFromTextSlot] = o.XFromText;
+    f.TextValue[XToTextSlot] = o.XToText;
+  }
+
+  PaintForm(p);
+}
+
+bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
   FormsState& f = p.forms;
   CycleState& c = p.cycle;
   Options& o = p.options;
 
-  FillOptionsForm(p);
-  do {
+  c.FormValid = true;
+  for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
+  ChooseAutoEnter(p);
+  if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
+
+  CheckBatchAnswer(p, unattended);
+  CheckAbscissaRange(p);
+  if (c.CycleCount == 1) {
+    SavePens(p);
+    if (o.BatchMode) SaveBatchList(p);
+  }
+  if (formKey == keys::ESC || c.BatchCursor > 20) EndProgram(p);
+
+  DataFileStep file = TakeDataFile(p);
+  if (file == DataFileStep::Switched) {
     c.FormValid = true;
-    for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
-    ChooseAutoEnter(p);
-    if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
+    return true;
+  }
+  c.OptionsRetry = false;
+  if (file == DataFileStep::Failed) {
+    MarkInvalid(p, DataFileItem);
+    c.FormAutoEnter = false;
+    c.OptionsRetry = true;
+  }
 
-    CheckBatchAnswer(p, unattended);
-    CheckAbscissaRange(p);
-    if (c.CycleCount == 1) {
-      SavePens(p);
-      if (o.BatchMode) SaveBatchList(p);
-    }
-    if (formKey == keys::ESC || c.BatchCursor > 20) EndProgram(p);
+  CheckPens(p);
+  TakeCurrentChart(p);
+  MarkListedCharts(p);
+  CheckChartList(p);
+  CheckCurrentChart(p);
+  if (o.BatchMode && c.CycleCount > 1) BatchStep(p);
+  if (o.BatchMode && (c.BatchCursor < 1 || c.BatchCursor > 20)) unattended = true;
+  CheckPlotterPort(p);
 
-    DataFileStep file = TakeDataFile(p);
-    if (file == DataFileStep::Switched) {
-      c.FormValid = true;
-      return;
-    }
-    c.OptionsRetry = false;
-    if (file == DataFileStep::Failed) {
-      MarkInvalid(p, DataFileItem);
-      c.FormAutoEnter = false;
-      c.OptionsRetry = true;
-    }
+  if (!c.FormValid) {
+    f.StatusMessage = InvalidStatusMessage;
+    f.StatusDirty = true;
+  }
+  return c.FormValid;
+}
 
-    CheckPens(p);
-    TakeCurrentChart(p);
-    MarkListedCharts(p);
-    CheckChartList(p);
-    CheckCurrentChart(p);
-    if (o.BatchMode && c.CycleCount > 1) BatchStep(p);
-    if (o.BatchMode && (c.BatchCursor < 1 || c.BatchCursor > 20)) unattended = true;
-    CheckPlotterPort(p);
-
-    if (!c.FormValid) {
-      f.StatusMessage = InvalidStatusMessage;
-      f.StatusDirty = true;
-    }
-  } while (!c.FormValid);
+void OptionsForm(Program& p, uint8_t& formKey, bool unattended) {
+  FillOptionsForm(p);
+  bool accepted = false;
+  while (!accepted) accepted = OptionsAttempt(p, formKey, unattended);
 }
 
 }  // namespace cv
