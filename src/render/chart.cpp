@@ -1,0 +1,256 @@
+// A whole chart page on one device: sheet frame, titles and axes, the curves of the page read
+// from the work file, each with its end letter, and the legend. PlotChart is the plotter run.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numbers.h"
+#include "render/plot_output.h"
+#include "render/render.h"
+
+namespace cv {
+
+namespace {
+
+constexpr int FrameLeft = 155;
+constexpr int FrameWidth = 440;
+constexpr int PlotFrameLeft = 2665;
+constexpr int PlotFrameWidth = 7600;
+constexpr int PlotFrameBottom = 1370;
+constexpr int PlotFrameTop = 6350;
+constexpr int PlotFrameHeight = 4980;
+constexpr uint16_t CurveLinePattern = 0xAAAA;
+
+// The farthest columns a point may take so that its plot x and its end letter's x (50 units to
+// the right) still fit the five characters of PlotXText: 2665 + Trunc(5632 * 7600 / 440) + 50 is
+// 99995, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
+constexpr long MaxColumn = 5632;
+constexpr long MinColumn = -733;
+// PlotYText holds four characters; the end letter stands 80 units below its point.
+constexpr long MaxPlotY = 9999;
+constexpr long MinPlotY = -999 + 80;
+constexpr long MaxPlotX = 99999;
+
+// Where the last point that passed the horizontal test lies, on the screen and on the plotter.
+struct CurvePoint {
+  bool used = false;
+  long px = 0, py = 0;
+  long qx = 0, qy = 0;
+};
+
+bool PassesHorizontalTest(const Program& p, int i) {
+  float x = p.chart.XValues[i];
+  float from = p.options.XFrom, to = p.options.XTo;
+  // An empty horizontal scale has no column for any point.
+  if (from == to) return false;
+  if (from <= x && x <= to) return true;
+  return x > to && i > 1 && p.chart.XValues[i - 1] < to;
+}
+
+long ScreenColumn(const Program& p, float x) {
+  long double from = p.options.XFrom, to = p.options.XTo;
+  long double column = (x - from) * FrameWidth / (to - from);
+  return Trunc(std::clamp<long double>(column, MinColumn, MaxColumn));
+}
+
+long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * PlotFrameWidth / FrameWidth); }
+
+[[noreturn]] void NotANumber(const Program& p, int k, int i) {
+  RunError(RangeCheckError, std::string(WorkFileName) + ": curve " + p.chart.ActiveLetters[k] + " point " +
+                                std::to_string(i) + " is not a number");
+}
+
+// The rows below the top of the frame: H - Trunc(H * (y - low) / range), the quotient rounded to
+// single precision first. Rows far outside the 16-bit range are held at its ends, which keeps
+// them outside the frame on the same side.
+long RowOffset(const Program& p, int k, int i, float y, float low, float range, long frameHeight) {
+  if (range == 0) return frameHeight;
+  float quotient = static_cast<float>(frameHeight * (static_cast<long double>(y) - low) / range);
+  if (std::isnan(quotient)) NotANumber(p, k, i);
+  return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
+}
+
+// Plot y of a point inside the frame: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range),
+// each quotient rounded to single precision first. When single precision loses the point (a
+// scale far from zero against its range), a plot y that would not fit four characters is put
+// on the frame edge it lies beyond.
+long PlotY(float y, float low, float range) {
+  if (range == 0) return PlotFrameBottom;
+  float a = static_cast<float>(static_cast<long double>(y) * PlotFrameHeight / range);
+  float b = static_cast<float>(static_cast<long double>(low) * PlotFrameHeight / range);
+  long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + PlotFrameBottom;
+  if (std::isnan(qy)) return y >= low ? PlotFrameTop : PlotFrameBottom;
+  if (qy > MaxPlotY) return PlotFrameTop;
+  if (qy < MinPlotY) return PlotFrameBottom;
+  return static_cast<long>(qy);
+}
+
+void PrintDiagnostic(Program& p, const std::string& line) { p.platform.printer().Write(line + "\r\n"); }
+
+void ReadCurveRecord(Program& p, int n) {
+  p.builder.CurrentRecord = static_cast<int16_t>(n);
+  p.files.WorkFile.Seek(n);
+  p.files.WorkFile.Read(p.buffers.WorkBuffer.data());
+}
+
+float CurveValue(const Program& p, int i) { return GetFloat(p.buffers.WorkBuffer.data() + 4 * (i - 1)); }
+
+// Draws the points of curve ordinal k (curve number n) and returns the last used point.
+CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
+  Graphics& g = p.platform.graphics;
+  const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
+  const long frameHeight = bottom - top;
+  const float low = p.chart.ScaleLow[n];
+  const float range = p.chart.ScaleHigh[n] - low;
+  const int count = std::min<int>(p.chart.ChartPointCount, CellsPerRecord);
+  bool penRaised = true;
+  CurvePoint last;
+  for (int i = 1; i <= count; ++i) {
+    if (!PassesHorizontalTest(p, i)) continue;
+    float y = CurveValue(p, i);
+    if (std::isnan(y)) NotANumber(p, k, i);
+    long column = ScreenColumn(p, p.chart.XValues[i]);
+    last.used = true;
+    last.px = column + FrameLeft;
+    last.py = RowOffset(p, k, i, y, low, range, frameHeight) + top;
+    std::string xText;
+    if (device != ScreenDevice) {
+      last.qx = PlotColumn(column) + PlotFrameLeft;
+      last.qy = PlotY(y, low, range);
+      xText = SetPlotX(p, last.qx);
+      SetPlotY(p, last.qy);
+    }
+    bool inside = top <= last.py && last.py <= bottom;
+    if (penRaised) {
+      if (!inside) continue;
+      if (device == ScreenDevice)
+        g.MoveTo(static_cast<int>(last.px), static_cast<int>(last.py));
+      else
+        PlotWrite(p, "PA" + xText + "," + p.render.PlotYText.str() + ";PD;");
+      penRaised = false;
+    } else if (device == ScreenDevice) {
+      long row = std::clamp<long>(last.py, top, bottom);
+      g.LineTo(static_cast<int>(last.px), static_cast<int>(row));
+    } else if (inside) {
+      PlotWrite(p, "PA" + xText + "," + p.render.PlotYText.str() + ";");
+    } else {
+      PlotWrite(p, "PA" + xText + (last.py < top ? ",6350;" : ",1370;"));
+    }
+  }
+  return last;
+}
+
+bool CellOccupied(const Program& p, int lx, int ly, int size) {
+  const Graphics& g = p.platform.graphics;
+  for (int a = 1; a <= size; ++a)
+    for (int b = 1; b <= size; ++b) {
+      int colour = g.GetPixel(lx + a, ly + b) & 0xFF;
+      if (p.files.LowResScreen) {
+        if (colour != 0) return true;
+      } else {
+        for (int c = 1; c <= 5; ++c)
+          if (colour == p.settings.ConfiguredCurveColour[c]) return true;
+      }
+    }
+  return false;
+}
+
+// The curve's letter just right of and above its last used point; on the screen it moves right
+// in 8-pixel steps until its cell is free of curves, and the plot moves it by as many steps.
+void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
+  Graphics& g = p.platform.graphics;
+  const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
+  if (point.py < top) {
+    point.py = top;
+    point.qy = PlotFrameTop;
+  } else if (point.py > bottom) {
+    point.py = bottom;
+    point.qy = PlotFrameBottom;
+  }
+  std::string letter(1, p.chart.ActiveLetters[k]);
+  if (device == ScreenDevice) {
+    int lx = static_cast<int>(point.px) + 3;
+    int ly = static_cast<int>(point.py) - (p.files.LowResScreen ? 5 : 8);
+    int size = p.files.HighResScreen ? 12 : 8;
+    g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.files.HighResScreen ? 5 : 4);
+    if (ly <= 0 || ly >= g.MaxY()) return;
+    // The search ends at the right edge of the screen, where nothing is drawn.
+    int steps = 0;
+    while (lx <= g.MaxX() && CellOccupied(p, lx, ly, size)) {
+      lx += 8;
+      ++steps;
+      p.render.LabelShift[k] = static_cast<uint8_t>(steps);
+    }
+    g.OutTextXY(lx, ly, letter);
+  } else {
+    long mx = point.qx + 50;
+    long my = point.qy - 80;
+    PlotWrite(p, "PU;DI1,0;");
+    PlotWrite(p, "SI.15,.40;");
+    SetPlotX(p, std::min(mx + 120L * p.render.LabelShift[k], MaxPlotX));
+    std::string yText(SetPlotY(p, my));
+    PlotWrite(p, "PUPA" + p.render.PlotXText.str() + "," + yText + ";");
+    PlotWrite(p, LabelCommand(letter) + ";PUPA0," + yText + ";");
+  }
+}
+
+void DrawCurve(Program& p, char device, int k) {
+  if (device == ScreenDevice && p.files.HighResScreen) SetScreenColour(p, p.settings.CurveColour[k], "curve");
+  int n = CurveNumber(p, k);
+  bool hasData = CurveHasData(n);
+  if (hasData) ReadCurveRecord(p, n);
+  if (device != ScreenDevice) {
+    p.render.PenText = std::string_view(&p.options.CurvePen[k], 1);
+    PlotWrite(p, "SP" + p.render.PenText.str() + ";");
+  }
+  if (p.chart.ChartPointCount > CellsPerRecord)
+    PrintDiagnostic(p, "Npontos:" + std::to_string(p.chart.ChartPointCount));
+  if (!hasData) {
+    // No scale and no record belong to this letter: the curve is left out.
+    PrintDiagnostic(p, "Numero da Curva :" + std::to_string(n));
+    return;
+  }
+  CurvePoint last = DrawCurvePoints(p, device, k, n);
+  if (last.used) DrawEndLetter(p, device, k, last);
+}
+
+}  // namespace
+
+void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
+  const FixedText<5>* letters;
+  if (page == 1) {
+    p.chart.ActiveCount = p.chart.PageCount1;
+    letters = &p.chart.PageLetters1;
+    otherPage = 2;
+    switchKey = 81;  // PgDn
+  } else {
+    p.chart.ActiveCount = p.chart.PageCount2;
+    letters = &p.chart.PageLetters2;
+    otherPage = 1;
+    switchKey = 73;  // PgUp
+  }
+  for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
+}
+
+void DrawChart(Program& p, char device) {
+  p.render.PenText = std::string_view(&p.options.CurvePen[1], 1);
+  if (device == ScreenDevice) p.render.LabelShift.fill(0);
+  DrawSheetFrame(p, device);
+  DrawAxes(p, device);
+  if (device == ScreenDevice) p.platform.graphics.SetLineStyle(CurveLinePattern);
+  for (int k = 1; k <= p.chart.ActiveCount; ++k) DrawCurve(p, device, k);
+  DrawLegend(p, device);
+}
+
+void PlotChart(Program& p) {
+  p.render.PlotterFile = p.platform.OpenSerial(p.options.PlotterPort.str());
+  p.render.PenText = std::string_view(&p.options.CurvePen[1], 1);
+  WritePlotterHeader(p);
+  p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
+  DrawChart(p, PlotterDevice);
+  p.files.WorkFile.Close();
+  p.files.WorkFileWritten = true;
+  p.render.PlotterFile->Close();
+  p.render.PlotterFile.reset();
+}
+
+}  // namespace cv
