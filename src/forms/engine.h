@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the parts of the forms engine: item kinds, the current field's geometry and
+// the signals the editor gives.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "forms/forms.h"
+
+namespace cv {
+
+inline constexpr int StatusRow = 25;
+inline constexpr int StatusWidth = 80;
+inline constexpr uint8_t MarkSelected = 0x10;
+inline constexpr uint8_t MarkInvalid = 0x11;
+
+inline bool IsDataField(uint8_t kind) { return kind == 'c' || kind == 'i' || kind == 'l' || kind == 'r'; }
+inline bool IsSelectionItem(uint8_t kind) { return kind == '$' || kind == '%' || kind == '&'; }
+// "#" and "^" items never take the focus.
+inline bool IsFocusable(uint8_t kind) { return kind != '#' && kind != '^'; }
+
+inline uint8_t ItemKindOf(const Program& p, int item) { return p.forms.ItemKind[item]; }
+inline uint8_t CurrentKind(const Program& p) { return p.forms.ItemKind[p.forms.CurrentItem]; }
+
+// First and last column of the current field.
+inline int FieldFirstCol(const Program& p) { return p.forms.ItemCol[p.forms.CurrentItem]; }
+inline int FieldLastCol(const Program& p) {
+  return p.forms.ItemCol[p.forms.CurrentItem] + p.forms.ItemWidth[p.forms.CurrentItem] - 1;
+}
+
+// The current field's text as the screen shows it (exactly its width).
+ShortString<80> ReadCurrentField(Program& p);
+// Sets the attribute of an item's cells over its width.
+void SetItemAttributes(Program& p, int item, uint8_t attr);
+// Moves the hardware cursor to (CursorRow, CursorCol).
+void PlaceHardwareCursor(Program& p);
+// Paints the check mark of a "$" or "%" item from ItemMark, one column left of the item.
+void PaintSelectionMark(Program& p, int item);
+// Shows the general help window (F2) when the form has one, keeping the cursor as it was.
+void GeneralHelp(Program& p);
+// Repaints row 25 when StatusDirty is set and clears the flag.
+void RefreshStatusLine(Program& p);
+// Stops the program when a rectangle is not on the screen or holds more than maxCells cells.
+void CheckRectangle(int top, int left, int bottom, int right, int maxCells, const char* what);
+// A FirstItem or LastItem of 0 or past ItemCount becomes the first or the last item.
+void ClampActiveRange(Program& p);
+// A key of ExitKeys[1..ExitKeyCount].
+bool IsExitKey(const Program& p, uint8_t key);
+
+}  // namespace cv

@@ -1,0 +1,206 @@
+// Help windows: field help with paging, the single general window, the no-help message, and the
+// saving, putting back and framing of screen rectangles.
+#include <string>
+
+#include "forms/engine.h"
+
+namespace cv {
+
+namespace {
+
+constexpr int HelpWindows = 50;
+constexpr int MaxPageRecords = 25;
+constexpr int MaxWindowCells = 1000;
+constexpr std::string_view NoHelpText = " Nao Existe Tela de Ajuda para Este Campo ";
+constexpr int NoHelpCol = 20;
+
+// Offsets of the arrays in the help directory; entry w of each belongs to window w.
+constexpr size_t StartAt = 0, NextAt = 100, PrevAt = 150, TopAt = 200, LeftAt = 250, BottomAt = 300,
+                 RightAt = 350, RecordCountAt = 400;
+
+[[noreturn]] void BadWindow(int code, int w, const std::string& what) {
+  RunError(code, "help window " + std::to_string(w) + " in CURVADOR.HLP: " + what);
+}
+
+uint8_t Entry(const FormsState& f, size_t array, int w) { return f.HelpDirectory[array + static_cast<size_t>(w - 1)]; }
+uint8_t HelpNext(const FormsState& f, int w) { return Entry(f, NextAt, w); }
+uint8_t HelpPrev(const FormsState& f, int w) { return Entry(f, PrevAt, w); }
+
+void CheckWindowNumber(int w) {
+  if (w < 1 || w > HelpWindows) BadWindow(RangeCheckError, w, "window number outside 1..50");
+}
+
+// The text area of window w; it must hold at most 1000 cells and leave room for its frame.
+WindowRect HelpRectangle(const FormsState& f, int w) {
+  CheckWindowNumber(w);
+  WindowRect r{Entry(f, TopAt, w), Entry(f, LeftAt, w), Entry(f, BottomAt, w), Entry(f, RightAt, w)};
+  std::string where = "text area rows " + std::to_string(r.top) + ".." + std::to_string(r.bottom) +
+                      " columns " + std::to_string(r.left) + ".." + std::to_string(r.right);
+  if (r.top < 2 || r.left < 2 || r.bottom > ScreenRows - 1 || r.right > ScreenCols - 1 || r.top > r.bottom ||
+      r.left > r.right)
+    BadWindow(RangeCheckError, w, where + " leaves no room for its frame on the screen");
+  int height = r.bottom - r.top + 1, width = r.right - r.left + 1;
+  if (height * width > MaxWindowCells || (height + 2) * (width + 2) > MaxWindowCells)
+    BadWindow(RangeCheckError, w, where + " holds more than 1000 cells");
+  return r;
+}
+
+// Reads the page of window w into HelpPage.
+void ReadHelpPage(Program& p, int w) {
+  FormsState& f = p.forms;
+  CheckWindowNumber(w);
+  int start = GetInt16(&f.HelpDirectory[StartAt + 2 * static_cast<size_t>(w - 1)]);
+  int count = Entry(f, RecordCountAt, w);
+  if (count < 1 || count > MaxPageRecords)
+    BadWindow(RangeCheckError, w, std::to_string(count) + " page records (1..25)");
+  if (start < 0 || start + count > f.HelpFile.RecordCount())
+    BadWindow(start < 0 ? RangeCheckError : DiskReadError, w,
+              "page records " + std::to_string(start) + ".." + std::to_string(start + count - 1) +
+                  " outside the file");
+  f.HelpFile.Seek(start);
+  f.HelpFile.ReadBlock(f.HelpPage.data(), count);
+}
+
+void ShowPage(Program& p, const WindowRect& r) {
+  PutWindow(p, r.top, r.left, r.bottom, r.right, p.forms.HelpPage, AttrMessage);
+  DrawBox(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, AttrMessage);
+}
+
+void WriteIndicator(Program& p, const WindowRect& r, std::string_view text) {
+  int length = static_cast<int>(text.size());
+  WriteText(p, r.bottom + 1, r.right - length, text, AttrMessage, length);
+}
+
+// The indicator of a page reached by paging.
+void ShowPagingIndicator(Program& p, const WindowRect& r, int w) {
+  const FormsState& f = p.forms;
+  int span = r.right - r.left;
+  bool next = HelpNext(f, w) != 0, prev = HelpPrev(f, w) != 0;
+  if (next && prev) {
+    if (span > 12) WriteIndicator(p, r, " PgDn, PgUp ");
+  } else if (next) {
+    if (span > 6) WriteIndicator(p, r, " PgDn ");
+  } else if (prev) {
+    if (span > 6) WriteIndicator(p, r, " PgUp ");
+  }
+}
+
+void ShowNoHelpMessage(Program& p) {
+  WindowBuffer saved{};
+  SaveWindow(p, StatusRow, 1, StatusRow, StatusWidth, saved);
+  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+  WriteText(p, StatusRow, NoHelpCol, NoHelpText, AttrMessage, static_cast<int>(NoHelpText.size()));
+  // The key that dismisses the message is left for the form.
+  p.platform.keyboard.WaitUntilKeyPressed();
+  PutWindow(p, StatusRow, 1, StatusRow, StatusWidth, saved, 0);
+}
+
+}  // namespace
+
+void FieldHelp(Program& p) {
+  FormsState& f = p.forms;
+  int w = f.ItemHelp[f.CurrentItem];
+  if (w == 0) {
+    ShowNoHelpMessage(p);
+    return;
+  }
+  CursorOff(p);
+  const WindowRect r = HelpRectangle(f, w);
+  ReadHelpPage(p, w);
+  WindowBuffer saved{};
+  SaveWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
+  ShowPage(p, r);
+  if (HelpNext(f, w) != 0 && r.right - r.left > 6) WriteIndicator(p, r, " PgDn ");
+
+  const uint8_t callerCount = f.AllowedKeyCount;
+  const auto callerKeys = f.AllowedKeys;
+  f.AllowedKeyCount = 3;
+  f.AllowedKeys[1] = keys::ESC;
+  f.AllowedKeys[2] = keys::PgDn;
+  f.AllowedKeys[3] = keys::PgUp;
+  for (uint8_t key = ReadAllowedKey(p); key != keys::ESC; key = ReadAllowedKey(p)) {
+    int next = w;
+    if (key == keys::PgDn && HelpNext(f, w) != 0) next = HelpNext(f, w);
+    if (key == keys::PgUp && HelpPrev(f, w) != 0) next = HelpPrev(f, w);
+    if (next == w) continue;
+    w = next;
+    ReadHelpPage(p, w);
+    ShowPage(p, r);
+    ShowPagingIndicator(p, r, w);
+  }
+  CursorOn(p);
+  PutWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
+  if (callerCount != 0) {
+    f.AllowedKeyCount = callerCount;
+    f.AllowedKeys = callerKeys;
+  }
+}
+
+void ShowHelpWindow(Program& p, uint8_t window, uint8_t& key, bool beep) {
+  FormsState& f = p.forms;
+  const WindowRect r = HelpRectangle(f, window);
+  ReadHelpPage(p, window);
+  WindowBuffer saved{};
+  SaveWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
+  ShowPage(p, r);
+  if (beep) ErrorBeep(p);
+  f.AllowedKeyCount = 2;
+  f.AllowedKeys[1] = keys::ENTER;
+  f.AllowedKeys[2] = keys::ESC;
+  key = ReadAllowedKey(p);
+  PutWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
+  f.AllowedKeyCount = 0;
+}
+
+void GeneralHelp(Program& p) {
+  if (p.forms.GeneralHelpWindow == 0) return;
+  bool shown = p.forms.CursorVisible;
+  CursorOff(p);
+  uint8_t key = 0;
+  ShowHelpWindow(p, p.forms.GeneralHelpWindow, key, false);
+  if (shown) CursorOn(p);
+}
+
+void SaveWindow(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer) {
+  CheckRectangle(top, left, bottom, right, MaxWindowCells, "SaveWindow");
+  size_t k = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col, ++k) {
+      const Cell& c = p.platform.video.at(row, col);
+      buffer[k] = c.ch;
+      buffer[MaxWindowCells + k] = c.attr;
+    }
+  }
+}
+
+void PutWindow(Program& p, int top, int left, int bottom, int right, const WindowBuffer& buffer,
+               uint8_t attribute) {
+  CheckRectangle(top, left, bottom, right, MaxWindowCells, "PutWindow");
+  ClearWindow(p, top, left, bottom, right, attribute == 0 ? AttrBackground : attribute, 0);
+  size_t k = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int col = left; col <= right; ++col, ++k) {
+      Cell& c = p.platform.video.at(row, col);
+      c.ch = buffer[k];
+      if (attribute == 0) c.attr = buffer[MaxWindowCells + k];
+    }
+  }
+}
+
+void DrawBox(Program& p, int top, int left, int bottom, int right, uint8_t attribute) {
+  CheckRectangle(top, left, bottom, right, ScreenRows * ScreenCols, "DrawBox");
+  for (int col = left + 1; col < right; ++col) {
+    FillCells(p, top, col, 0xC4, attribute, 1);
+    FillCells(p, bottom, col, 0xC4, attribute, 1);
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    FillCells(p, row, left, 0xB3, attribute, 1);
+    FillCells(p, row, right, 0xB3, attribute, 1);
+  }
+  FillCells(p, top, left, 0xDA, attribute, 1);
+  FillCells(p, top, right, 0xBF, attribute, 1);
+  FillCells(p, bottom, left, 0xC0, attribute, 1);
+  FillCells(p, bottom, right, 0xD9, attribute, 1);
+}
+
+}  // namespace cv

@@ -1,0 +1,100 @@
+// Screen painting: the values of the active range, the status line and the invalid marks.
+#include <string>
+
+#include "forms/engine.h"
+
+namespace cv {
+
+namespace {
+
+// The text of an "i", "r" or "l" item: width blanks unless the value is to be shown; a number
+// longer than the width is cut to its first characters by the caller.
+std::string NumberOrLogicalText(const FormsState& f, int item) {
+  int width = f.ItemWidth[item];
+  int slot = f.ItemSlot[item];
+  std::string text = Blanks(width);
+  switch (f.ItemKind[item]) {
+    case 'i':
+      if (f.IntValue[slot] >= 0) text = FormatInteger(f.IntValue[slot], width);
+      break;
+    case 'r': {
+      long double v = f.RealValue[slot].value();
+      if (v > -1E10L) text = FormatFixed(v, width, f.ItemDecimals[item]);
+      break;
+    }
+    case 'l':
+      if (width > 0) text[0] = f.LogicalValue[slot] ? 'T' : 'F';
+      break;
+  }
+  return text;
+}
+
+void PaintItem(Program& p, int item) {
+  FormsState& f = p.forms;
+  int row = f.ItemRow[item], col = f.ItemCol[item], width = f.ItemWidth[item], slot = f.ItemSlot[item];
+  switch (f.ItemKind[item]) {
+    case '$':
+    case '%': PaintSelectionMark(p, item); break;
+    case '&': f.ItemMark[slot] = false; break;
+    case 'c': WriteText(p, row, col, f.TextValue[slot].view(), AttrField, width); break;
+    case '#': WriteText(p, row, col, f.LabelText[slot].view(), AttrBackground, width); break;
+    case '^': break;
+    default: WriteText(p, row, col, NumberOrLogicalText(f, item), AttrField, width); break;
+  }
+}
+
+}  // namespace
+
+void PaintSelectionMark(Program& p, int item) {
+  const FormsState& f = p.forms;
+  uint8_t ch = f.ItemMark[f.ItemSlot[item]] ? MarkSelected : ' ';
+  FillCells(p, f.ItemRow[item], f.ItemCol[item] - 1, ch, AttrBackground, 1);
+}
+
+void RefreshStatusLine(Program& p) {
+  if (!p.forms.StatusDirty) return;
+  PaintStatusLine(p);
+  p.forms.StatusDirty = false;
+}
+
+void SetItemAttributes(Program& p, int item, uint8_t attr) {
+  const FormsState& f = p.forms;
+  SetAttributes(p, f.ItemRow[item], f.ItemCol[item], attr, f.ItemWidth[item]);
+}
+
+void PaintForm(Program& p) {
+  FormsState& f = p.forms;
+  if (f.ScreenPending) {
+    LoadScreen(p);
+    BlankNonPositiveValues(p);
+  }
+  for (int i = f.FirstItem; i <= f.LastItem; ++i) PaintItem(p, i);
+  RefreshStatusLine(p);
+}
+
+void PaintStatusLine(Program& p) {
+  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+  if (p.forms.StatusMessage == 0) return;
+  std::string_view text = StatusMessageText(p.forms.StatusMessage);
+  int length = static_cast<int>(text.size());
+  if (length > 0) WriteText(p, StatusRow, (StatusWidth + 1 - length) / 2, text, AttrMessage, length);
+}
+
+void ShowInvalidMarks(Program& p) {
+  FormsState& f = p.forms;
+  ClampActiveRange(p);
+  bool shown = false;
+  for (int i = f.FirstItem; i <= f.LastItem; ++i) {
+    if (!IsDataField(f.ItemKind[i])) continue;
+    int markCol = f.ItemCol[i] + f.ItemWidth[i];
+    if (f.ItemInvalid[i]) {
+      FillCells(p, f.ItemRow[i], markCol, MarkInvalid, AttrInvalidMark, 1);
+      shown = true;
+    } else {
+      FillCells(p, f.ItemRow[i], markCol, ' ', AttrBackground, 1);
+    }
+  }
+  if (shown) ErrorBeep(p);
+}
+
+}  // namespace cv

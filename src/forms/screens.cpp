@@ -1,0 +1,211 @@
+// Screen definitions and value tables: the status texts, the reset of the form state, the loading
+// of one screen from the screen file and the blanking of empty numbers after a load.
+#include <array>
+#include <string>
+
+#include "forms/engine.h"
+
+namespace cv {
+
+namespace {
+
+constexpr int ScreenRecordSize = 81;
+constexpr int HeaderRecords = 4;
+constexpr int MaxItems = 50;
+constexpr int MaxTextLines = 25;
+
+// Offsets in the 324-byte screen header.
+constexpr size_t RowsAt = 2, ColsAt = 52, WidthsAt = 102, KindsAt = 152, SlotsAt = 202,
+                 DecimalsAt = 252, TextLineCountAt = 302;
+
+constexpr std::array<std::string_view, 6> StatusMessages = {
+    " Os Campos Indicados Contem Dados Invalidos ",
+    " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ",
+    " <ESC> - Fim do Programa, <ENTER> - Processa a Op\x87"
+    "ao, <F1> - Ajuda de Campo ",
+    " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ",
+    " Problemas com a Impressora. Verifique e Tecle <ENTER>.",
+    " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda ",
+};
+
+// The highest slot an item of this kind may use; 0 for a kind without a value; -1 for a kind
+// the engine does not know.
+int SlotLimit(const FormsState& f, uint8_t kind) {
+  switch (kind) {
+    case 'c': return decltype(f.TextValue)::last;
+    case '#': return decltype(f.LabelText)::last;
+    case 'i': return decltype(f.IntValue)::last;
+    case 'r': return decltype(f.RealValue)::last;
+    case 'l': return decltype(f.LogicalValue)::last;
+    case '$':
+    case '%':
+    case '&': return decltype(f.ItemMark)::last;
+    case '^': return 0;
+    default: return -1;
+  }
+}
+
+[[noreturn]] void BadScreen(int code, int screen, const std::string& what) {
+  RunError(code, "screen " + std::to_string(screen) + " in CURVADOR.SCR: " + what);
+}
+
+// A screen file that breaks the format's limits is refused before anything is taken from it.
+void CheckScreenHeader(const FormsState& f, int screen, const std::array<uint8_t, 324>& h) {
+  int count = h[0];
+  if (count > MaxItems) BadScreen(RangeCheckError, screen, std::to_string(count) + " items (at most 50)");
+  if (h[1] > count)
+    BadScreen(RangeCheckError, screen,
+              "option grid of " + std::to_string(h[1]) + " items on a screen of " + std::to_string(count));
+  int lines = GetInt16(&h[TextLineCountAt]);
+  if (lines < 0 || lines > MaxTextLines)
+    BadScreen(RangeCheckError, screen, std::to_string(lines) + " text lines (at most 25)");
+  for (int i = 1; i <= count; ++i) {
+    size_t k = static_cast<size_t>(i - 1);
+    std::string item = "item " + std::to_string(i) + ": ";
+    int row = h[RowsAt + k], col = h[ColsAt + k], width = h[WidthsAt + k];
+    uint8_t kind = h[KindsAt + k];
+    int slot = h[SlotsAt + k], decimals = h[DecimalsAt + k];
+    int limit = SlotLimit(f, kind);
+    if (limit < 0) BadScreen(RangeCheckError, screen, item + "unknown kind " + std::to_string(kind));
+    if (row > ScreenRows - 1 || col > ScreenCols - 1)
+      BadScreen(RangeCheckError, screen, item + "row " + std::to_string(row) + " column " +
+                                             std::to_string(col) + " off the screen");
+    if (col + width > ScreenCols)
+      BadScreen(RangeCheckError, screen, item + "width " + std::to_string(width) + " runs off its row");
+    if (IsDataField(kind) && width == 0) BadScreen(RangeCheckError, screen, item + "a field of width 0");
+    if (limit > 0 && (slot < 1 || slot > limit))
+      BadScreen(RangeCheckError, screen, item + "slot " + std::to_string(slot) + " outside 1.." +
+                                             std::to_string(limit));
+    if (kind == 'r' && decimals > width)
+      BadScreen(RangeCheckError, screen, item + std::to_string(decimals) + " decimals in width " +
+                                             std::to_string(width));
+  }
+}
+
+void ReadScreenRecords(Program& p, int screen) {
+  FormsState& f = p.forms;
+  int first = f.ScreenDirectory[screen];
+  long records = f.ScreenFile.RecordCount();
+  if (first < 0 || first + HeaderRecords > records)
+    BadScreen(first < 0 ? RangeCheckError : DiskReadError, screen,
+              "directory entry " + std::to_string(first + 1) + " outside the file");
+  std::array<uint8_t, HeaderRecords * ScreenRecordSize> header{};
+  f.ScreenFile.Seek(first);
+  f.ScreenFile.ReadBlock(header.data(), HeaderRecords);
+  CheckScreenHeader(f, screen, header);
+
+  f.ItemCount = header[0];
+  f.GridItemCount = header[1];
+  f.TextLineCount = GetInt16(&header[TextLineCountAt]);
+  for (int i = 1; i <= MaxItems; ++i) {
+    size_t k = static_cast<size_t>(i - 1);
+    f.ItemRow[i] = header[RowsAt + k];
+    f.ItemCol[i] = header[ColsAt + k];
+    f.ItemWidth[i] = header[WidthsAt + k];
+    f.ItemKind[i] = header[KindsAt + k];
+    f.ItemSlot[i] = header[SlotsAt + k];
+    f.ItemDecimals[i] = header[DecimalsAt + k];
+  }
+  for (int i = 1; i <= f.ItemCount; ++i) {
+    ++f.ItemRow[i];
+    ++f.ItemCol[i];
+    f.ItemInvalid[i] = false;
+  }
+  for (int n = 0; n < f.TextLineCount; ++n) {
+    auto& line = f.TextLines[static_cast<size_t>(n)];
+    if (!f.ScreenFile.Read(line.data()))
+      BadScreen(DiskReadError, screen, "text line " + std::to_string(n + 1) + " missing");
+    if (line[0] > ScreenRows - 1)
+      BadScreen(RangeCheckError, screen, "text line " + std::to_string(n + 1) + " for row " +
+                                             std::to_string(line[0]) + " off the screen");
+  }
+}
+
+void DrawBackground(Program& p) {
+  FormsState& f = p.forms;
+  FlushKeyboard(p);
+  ClearWindow(p, 1, 1, ScreenRows, ScreenCols, AttrBackground, 0);
+  if (f.TextLineCount > 0 && f.TextLines[0][0] == 0) {
+    // The firm name stands in columns 70-80 of the top line.
+    for (int k = 1; k <= 11; ++k)
+      f.TextLines[0][static_cast<size_t>(69 + k)] =
+          static_cast<uint8_t>(k <= f.FirmName.length() ? f.FirmName[k] : ' ');
+  }
+  for (int n = 0; n < f.TextLineCount; ++n) {
+    const auto& line = f.TextLines[static_cast<size_t>(n)];
+    for (int col = 1; col <= ScreenCols; ++col) {
+      uint8_t ch = line[static_cast<size_t>(col)];
+      if (ch != ' ') p.platform.video.at(line[0] + 1, col).ch = ch;
+    }
+  }
+}
+
+void ColourItems(Program& p) {
+  FormsState& f = p.forms;
+  for (int i = 1; i <= f.ItemCount; ++i) {
+    uint8_t kind = f.ItemKind[i];
+    if (IsDataField(kind)) {
+      SetItemAttributes(p, i, AttrField);
+    } else if (kind == '^') {
+      for (int k = 0; k < f.ItemWidth[i]; ++k) {
+        uint8_t ch, attr;
+        GetCell(p, f.ItemRow[i], f.ItemCol[i] + k, ch, attr);
+        bool capital = ch >= 'A' && ch <= 'Z';
+        SetAttributes(p, f.ItemRow[i], f.ItemCol[i] + k, capital ? AttrBackground : AttrField, 1);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view StatusMessageText(int n) {
+  if (n < 1 || n > 50) RunError(RangeCheckError, "status message " + std::to_string(n) + " outside 1..50");
+  return n <= static_cast<int>(StatusMessages.size()) ? StatusMessages[static_cast<size_t>(n - 1)]
+                                                      : std::string_view();
+}
+
+void ResetFormState(Program& p) {
+  FormsState& f = p.forms;
+  f.ExitKeyCount = 0;
+  f.StatusMessage = 0;
+  f.StatusDirty = false;
+  f.FirstItem = 0;
+  f.LastItem = 0;
+  f.CurrentItem = 0;
+  f.ItemInvalid.fill(false);
+  f.ItemHelp.fill(0);
+  f.RealValue.fill(EmptyReal);
+  f.IntValue.fill(EmptyInteger);
+  f.TextValue.fill(ShortString<80>(Blanks(80)));
+  f.LabelText.fill(ShortString<80>(Blanks(80)));
+}
+
+void LoadScreen(Program& p) {
+  FormsState& f = p.forms;
+  int screen = f.ScreenNumber;
+  if (!decltype(f.ScreenDirectory)::InRange(screen))
+    BadScreen(RangeCheckError, screen, "screen number outside 0..161");
+  ReadScreenRecords(p, screen);
+  DrawBackground(p);
+  f.ScreenPending = false;
+  ColourItems(p);
+}
+
+void ClampActiveRange(Program& p) {
+  FormsState& f = p.forms;
+  if (f.FirstItem == 0 || f.FirstItem > f.ItemCount) f.FirstItem = 1;
+  if (f.LastItem == 0 || f.LastItem > f.ItemCount) f.LastItem = f.ItemCount;
+}
+
+void BlankNonPositiveValues(Program& p) {
+  FormsState& f = p.forms;
+  ClampActiveRange(p);
+  for (int i = f.FirstItem; i <= f.LastItem; ++i) {
+    int slot = f.ItemSlot[i];
+    if (f.ItemKind[i] == 'r' && !(f.RealValue[slot].value() > 0)) f.RealValue[slot] = EmptyReal;
+    if (f.ItemKind[i] == 'i' && !(f.IntValue[slot] > 0)) f.IntValue[slot] = EmptyInteger;
+  }
+}
+
+}  // namespace cv
