@@ -78,6 +78,9 @@ class Graphics {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Width in pixels that `text` takes in the current text style.
   int TextWidth(std::string_view text) const;
+  // Rows of the text's box in the current text style (its width when the text is vertical).
+  // Text is placed by the top-left corner of its box; the stroked capitals begin on its top row.
+  int TextHeight() const;
 
  private:
   bool active_ = false;
@@ -95,6 +98,10 @@ class Graphics {
   void Plot(int x, int y);
   void DrawLine(int x1, int y1, int x2, int y2);
   void DrawText(int x, int y, std::string_view text);
+  void StrokeLine(int x1, int y1, int x2, int y2);
+  void TextPixel(int x, int y, int width, int u, int v);
+  void TextStroke(int x, int y, int width, int u1, int v1, int u2, int v2);
+  static int StrokedAdvance(uint8_t c);
 };
 
 }  // namespace cv

@@ -1,0 +1,48 @@
+# Glyph tables of the graphics library, generated at build time by tools/fontgen from Debian
+# font packages:
+#   stroked font: a Hershey font of hershey-fonts-data (futural.jhf)
+#   8x8 bitmap font: the VGA8 console fonts of console-setup-linux, with unifont's .hex (package
+#   unifont) for the few symbols those lack
+# Other files can be given with -DCURVADOR_STROKED_FONT=... and -DCURVADOR_BITMAP_FONTS="a;b".
+
+find_file(CURVADOR_STROKED_FONT futural.jhf PATHS /usr/share/hershey-fonts NO_DEFAULT_PATH)
+if(NOT CURVADOR_STROKED_FONT)
+  message(FATAL_ERROR "futural.jhf not found: install the Debian package hershey-fonts-data")
+endif()
+
+if(NOT CURVADOR_BITMAP_FONTS)
+  set(_fonts)
+  foreach(_name Uni2-VGA8.psf.gz Uni1-VGA8.psf.gz)
+    unset(_found CACHE)
+    find_file(_found ${_name} PATHS /usr/share/consolefonts NO_DEFAULT_PATH)
+    if(NOT _found)
+      message(FATAL_ERROR "${_name} not found: install the Debian package console-setup-linux")
+    endif()
+    list(APPEND _fonts ${_found})
+  endforeach()
+  unset(_found CACHE)
+  find_file(_found unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
+  if(NOT _found)
+    message(FATAL_ERROR "unifont.hex not found: install the Debian package unifont")
+  endif()
+  list(APPEND _fonts ${_found})
+  unset(_found CACHE)
+  set(CURVADOR_BITMAP_FONTS "${_fonts}" CACHE STRING "Console fonts for the 8x8 bitmap font, first match wins")
+endif()
+
+add_executable(fontgen tools/fontgen/fontgen.cpp src/platform/cp437.cpp)
+target_include_directories(fontgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+
+set(_glyphs ${CMAKE_CURRENT_BINARY_DIR}/generated/fonts_data.cpp)
+add_custom_command(
+  OUTPUT ${_glyphs}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+  COMMAND fontgen ${_glyphs} ${CURVADOR_STROKED_FONT} ${CURVADOR_BITMAP_FONTS}
+  DEPENDS fontgen ${CURVADOR_STROKED_FONT} ${CURVADOR_BITMAP_FONTS}
+  COMMENT "Generating the glyph tables"
+  VERBATIM)
+add_custom_target(curvador_fonts DEPENDS ${_glyphs})
+
+list(APPEND CURVADOR_GENERATED_SOURCES ${_glyphs})
+list(APPEND CURVADOR_GENERATED_TARGETS curvador_fonts)

@@ -1,0 +1,138 @@
+// Graphics start-up and the chart preview: one page at a time on the graphics screen, with the
+// hardcopy, plotter and page keys, or page 1 and page 2 printed without keys in batch mode.
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "display/display.h"
+#include "forms/forms.h"
+#include "render/render.h"
+
+namespace cv {
+
+namespace {
+
+constexpr uint8_t KeyEsc = 27;
+constexpr uint8_t KeyHardcopy = 67;  // F9 or "C"
+constexpr uint8_t KeyPlotter = 68;   // F10 or "D"
+
+void AllowKeys(Program& p, std::initializer_list<uint8_t> keys) {
+  int n = 0;
+  for (uint8_t k : keys) p.forms.AllowedKeys[++n] = k;
+  p.forms.AllowedKeyCount = static_cast<uint8_t>(n);
+}
+
+// A registration failure is reported on the printer channel and ends the run.
+void RegisterOrExit(Program& p, int result, const char* item) {
+  if (result >= 0) return;
+  Graphics& g = p.platform.graphics;
+  ByteSink& printer = p.platform.printer();
+  printer.Write(std::string(item) + ": " + Graphics::ErrorText(g.GraphResult()) + "\r\n");
+  printer.Flush();
+  throw ProgramExit{1};
+}
+
+}  // namespace
+
+void GraphicsStart(Program& p) {
+  Graphics& g = p.platform.graphics;
+  RegisterOrExit(p, g.RegisterDriver("CGA"), "CGA");
+  RegisterOrExit(p, g.RegisterDriver("EGA/VGA"), "EGA/VGA");
+  RegisterOrExit(p, g.RegisterDriver("Herc"), "Herc");
+  RegisterOrExit(p, g.RegisterDriver("AT&T"), "AT&T");
+  RegisterOrExit(p, g.RegisterFont("Small"), "Small");
+  int driver = g.Start(p.platform.adapter);
+  if (g.GraphResult() != grOk) {
+    p.platform.frontend().RestoreTerminal();
+    std::string line = "Graphics init error: " + Graphics::ErrorText(driver) + "\n";
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    throw ProgramExit{1};
+  }
+  p.platform.frontend().Present(p.platform);
+  if (g.MaxY() == 199)
+    p.files.LowResScreen = true;
+  else
+    p.files.HighResScreen = true;
+}
+
+void ShowPage(Program& p) {
+  p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
+  DrawChart(p, ScreenDevice);
+  p.files.WorkFile.Close();
+  p.files.WorkFileWritten = true;
+}
+
+void PrintPage(Program& p) {
+  ByteSink& printer = p.platform.printer();
+  printer.Write("\x1B@");
+  printer.Flush();
+  if (p.files.HighResScreen)
+    ScreenHardcopy480(p, 2, 'D');
+  else
+    ScreenHardcopy200(p, 5, 'D');
+  printer.WriteByte(12);
+  printer.Flush();
+  p.files.PrinterUsed = true;
+}
+
+void ChartPreview(Program& p) {
+  const bool batch = p.options.BatchMode;
+  uint8_t& key = p.cycle.FormKey;
+  int shownPage = 0;
+  uint8_t pageKey = 0;
+
+  GraphicsStart(p);
+  SelectChartPage(p, 1, shownPage, pageKey);
+  ShowPage(p);
+  AllowKeys(p, {KeyEsc, KeyHardcopy, KeyPlotter, pageKey});
+  key = batch ? KeyHardcopy : ReadAllowedKey(p);
+  bool leavePreview = false;
+  if (key == KeyHardcopy) {
+    PrintPage(p);
+    AllowKeys(p, {KeyEsc, pageKey, KeyPlotter});
+    key = batch ? pageKey : ReadAllowedKey(p);
+  }
+  if (key == KeyPlotter) {
+    PlotChart(p);
+    AllowKeys(p, {KeyEsc, pageKey});
+    key = ReadAllowedKey(p);
+  }
+  if (key == KeyEsc) leavePreview = true;
+
+  while (!leavePreview) {
+    p.platform.graphics.Close();
+    p.platform.frontend().Present(p.platform);
+    GraphicsStart(p);
+    SelectChartPage(p, shownPage, shownPage, pageKey);
+    ShowPage(p);
+    AllowKeys(p, {KeyEsc, KeyHardcopy, KeyPlotter, pageKey});
+    key = batch ? KeyHardcopy : ReadAllowedKey(p);
+    // An empty page 2 prints nothing; page 1, when the user comes back to it, prints as it did
+    // on its first display.
+    const bool pageOneShown = shownPage == 2;
+    if (key == KeyHardcopy && (pageOneShown || p.chart.PageCount2 > 0)) {
+      PrintPage(p);
+      AllowKeys(p, {KeyEsc, pageKey, KeyPlotter});
+      if (batch) {
+        leavePreview = true;
+        key = KeyEsc;
+      } else {
+        key = ReadAllowedKey(p);
+      }
+    }
+    if (key == KeyPlotter) {
+      PlotChart(p);
+      AllowKeys(p, {KeyEsc, pageKey});
+      key = ReadAllowedKey(p);
+    }
+    if (key != pageKey) leavePreview = true;
+  }
+
+  p.platform.graphics.Close();
+  p.platform.frontend().Present(p.platform);
+  p.files.BorderColour = 1;
+  SetBorderColour(p, 1);
+}
+
+}  // namespace cv
