@@ -1,0 +1,168 @@
+// Command-line options and the choice of front-end.
+#include "platform/frontends.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/run_error.h"
+
+namespace cv {
+namespace {
+
+bool ParseVideo(const std::string& value, VideoAdapter& adapter) {
+  static const std::pair<const char*, VideoAdapter> names[] = {
+      {"vga", VideoAdapter::Vga},       {"ega", VideoAdapter::Ega}, {"cga", VideoAdapter::Cga},
+      {"herc", VideoAdapter::Hercules}, {"att", VideoAdapter::Att}, {"none", VideoAdapter::None},
+  };
+  for (const auto& [name, a] : names)
+    if (value == name) {
+      adapter = a;
+      return true;
+    }
+  return false;
+}
+
+bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
+  if (value == "terminal") kind = FrontendKind::Terminal;
+  else if (value == "window") kind = FrontendKind::Window;
+  else if (value == "headless") kind = FrontendKind::Headless;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
+         "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
+         "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--help]\n"
+         "TARGET is a file (appended to), a character device, or |command.\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    size_t eq = arg.find('=');
+    std::string name = arg.substr(0, eq);
+    if (eq == std::string::npos || arg.compare(0, 2, "--") != 0) {
+      error = "unknown option " + arg;
+      return false;
+    }
+    std::string value = arg.substr(eq + 1);
+    bool valueNeeded = name != "--frontend" && name != "--video";
+    if (valueNeeded && value.empty()) {
+      error = "option " + name + " needs a value";
+      return false;
+    }
+    if (name == "--frontend") {
+      if (!ParseFrontendKind(value, options.frontend)) {
+        error = "unknown front-end " + value;
+        return false;
+      }
+    } else if (name == "--video") {
+      if (!ParseVideo(value, options.video)) {
+        error = "unknown video adapter " + value;
+        return false;
+      }
+    } else if (name == "--keys") {
+      options.keys = value;
+    } else if (name == "--screen-log") {
+      options.screenLog = value;
+    } else if (name == "--graphics-log") {
+      options.graphicsLog = value;
+    } else if (name == "--lpt1") {
+      options.targets.lpt1 = value;
+    } else if (name == "--com1") {
+      options.targets.com1 = value;
+    } else if (name == "--com2") {
+      options.targets.com2 = value;
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  return true;
+}
+
+FrontendKind ChooseFrontend(const FrontendOptions& options, bool stdinIsTerminal, bool stdoutIsTerminal) {
+  if (options.frontend != FrontendKind::Automatic) return options.frontend;
+  return stdinIsTerminal && stdoutIsTerminal ? FrontendKind::Terminal : FrontendKind::Headless;
+}
+
+std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, std::string& error) {
+  if (options.keys.empty()) {
+    error = "the headless front-end needs a key script (--keys=FILE)";
+    return nullptr;
+  }
+  auto script = ReadWholeFile(options.keys);
+  if (!script) {
+    error = "cannot read the key script " + options.keys;
+    return nullptr;
+  }
+  std::string why;
+  auto keys = ParseKeyScript(*script, why);
+  if (!keys) {
+    error = "key script " + options.keys + ": " + why;
+    return nullptr;
+  }
+  return HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
+}
+
+std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions& options, std::string& error) {
+  switch (kind) {
+    case FrontendKind::Automatic:
+    case FrontendKind::Headless:
+      return MakeHeadlessFrontend(options, error);
+    case FrontendKind::Terminal:
+#ifdef CURVADOR_HAVE_TERMINAL
+      return MakeTerminalFrontend(options, error);
+#else
+      error = "the terminal front-end is not available in this build";
+      return nullptr;
+#endif
+    case FrontendKind::Window:
+#ifdef CURVADOR_HAVE_WINDOW
+      return MakeWindowFrontend(options, error);
+#else
+      error = "the window front-end is not available in this build";
+      return nullptr;
+#endif
+  }
+  return nullptr;
+}
+
+namespace {
+int ReportRunError(Platform& platform, int code, const char* detail) {
+  platform.frontend().RestoreTerminal();
+  std::fprintf(stderr, "Runtime error %d: %s\n", code, detail);
+  return code;
+}
+}  // namespace
+
+int RunUntilExit(Platform& platform, const std::function<void()>& body) {
+  int code = 0;
+  try {
+    body();
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  } catch (const RuntimeErrorException& e) {
+    code = ReportRunError(platform, e.code, e.what());
+  } catch (const std::exception& e) {
+    code = ReportRunError(platform, RangeCheckError, e.what());
+  } catch (...) {
+    code = ReportRunError(platform, RangeCheckError, "unexpected failure");
+  }
+  try {
+    platform.frontend().Finish(platform, code);
+  } catch (...) {
+    platform.frontend().RestoreTerminal();
+  }
+  return code;
+}
+
+}  // namespace cv

@@ -1,0 +1,28 @@
+#pragma once
+// A small PNG writer for pictures of the 16-colour graphics screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cv {
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The 16 colours of the PC palette, 0 black to 15 white.
+const std::array<Rgb, 16>& PcPalette();
+
+// A palette PNG (colour type 3, 4 bits a pixel) of `width` x `height` colour numbers 0..15,
+// row-major; each number shows as its palette entry. Numbers above 15 show as their low 4 bits.
+std::string EncodePalettePng(int width, int height, const std::vector<uint8_t>& pixels,
+                             const std::array<Rgb, 16>& palette);
+
+// Writes the encoded image to `path`; false when the file cannot be written.
+bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                     const std::array<Rgb, 16>& palette);
+
+}  // namespace cv
