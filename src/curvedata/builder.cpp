@@ -1,0 +1,167 @@
+// The work-file builder: loads the current chart of the curve data file into the chart state and
+// its curves into the work file (mode 'L'), or saves the editable part of the chart state into
+// the chart's header and the chart-list marks into the directory (mode 'E').
+#include <string>
+
+#include "curvedata/curvedata.h"
+#include "curvedata/record_io.h"
+#include "platform/numbers.h"
+
+namespace cv {
+namespace {
+
+constexpr float StartXLow = 99999.99f;
+constexpr float StartXHigh = -99999.9f;
+
+std::string ChartWhat(int chart, const std::string& field) {
+  return "chart " + std::to_string(chart) + " " + field;
+}
+
+// The header of chart `chart` lies at record h of the file; a file that ends before the header or
+// before the chart's last curve stops the program rather than reading another chart's records
+// in their place.
+void CheckChartRecords(Program& p, int chart, int h) {
+  RecordFile& file = p.files.DataFile;
+  ChartHeader header{p.buffers.HeaderBuffer};
+  int curves = header.curveCount();
+  if (curves < 0 || curves > CurvesPerChart)
+    CurveFileFault(file, chart, "curveCount " + std::to_string(curves) + " outside 0..10");
+  if (header.pointCount() < 0)
+    CurveFileFault(file, chart, "pointCount " + std::to_string(header.pointCount()) + " is negative");
+  long last = static_cast<long>(h) + curves;
+  long records = file.RecordCount();
+  if (last >= records)
+    RunError(DiskReadError, file.name() + ": " + ChartWhat(chart, "firstRecord") + " " + std::to_string(h) +
+                                " and curveCount " + std::to_string(curves) + " reach record " +
+                                std::to_string(last) + " past the end of the file (" +
+                                std::to_string(records) + " records)");
+}
+
+void ResetDefaultLetters(ChartDefinition& c) {
+  c.PageLetters1 = "ABCDE";
+  c.PageLetters2 = "FGHIJ";
+}
+
+// The x range of the options form follows the data while the user left it at its defaults.
+void TakeDataXRange(Program& p) {
+  Options& o = p.options;
+  if (!(o.XFromText == " 0.00" && o.XToText == "99.99")) return;
+  o.XFrom = p.chart.DataXLow;
+  o.XTo = p.chart.DataXHigh;
+  o.XFromText = FormatFixed(o.XFrom, 5, 2).substr(0, 5);
+  o.XToText = FormatFixed(o.XTo, 5, 2).substr(0, 5);
+}
+
+void LoadChart(Program& p) {
+  ChartDefinition& c = p.chart;
+  RecordFile& file = p.files.DataFile;
+  ChartDirectory directory{p.buffers.DirectoryBuffer};
+  ChartHeader header{p.buffers.HeaderBuffer};
+  AbscissaRecord abscissa{p.buffers.AbscissaBuffer};
+  const int chart = p.options.CurrentChart;
+
+  c.DataXLow = StartXLow;
+  c.DataXHigh = StartXHigh;
+  if (p.cycle.DataFileSwitched) p.builder.TitlesLoaded = false;
+  if (!p.builder.TitlesLoaded) {
+    c.ChartTitle1 = Blanks(TitleLength);
+    c.ChartTitle2 = Blanks(TitleLength);
+  }
+  for (int i = 1; i <= CurvesPerChart; ++i) {
+    c.CurveLabels[i] = Blanks(33);
+    c.CurveNames[i] = Blanks(CurveNameLength);
+  }
+
+  ReadRequiredRecord(file, DirectoryRecord, p.buffers.DirectoryBuffer, "chart directory");
+  for (int n = 1; n <= ChartsPerFile; ++n)
+    if (directory.firstRecord(n) < 1) p.cycle.ChartExists[n] = false;
+
+  p.builder.CurrentRecord = directory.firstRecord(chart);
+  p.builder.LettersReset = false;
+  const int h = p.builder.CurrentRecord;
+  if (h < 1) {
+    // An absent chart: the caller tests ChartExists and shows nothing of it.
+    c.ChartPointCount = 0;
+    c.CurveCount = 0;
+    return;
+  }
+  ReadRequiredRecord(file, AbscissaRecordNumber, p.buffers.AbscissaBuffer, "x values");
+  ReadRequiredRecord(file, h, p.buffers.HeaderBuffer, ChartWhat(chart, "firstRecord"));
+  CheckChartRecords(p, chart, h);
+
+  if (!p.builder.TitlesLoaded) {
+    c.ChartTitle1 = header.title1();
+    c.ChartTitle2 = header.title2();
+    ResetDefaultLetters(c);
+    p.builder.TitlesLoaded = true;
+  }
+  c.ChartPointCount = std::min<int16_t>(header.pointCount(), CellsPerRecord);
+  c.CurveCount = header.curveCount();
+
+  for (int j = 1; j <= c.ChartPointCount; ++j) {
+    float x = abscissa.x(j);
+    c.XValues[j] = x;
+    if (x < c.DataXLow) c.DataXLow = x;
+    if (x > c.DataXHigh) c.DataXHigh = x;
+  }
+  TakeDataXRange(p);
+
+  for (int i = 1; i <= c.CurveCount; ++i) {
+    FixedText<CurveNameLength> name = header.curveName(i);
+    c.CurveLabels[i] = name.view().substr(0, 33);
+    c.CurveNames[i] = name;
+    c.ScaleLow[i] = header.scaleLow(i);
+    c.ScaleHigh[i] = header.scaleHigh(i);
+  }
+  if (c.CurveCount < 1) return;
+
+  OrdinateRecord curve{p.buffers.CurveBuffer};
+  for (int i = 1; i <= c.CurveCount; ++i) {
+    p.builder.CurrentRecord = static_cast<int16_t>(p.builder.CurrentRecord + 1);
+    ReadRequiredRecord(file, p.builder.CurrentRecord, p.buffers.CurveBuffer,
+                       ChartWhat(chart, "curve " + std::to_string(i)));
+    // Cells of the work buffer beyond the point count keep what they held.
+    for (int j = 1; j <= c.ChartPointCount; ++j) SetRecordCell(p.buffers.WorkBuffer, j, curve.y(j));
+    WriteCurveRecord(p.files.WorkFile, i, p.buffers.WorkBuffer);
+  }
+}
+
+void SaveHeader(Program& p) {
+  ChartDefinition& c = p.chart;
+  RecordFile& file = p.files.DataFile;
+  ChartDirectory directory{p.buffers.DirectoryBuffer};
+  ChartHeader header{p.buffers.HeaderBuffer};
+  const int chart = p.options.CurrentChart;
+
+  ReadRequiredRecord(file, DirectoryRecord, p.buffers.DirectoryBuffer, "chart directory");
+  const int h = directory.firstRecord(chart);
+  // The header is read before anything is written, so that a file too short for its directory
+  // gets neither a new directory nor a header made of another record's bytes.
+  if (h >= 1) ReadRequiredRecord(file, h, p.buffers.HeaderBuffer, ChartWhat(chart, "firstRecord"));
+
+  for (int n = 1; n <= ChartsPerFile; ++n) directory.setChartMark(n, p.options.ChartListed[n] ? 1 : 0);
+  WriteCurveRecord(file, DirectoryRecord, p.buffers.DirectoryBuffer);
+
+  p.builder.CurrentRecord = static_cast<int16_t>(h);
+  if (h < 1) return;
+  header.setTitle1(c.ChartTitle1);
+  header.setTitle2(c.ChartTitle2);
+  for (int i = 1; i <= c.CurveCount; ++i) {
+    header.setScaleLow(i, c.ScaleLow[i]);
+    header.setScaleHigh(i, c.ScaleHigh[i]);
+  }
+  header.setCurveLetters1(c.PageLetters1);
+  header.setCurveLetters2(c.PageLetters2);
+  WriteCurveRecord(file, h, p.buffers.HeaderBuffer);
+}
+
+}  // namespace
+
+void RunWorkFileBuilder(Program& p, char mode) {
+  if (mode == 'L')
+    LoadChart(p);
+  else if (mode == 'E')
+    SaveHeader(p);
+}
+
+}  // namespace cv

@@ -1,0 +1,456 @@
+// Text-to-data-file conversion: turns a text file of an x column and N y columns into a curve
+// data file, chart by chart (columns listed on the form) or ten columns per chart automatically.
+// Only one curve is in memory: the text file is read once for the x values and once per curve.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "curvedata/curvedata.h"
+#include "curvedata/record_io.h"
+#include "forms/forms.h"
+#include "platform/numbers.h"
+
+namespace cv {
+namespace {
+
+constexpr uint8_t ConversionScreen = 3;
+constexpr uint8_t ConversionStatus = 6;
+constexpr uint8_t InvalidStatus = 1;
+constexpr int FileNameLength = 32;
+constexpr int TextFileItem = 1, DataFileItem = 2, ModeItem = 3, ChartItem = 4, FirstColumnItem = 5;
+constexpr int ChartValue = 1;        // IntValue 1 holds the chart number,
+constexpr int FirstColumnValue = 2;  // IntValue 2..11 the columns of curves 1..10
+// The point buffer holds 1536 values, one of which takes the final empty read at the end.
+constexpr int MaxPoints = CellsPerRecord - 1;
+
+struct ChartSlot {
+  int headerRecord = 0;
+  int recordCount = 0;
+  bool written = false;
+};
+
+// What one conversion keeps from F5 until it ends.
+struct Conversion {
+  TextFile text;
+  bool textOpen = false;
+  bool dataFileCreated = false;  // the curve data file was created by this conversion
+  int columnCount = 0;           // N, never below 0
+  bool abscissaWritten = false;
+  int pointCount = 0;  // P
+  int lastChart = 0;
+  bool automatic = false;
+  int columnsLeft = 0;
+  Table<ChartSlot, 1, ChartsPerFile> charts;
+  // The chart being built.
+  int chart = 0;
+  int curveCount = 0;  // M
+  Table<int, 1, CurvesPerChart> columns;
+};
+
+std::string Where(const TextFile& text, int line) { return text.name() + " line " + std::to_string(line); }
+
+// The numbers of the data part of the text file, separated by any characters 0..32. It tells,
+// as the system's reader would, whether the file is at its end: a line end or a blank still
+// to be passed is not the end.
+class NumberStream {
+ public:
+  explicit NumberStream(TextFile& text) : text_(text), lineNumber_(text.LineNumber()) {}
+
+  bool AtEnd() const { return pos_ >= line_.size() && !lineEndPending_ && text_.Eof(); }
+  int LineNumber() const { return lineNumber_; }
+
+  // The next number, or nothing when the file ends first.
+  std::optional<float> Next() {
+    for (;;) {
+      while (pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) <= 32) ++pos_;
+      if (pos_ < line_.size()) break;
+      lineEndPending_ = false;
+      if (text_.Eof()) return std::nullopt;
+      lineNumber_ = text_.LineNumber();
+      line_ = text_.ReadLine();
+      pos_ = 0;
+      lineEndPending_ = text_.LineNumber() > lineNumber_;
+    }
+    size_t start = pos_;
+    while (pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) > 32) ++pos_;
+    // The reader takes the first 64 characters of a number.
+    std::string number = line_.substr(start, std::min<size_t>(pos_ - start, 64));
+    auto value = ParseSingle(number);
+    if (!value) RunError(InvalidNumericFormat, Where(text_, lineNumber_) + ": '" + number + "' is not a number");
+    return value;
+  }
+
+ private:
+  TextFile& text_;
+  std::string line_;
+  size_t pos_ = 0;
+  bool lineEndPending_ = false;
+  int lineNumber_;
+};
+
+bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view FirstChars(const ShortString<80>& s, int n) {
+  return s.view().substr(0, static_cast<size_t>(n));
+}
+
+// Writes `text` over characters 1.. of a value text, which keeps its length.
+void OverwriteText(ShortString<80>& value, std::string_view text) {
+  for (size_t k = 0; k < text.size() && static_cast<int>(k) < value.length(); ++k)
+    value[static_cast<int>(k) + 1] = text[k];
+}
+
+void ShowInvalid(Program& p, int item, bool withMessage) {
+  p.forms.ItemInvalid[item] = true;
+  if (withMessage) {
+    p.forms.StatusMessage = InvalidStatus;
+    p.forms.StatusDirty = true;
+  }
+}
+
+// Line 1: the column count N and a second integer, both on that line; the rest is skipped.
+void ReadColumnCount(Conversion& s) {
+  TextFile& text = s.text;
+  int16_t n = text.ReadInteger();
+  if (text.LineNumber() != 1)
+    RunError(InvalidNumericFormat, Where(text, 1) + ": the column count is missing");
+  (void)text.ReadInteger();
+  if (text.LineNumber() != 1)
+    RunError(InvalidNumericFormat, Where(text, 1) + ": two integers expected, the second is missing");
+  text.SkipLine();
+  s.columnCount = std::max<int>(n, 0);
+}
+
+// From the start of the file past the name lines; returns the name of column `column` (or an
+// empty text for column 0).
+std::string SkipToData(Conversion& s, int column) {
+  TextFile& text = s.text;
+  text.Rewind();
+  text.SkipLine();
+  std::string name;
+  for (int k = 1; k <= s.columnCount; ++k) {
+    if (text.Eof())
+      RunError(DiskReadError, Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) +
+                                  " is missing");
+    std::string line = text.ReadLine();
+    if (k == column) name = std::move(line);
+  }
+  return name;
+}
+
+// Reads the rows of the data part and keeps number `column` + 1 of each row (column 0 is x)
+// in cells 1.. of `record`; the rest of the record is zero. Returns the number of rows read
+// less the final empty one, at most MaxPoints.
+int ReadColumn(Conversion& s, int column, CurveRecord& record) {
+  record.bytes.fill(0);
+  NumberStream in(s.text);
+  const int numbersPerRow = s.columnCount + 1;
+  int rows = 0;
+  while (!in.AtEnd()) {
+    ++rows;
+    for (int v = 1; v <= numbersPerRow; ++v) {
+      std::optional<float> value = in.Next();
+      if (!value) {
+        // The row that the file's last line end starts meets the end at once; any other row
+        // that meets it lacks numbers.
+        if (v == 1) break;
+        RunError(DiskReadError, Where(s.text, in.LineNumber()) + ": row " + std::to_string(rows) + " has " +
+                                    std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
+                                    " numbers");
+      }
+      if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, *value);
+    }
+  }
+  return std::clamp(rows - 1, 0, MaxPoints);
+}
+
+void ReadAbscissa(Program& p, Conversion& s) {
+  SkipToData(s, 0);
+  s.pointCount = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
+  s.abscissaWritten = true;
+}
+
+bool Overlaps(int start, int count, const ChartSlot& slot) {
+  return start < slot.headerRecord + slot.recordCount && slot.headerRecord < start + count;
+}
+
+// A chart goes directly behind the chart numbered one lower when that one was written in this
+// conversion and the records there belong to no other chart; otherwise behind the last record
+// in use. The directory, the x values and the other charts are never overwritten.
+int PlaceChart(const Conversion& s, int chart, int recordCount) {
+  int ruleRecord = 0;
+  if (chart == 1)
+    ruleRecord = FirstChartRecord;
+  else if (s.charts[chart - 1].written)
+    ruleRecord = s.charts[chart - 1].headerRecord + s.charts[chart - 1].recordCount;
+  bool free = ruleRecord >= FirstChartRecord;
+  int endInUse = FirstChartRecord;
+  for (int n = 1; n <= ChartsPerFile; ++n) {
+    const ChartSlot& slot = s.charts[n];
+    if (n == chart || !slot.written) continue;
+    if (Overlaps(ruleRecord, recordCount, slot)) free = false;
+    endInUse = std::max(endInUse, slot.headerRecord + slot.recordCount);
+  }
+  return free ? ruleRecord : endInUse;
+}
+
+void WriteDirectory(Program& p, const Conversion& s) {
+  CurveRecord& buffer = p.buffers.DirectoryBuffer;
+  buffer.bytes.fill(0);
+  ChartDirectory directory{buffer};
+  for (int n = 1; n <= ChartsPerFile; ++n) {
+    const ChartSlot& slot = s.charts[n];
+    if (!slot.written) continue;
+    directory.setFirstRecord(n, CheckedInt16(slot.headerRecord, "header record"));
+    directory.setRecordCount(n, CheckedInt16(slot.recordCount, "record count"));
+    directory.setChartMark(n, 1);
+  }
+  WriteCurveRecord(p.files.DataFile, DirectoryRecord, buffer);
+}
+
+// ---- The form ---------------------------------------------------------------------------------
+
+void StartConversionForm(Program& p) {
+  FormsState& f = p.forms;
+  f.ScreenNumber = ConversionScreen;
+  f.ScreenPending = true;
+  f.GeneralHelpWindow = 0;
+  f.AllowedKeyCount = 0;
+  ResetFormState(p);
+  f.StatusMessage = ConversionStatus;
+  f.StatusDirty = true;
+  f.ItemHelp[TextFileItem] = 1;
+  f.ItemHelp[DataFileItem] = 1;
+  f.ItemHelp[ModeItem] = 8;
+  f.ItemHelp[ChartItem] = 9;
+  for (int item = FirstColumnItem; item < FirstColumnItem + CurvesPerChart; ++item) f.ItemHelp[item] = 10;
+  p.cycle.FormAutoEnter = false;
+}
+
+void EmptyColumnItems(Program& p) {
+  for (int a = 1; a <= CurvesPerChart; ++a) p.forms.IntValue[FirstColumnValue - 1 + a] = EmptyInteger;
+}
+
+void OfferPass(Program& p, const Conversion& s) {
+  FormsState& f = p.forms;
+  OverwriteText(f.TextValue[1], p.conversion.TextFileName.view().substr(0, FileNameLength));
+  OverwriteText(f.TextValue[2], p.options.DataFileName.view().substr(0, FileNameLength));
+  f.IntValue[ChartValue] = static_cast<int16_t>(s.lastChart + 1);
+  f.TextValue[3] = std::string("S") + Blanks(79);
+  EmptyColumnItems(p);
+  PaintForm(p);
+  f.StatusMessage = ConversionStatus;
+  f.StatusDirty = true;
+}
+
+void CloseDataFile(Program& p) {
+  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
+  p.files.DataFileClosed = true;
+  p.files.DataFileOpen = false;
+}
+
+void CheckTextFile(Program& p, Conversion& s, bool& valid) {
+  if (s.textOpen) return;
+  p.conversion.TextFileName = FirstChars(p.forms.TextValue[1], FileNameLength);
+  std::string name(p.conversion.TextFileName.view());
+  if (AllBlank(name)) {
+    ShowInvalid(p, TextFileItem, false);
+    valid = false;
+  } else if (s.text.TryOpen(name) != 0) {
+    ShowInvalid(p, TextFileItem, true);
+    valid = false;
+  } else {
+    ReadColumnCount(s);
+    s.textOpen = true;
+  }
+}
+
+// The conversion writes the file named in item 2: a curve data file left open by an earlier
+// conversion is closed first rather than written over.
+void CheckDataFile(Program& p, Conversion& s, bool& valid) {
+  if (s.dataFileCreated) return;
+  CloseDataFile(p);
+  p.options.DataFileName = FirstChars(p.forms.TextValue[2], FileNameLength);
+  std::string name(p.options.DataFileName.view());
+  if (AllBlank(name)) {
+    ShowInvalid(p, DataFileItem, false);
+    valid = false;
+  } else if (p.files.DataFile.TryCreate(name, CurveRecordSize) != 0) {
+    ShowInvalid(p, DataFileItem, true);
+    valid = false;
+  } else {
+    s.dataFileCreated = true;
+    p.files.DataFileOpen = true;
+    p.files.DataFileClosed = false;
+  }
+}
+
+void TakeListedColumns(Program& p, Conversion& s) {
+  s.curveCount = 0;
+  for (int a = 1; a <= CurvesPerChart; ++a) {
+    int k = p.forms.IntValue[FirstColumnValue - 1 + a];
+    if (k >= 1 && k <= s.columnCount) s.columns[++s.curveCount] = k;
+  }
+}
+
+bool ValidatePass(Program& p, Conversion& s) {
+  FormsState& f = p.forms;
+  f.ItemInvalid.fill(false);
+  bool valid = true;
+  CheckTextFile(p, s, valid);
+  CheckDataFile(p, s, valid);
+  const ShortString<80>& mode = f.TextValue[3];
+  char answer = mode.length() > 0 ? mode[1] : ' ';
+  if (answer != 'S' && answer != 'N') {
+    ShowInvalid(p, ModeItem, true);
+    valid = false;
+  } else if (answer == 'S') {
+    if (s.textOpen && s.dataFileCreated) {
+      if (!s.automatic) {
+        // Columns are dealt out from 10 x (chart - 1) + 1 on, never past column N.
+        s.columnsLeft = std::max(0, s.columnCount - CurvesPerChart * s.lastChart);
+        s.automatic = true;
+      }
+      p.cycle.FormAutoEnter = true;
+      s.chart = s.lastChart + 1;
+    }
+  } else {
+    TakeListedColumns(p, s);
+    s.chart = f.IntValue[ChartValue];
+    if (s.chart < 1 || s.chart > ChartsPerFile) {
+      ShowInvalid(p, ChartItem, true);
+      valid = false;
+    }
+  }
+  return valid;
+}
+
+// Edits the form until its values pass the checks; false when the user pressed ESC.
+bool AcceptPass(Program& p, Conversion& s) {
+  for (;;) {
+    EditForm(p, p.forms.FormResultKey, p.cycle.FormAutoEnter);
+    if (p.forms.FormResultKey == keys::ESC) return false;
+    if (ValidatePass(p, s)) return true;
+  }
+}
+
+// ---- One chart --------------------------------------------------------------------------------
+
+void PrepareChart(Program& p, Conversion& s) {
+  if (s.automatic) {
+    s.curveCount = std::min(CurvesPerChart, s.columnsLeft);
+    s.columnsLeft -= s.curveCount;
+    for (int a = 1; a <= s.curveCount; ++a) s.columns[a] = CurvesPerChart * (s.chart - 1) + a;
+  } else {
+    EmptyColumnItems(p);
+    p.forms.CurrentItem = FirstColumnItem;
+  }
+  ChartSlot& slot = s.charts[s.chart];
+  slot.recordCount = s.curveCount + 1;
+  slot.headerRecord = PlaceChart(s, s.chart, slot.recordCount);
+  EmptyColumnItems(p);
+  PaintForm(p);
+}
+
+struct CurveSummary {
+  FixedText<CurveNameLength> name;
+  float low = 0;
+  float high = 0;
+};
+
+CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
+  const int k = s.columns[a];
+  p.forms.IntValue[FirstColumnValue - 1 + a] = static_cast<int16_t>(k);
+  PaintForm(p);
+
+  CurveSummary curve;
+  curve.name = SkipToData(s, k);
+  ReadColumn(s, k, p.buffers.CurveBuffer);
+  curve.low = 1e20f;
+  curve.high = -1e20f;
+  OrdinateRecord values{p.buffers.CurveBuffer};
+  for (int j = 1; j <= s.pointCount; ++j) {
+    float y = values.y(j);
+    if (y < curve.low) curve.low = y;
+    if (y > curve.high) curve.high = y;
+  }
+  WriteCurveRecord(p.files.DataFile, s.charts[s.chart].headerRecord + a, p.buffers.CurveBuffer);
+  return curve;
+}
+
+void WriteChartHeader(Program& p, Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>& curves) {
+  CurveRecord& buffer = p.buffers.HeaderBuffer;
+  buffer.bytes.fill(0);
+  ChartHeader header{buffer};
+  header.setTitle1(FixedText<TitleLength>());
+  header.setTitle2(FixedText<TitleLength>());
+  header.setPointCount(static_cast<int16_t>(s.pointCount));
+  header.setCurveCount(static_cast<int16_t>(s.curveCount));
+  FixedText<LettersPerPage> letters1, letters2;
+  for (int a = 1; a <= CurvesPerChart; ++a) {
+    bool present = a <= s.curveCount;
+    header.setScaleLow(a, present ? curves[a].low : 0.0f);
+    header.setScaleHigh(a, present ? curves[a].high : 0.0f);
+    header.setCurveName(a, present ? curves[a].name : FixedText<CurveNameLength>());
+    if (!present) continue;
+    char letter = static_cast<char>(64 + a);
+    if (a <= LettersPerPage)
+      letters1[a] = letter;
+    else
+      letters2[a - LettersPerPage] = letter;
+  }
+  header.setCurveLetters1(letters1);
+  header.setCurveLetters2(letters2);
+  ChartSlot& slot = s.charts[s.chart];
+  WriteCurveRecord(p.files.DataFile, slot.headerRecord, buffer);
+  slot.written = true;
+  s.lastChart = s.chart;
+}
+
+void ConvertChart(Program& p, Conversion& s) {
+  if (!s.abscissaWritten) ReadAbscissa(p, s);
+  PrepareChart(p, s);
+  Table<CurveSummary, 1, CurvesPerChart> curves;
+  for (int a = 1; a <= s.curveCount; ++a) curves[a] = WriteCurve(p, s, a);
+  WriteChartHeader(p, s, curves);
+}
+
+// ---- The two endings ----------------------------------------------------------------------------
+
+// All columns dealt out: the file is written and stays open for the options form.
+void EndNormally(Program& p, Conversion& s) {
+  WriteDirectory(p, s);
+  s.text.Close();
+  p.files.DataFile.Close();
+  p.files.DataFile.Open(std::string(p.options.DataFileName.view()), CurveRecordSize);
+  p.files.DataFileOpen = true;
+  p.files.DataFileClosed = false;
+}
+
+// ESC: the charts written so far get their directory; the file is closed and forgotten.
+void EndByEscape(Program& p, Conversion& s) {
+  if (s.textOpen) s.text.Close();
+  if (!s.dataFileCreated) return;
+  WriteDirectory(p, s);
+  CloseDataFile(p);
+  p.options.DataFileName = Blanks(FileNameLength);
+}
+
+}  // namespace
+
+void ConvertTextFile(Program& p) {
+  Conversion s;
+  StartConversionForm(p);
+  for (;;) {
+    OfferPass(p, s);
+    if (!AcceptPass(p, s)) return EndByEscape(p, s);
+    // Twenty charts fill a file: automatic mode stops there.
+    if (s.automatic && s.chart > ChartsPerFile) return EndNormally(p, s);
+    ConvertChart(p, s);
+    if (s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile)) return EndNormally(p, s);
+  }
+}
+
+}  // namespace cv
