@@ -68,8 +68,8 @@ void CheckScreenHeader(const FormsState& f, int screen, const std::array<uint8_t
     int limit = SlotLimit(f, kind);
     if (limit < 0) BadScreen(RangeCheckError, screen, item + "unknown kind " + std::to_string(kind));
     if (row > ScreenRows - 1 || col > ScreenCols - 1)
-      BadScreen(RangeCheckError, screen, item + "row " + std::to_string(row) + " column " +
-                                             std::to_string(col) + " off the screen");
+      BadScreen(RangeCheckError, screen, item + "row " + std::to_string(row + 1) + " column " +
+                                             std::to_string(col + 1) + " off the screen");
     if (col + width > ScreenCols)
       BadScreen(RangeCheckError, screen, item + "width " + std::to_string(width) + " runs off its row");
     if (IsDataField(kind) && width == 0) BadScreen(RangeCheckError, screen, item + "a field of width 0");
@@ -117,7 +117,7 @@ void ReadScreenRecords(Program& p, int screen) {
       BadScreen(DiskReadError, screen, "text line " + std::to_string(n + 1) + " missing");
     if (line[0] > ScreenRows - 1)
       BadScreen(RangeCheckError, screen, "text line " + std::to_string(n + 1) + " for row " +
-                                             std::to_string(line[0]) + " off the screen");
+                                             std::to_string(line[0] + 1) + " off the screen");
   }
 }
 
