@@ -25,9 +25,6 @@ constexpr uint16_t CurveLinePattern = 0xAAAA;
 // 99995, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
 constexpr long MaxColumn = 5632;
 constexpr long MinColumn = -733;
-// PlotYText holds four characters; the end letter stands 80 units below its point.
-constexpr long MaxPlotY = 9999;
-constexpr long MinPlotY = -999 + 80;
 constexpr long MaxPlotX = 99999;
 
 // Where the last point that passed the horizontal test lies, on the screen and on the plotter.
@@ -54,9 +51,9 @@ long ScreenColumn(const Program& p, float x) {
 
 long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * PlotFrameWidth / FrameWidth); }
 
-[[noreturn]] void NotANumber(const Program& p, int k, int i) {
+[[noreturn]] void CannotPlace(const Program& p, int k, int i) {
   RunError(RangeCheckError, std::string(WorkFileName) + ": curve " + p.chart.ActiveLetters[k] + " point " +
-                                std::to_string(i) + " is not a number");
+                                std::to_string(i) + " cannot be placed on its scale");
 }
 
 // The rows below the top of the frame: H - Trunc(H * (y - low) / range), the quotient rounded to
@@ -65,23 +62,20 @@ long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * P
 long RowOffset(const Program& p, int k, int i, float y, float low, float range, long frameHeight) {
   if (range == 0) return frameHeight;
   float quotient = static_cast<float>(frameHeight * (static_cast<long double>(y) - low) / range);
-  if (std::isnan(quotient)) NotANumber(p, k, i);
+  if (std::isnan(quotient)) CannotPlace(p, k, i);
   return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
 }
 
-// Plot y of a point inside the frame: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range),
-// each quotient rounded to single precision first. When single precision loses the point (a
-// scale far from zero against its range), a plot y that would not fit four characters is put
-// on the frame edge it lies beyond.
+// Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
+// single precision first. Only points inside the frame write theirs, and those lie within a few
+// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range.
 long PlotY(float y, float low, float range) {
   if (range == 0) return PlotFrameBottom;
   float a = static_cast<float>(static_cast<long double>(y) * PlotFrameHeight / range);
   float b = static_cast<float>(static_cast<long double>(low) * PlotFrameHeight / range);
   long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + PlotFrameBottom;
   if (std::isnan(qy)) return y >= low ? PlotFrameTop : PlotFrameBottom;
-  if (qy > MaxPlotY) return PlotFrameTop;
-  if (qy < MinPlotY) return PlotFrameBottom;
-  return static_cast<long>(qy);
+  return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
 }
 
 void PrintDiagnostic(Program& p, const std::string& line) { p.platform.printer().Write(line + "\r\n"); }
@@ -107,7 +101,7 @@ CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
   for (int i = 1; i <= count; ++i) {
     if (!PassesHorizontalTest(p, i)) continue;
     float y = CurveValue(p, i);
-    if (std::isnan(y)) NotANumber(p, k, i);
+    if (std::isnan(y)) CannotPlace(p, k, i);
     long column = ScreenColumn(p, p.chart.XValues[i]);
     last.used = true;
     last.px = column + FrameLeft;

@@ -1,0 +1,112 @@
+// Number texts of the HP-GL stream and the plotter channel.
+#include <gtest/gtest.h>
+
+#include "render/plot_output.h"
+#include "render/render.h"
+#include "render_fixture.h"
+
+namespace cv::rendertest {
+namespace {
+
+TEST(RenderPlotNumber, RightAlignsInsideTheCapacity) {
+  struct Case {
+    long value;
+    int width, capacity;
+    const char* text;
+  };
+  const Case cases[] = {
+      {680, 5, 5, "  680"},    {2665, 5, 5, " 2665"},  {11785, 5, 5, "11785"}, {750, 4, 4, " 750"},
+      {3010, 4, 5, "3010"},    {1370, 4, 4, "1370"},   {-80, 4, 4, " -80"},    {12, 5, 4, "  12"},
+      {123456, 5, 5, "12345"}, {98765, 4, 4, "9876"},  {-12345, 5, 5, "-1234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlotNumber(c.value, c.width, c.capacity), c.text) << c.value;
+}
+
+TEST(RenderScaleText, TwoDecimalsCutToTheField) {
+  struct Case {
+    float value;
+    int width;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 5, " 0.00"},        {10, 5, "10.00"},        {100, 5, "100.0"},        {123.456f, 5, "123.4"},
+      {1234.5f, 5, "1234."},  {-5, 5, "-5.00"},        {0.125f, 5, " 0.13"},     {50, 8, "   50.00"},
+      {-0.125f, 8, "   -0.13"}, {123456.78f, 8, "123456.7"}, {-1234567, 8, "-1234567"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScaleText(c.value, c.width), c.text) << c.value;
+}
+
+class RenderChannelTest : public RenderFixture {};
+
+TEST_F(RenderChannelTest, PlotTextsHoldTheLastFormattedPosition) {
+  EXPECT_EQ(SetPlotX(p(), 680), "  680");
+  EXPECT_EQ(SetPlotY(p(), 750), " 750");
+  EXPECT_EQ(p().render.PlotXText, "  680");
+  EXPECT_EQ(p().render.PlotYText, " 750");
+  SetPlotX(p(), 123456);
+  EXPECT_EQ(p().render.PlotXText, "12345");
+}
+
+TEST_F(RenderChannelTest, EveryGroupIsFlushed) {
+  CapturePlotter();
+  PlotWrite(p(), "SP1;");
+  PlotWrite(p(), "PU;");
+  EXPECT_EQ(plotted, "SP1;PU;");
+  EXPECT_EQ(flushes, 2);
+}
+
+TEST_F(RenderChannelTest, WritingWithoutAnOpenPortStops) {
+  try {
+    PlotWrite(p(), "SP1;");
+    FAIL() << "wrote to a closed port";
+  } catch (const RuntimeErrorException& e) {
+    EXPECT_EQ(e.code, FileNotOpen);
+    EXPECT_NE(std::string(e.what()).find("COM1"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(RenderChannelTest, HeaderCarriesThePenOfTheFirstCurve) {
+  CapturePlotter();
+  p().render.PenText = "3";
+  WritePlotterHeader(p());
+  EXPECT_EQ(plotted, std::string("IN;DF;DT\x03;PS4;SP3;PUPA0,7721;"));
+  EXPECT_EQ(flushes, 1);
+}
+
+TEST_F(RenderChannelTest, APortThatCannotBeOpenedStops) {
+  p().platform.targets.com1 = (dir / "no-such-folder" / "COM1.PLT").string();
+  try {
+    PlotChart(p());
+    FAIL() << "plotted into a folder that does not exist";
+  } catch (const RuntimeErrorException& e) {
+    EXPECT_TRUE(e.code == FileNotFound || e.code == PathNotFound) << e.code;
+  }
+}
+
+TEST_F(RenderChannelTest, SelectChartPageTakesThePagesLettersAndTheSwitchKey) {
+  p().chart.PageLetters1 = "BDA  ";
+  p().chart.PageCount1 = 3;
+  p().chart.PageLetters2 = "JF   ";
+  p().chart.PageCount2 = 2;
+  p().chart.ActiveLetters = "XXXXX";
+  int other = 0;
+  uint8_t key = 0;
+  SelectChartPage(p(), 1, other, key);
+  EXPECT_EQ(p().chart.ActiveCount, 3);
+  EXPECT_EQ(p().chart.ActiveLetters, "BDAXX");
+  EXPECT_EQ(other, 2);
+  EXPECT_EQ(key, 81);
+  SelectChartPage(p(), 2, other, key);
+  EXPECT_EQ(p().chart.ActiveCount, 2);
+  EXPECT_EQ(p().chart.ActiveLetters, "JFAXX");
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(key, 73);
+  // Any page other than 1 is page 2.
+  SelectChartPage(p(), 7, other, key);
+  EXPECT_EQ(p().chart.ActiveCount, 2);
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(key, 73);
+}
+
+}  // namespace
+}  // namespace cv::rendertest

@@ -1,0 +1,213 @@
+// The plotted chart in its edge cases: page sizes, scales, points outside the frame and the
+// faults the drawing stands up to, each checked against the stream written out from the rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "render/render.h"
+#include "render_fixture.h"
+#include "render_hpgl.h"
+
+namespace cv::rendertest {
+namespace {
+
+const std::vector<std::string> Labels0To10 = {" 0.00", " 1.00", " 2.00", " 3.00", " 4.00", " 5.00",
+                                              " 6.00", " 7.00", " 8.00", " 9.00", "10.00"};
+const std::vector<std::string> Scale0To100 = {"  100.00", "   80.00", "   60.00",
+                                              "   40.00", "   20.00", "    0.00"};
+const std::string Blank55(55, ' ');
+
+class PlotEdgeTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    p().options.XFrom = 0;
+    p().options.XTo = 10;
+    for (int n = 1; n <= 10; ++n) {
+      p().chart.ScaleLow[n] = 0;
+      p().chart.ScaleHigh[n] = 100;
+    }
+    FrameOf480Lines();
+    SetPage("A");
+  }
+
+  // Draws the page on the plotter from a work file holding `curves`.
+  std::string Plot(const std::vector<std::pair<int, std::vector<float>>>& curves) {
+    WriteWorkFile(curves);
+    OpenWorkFile();
+    CapturePlotter();
+    DrawChart(p(), PlotterDevice);
+    return plotted;
+  }
+
+  // Frame, blank titles, the 0..10 horizontal axis and one 0..100 axis for curve A.
+  static std::string StartWithAxisA() {
+    return SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(Labels0To10) + "TL0,1;SI.11,.28;" +
+           VerticalAxis(2400, 'A', Scale0To100);
+  }
+  static std::string LegendA() { return Legend('1', {{'A', Blank55}}); }
+};
+
+TEST_F(PlotEdgeTest, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
+  p().options.CurvePen = "31245";
+  p().options.XTo = 100;
+  SetPage("");
+  WriteWorkFile({});
+  PlotChart(p());
+  EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"),
+            Header('3') + SheetFrame('3') + Titles(Blank55, Blank55) +
+                HorizontalAxis({" 0.00", "10.00", "20.00", "30.00", "40.00", "50.00", "60.00", "70.00", "80.00",
+                                "90.00", "100.0"}) +
+                "TL0,1;SI.11,.28;" + "SP3;DI1,0;SI.15,.25;PUPA0,0;SP0;");
+}
+
+TEST_F(PlotEdgeTest, FiveCurvesStandSideBySideWithFiveLegendLines) {
+  SetPage("ABCDE");
+  p().chart.ScaleHigh[5] = 50;
+  p().chart.CurveNames[2] = "VAZAO";
+  std::string s = SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(Labels0To10) + "TL0,1;SI.11,.28;";
+  s += VerticalAxis(2400, 'A', Scale0To100) + VerticalAxis(1970, 'B', Scale0To100) +
+       VerticalAxis(1540, 'C', Scale0To100) + VerticalAxis(1110, 'D', Scale0To100) +
+       VerticalAxis(680, 'E', {"   50.00", "   40.00", "   30.00", "   20.00", "   10.00", "    0.00"});
+  // No points: each curve only takes up its pen.
+  s += "SP1;SP2;SP3;SP4;SP5;";
+  s += "SP1;DI1,0;SI.15,.25;";
+  s += "PA 2560, 750;" + LB(" A - ") + ";PU;" + "PA3010, 750;" + LB(Blank55) + ";PU;";
+  s += "PA 2560, 570;" + LB(" B - ") + ";PU;" + "PA3010, 570;" + LB(Name55("VAZAO")) + ";PU;";
+  s += "PA 2560, 390;" + LB(" C - ") + ";PU;" + "PA3010, 390;" + LB(Blank55) + ";PU;";
+  s += "PA 2560, 210;" + LB(" D - ") + ";PU;" + "PA3010, 210;" + LB(Blank55) + ";PU;";
+  s += "PA 2560,  30;" + LB(" E - ") + ";PU;" + "PA3010,  30;" + LB(Blank55) + ";PU;";
+  s += "PUPA0,0;SP0;";
+  EXPECT_EQ(Plot({}), s);
+  // The axis of the fifth curve is written with two leading blanks.
+  EXPECT_NE(plotted.find("VS10;PA  680,6350;PDPA  680,1370;PU;VS20;"), std::string::npos);
+}
+
+TEST_F(PlotEdgeTest, LargeVerticalValuesAreCutToEightCharacters) {
+  p().chart.ScaleHigh[1] = 123456.78f;
+  std::string s = Plot({});
+  EXPECT_NE(s.find("PA 2250,5990;" + LB("123456.7") + ";PU;"), std::string::npos);
+}
+
+TEST_F(PlotEdgeTest, ZeroRangeCurveRunsAlongTheBottomEdge) {
+  p().chart.ScaleLow[1] = 5;
+  p().chart.ScaleHigh[1] = 5;
+  SetXValues({0, 5, 10});
+  std::string s = Plot({{1, {5, 80, -3}}});
+  // Columns 0, 220 and 440 are plot x 2665, 2665 + 3800 and 2665 + 7600.
+  std::string curve = "SP1;" + PA(2665, 1370) + ";PD;" + PA(6465, 1370) + ";" + PA(10265, 1370) + ";" +
+                      EndLetter('A', 10315, 1290);
+  std::vector<std::string> flat(6, "    5.00");
+  EXPECT_EQ(s, SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(Labels0To10) + "TL0,1;SI.11,.28;" +
+                   VerticalAxis(2400, 'A', flat) + curve + LegendA());
+}
+
+TEST_F(PlotEdgeTest, QuotientsAreRoundedToSinglePrecisionBeforeTruncation) {
+  p().chart.ScaleHigh[1] = 0.3f;
+  SetXValues({0});
+  std::string s = Plot({{1, {0.1f}}});
+  // 0.1 * 4980 / 0.3 is 1659.99996 in extended precision and 1660 in single precision.
+  EXPECT_NE(s.find("SP1;" + PA(2665, 3030) + ";PD;"), std::string::npos) << s;
+}
+
+TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
+  SetXValues({0, 5, -1, 8, 9, 12, 13});
+  std::string s = Plot({{1, {50, 50, 0, 50, 50, 50, 50}}});
+  // x -1 is left out; 12 is the one point beyond the scale (column 528, plot column 9120),
+  // 13 follows a point beyond the scale and is left out too.
+  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + PA(8745, 3860) + ";" +
+                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 11835, 3780);
+  EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
+}
+
+TEST_F(PlotEdgeTest, NoPointBeyondTheScaleFollowsAPointOnItsRightEdge) {
+  SetXValues({0, 10, 12});
+  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(10265, 3860) + ";" + EndLetter('A', 10315, 3780);
+  EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + curve + LegendA());
+}
+
+TEST_F(PlotEdgeTest, FarValuesAreDrawnAlongTheFrameEdges) {
+  const float inf = std::numeric_limits<float>::infinity();
+  SetXValues({0, 1, 2, 3, 4, 5});
+  std::string s = Plot({{1, {50, 1e30f, -1e30f, inf, -inf, 3e38f}}});
+  // 1e30 and more leave the 16-bit range of rows and plot offsets far behind.
+  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + "PA 3425,6350;" + "PA 4185,1370;" + "PA 4945,6350;" +
+                      "PA 5705,1370;" + "PA 6465,6350;" + EndLetter('A', 6515, 6270);
+  EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
+}
+
+TEST_F(PlotEdgeTest, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
+  SetXValues({5, 1e7f});
+  std::string s = Plot({{1, {50, 50}}});
+  // The far point is held at column 5632: plot x 2665 + 97280, its letter 50 units right.
+  std::string curve = "SP1;" + PA(6465, 3860) + ";PD;" + PA(99945, 3860) + ";" + EndLetter('A', 99995, 3780);
+  EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
+}
+
+TEST_F(PlotEdgeTest, EmptyHorizontalScaleDrawsFrameAndAxesButNoCurve) {
+  p().options.XFrom = 5;
+  p().options.XTo = 5;
+  SetXValues({4, 5, 6});
+  std::string s = Plot({{1, {50, 50, 50}}});
+  std::vector<std::string> labels(11, " 5.00");
+  EXPECT_EQ(s, SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(labels) + "TL0,1;SI.11,.28;" +
+                   VerticalAxis(2400, 'A', Scale0To100) + "SP1;" + LegendA());
+}
+
+TEST_F(PlotEdgeTest, CurveWithoutAPointInTheScaleGetsNoEndLetter) {
+  SetXValues({-3, -2, -1});
+  EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + "SP1;" + LegendA());
+}
+
+TEST_F(PlotEdgeTest, CurvesBeyondTenAreReportedAndLeftOut) {
+  SetPage("AK@");
+  p().options.CurvePen = "12345";
+  SetXValues({0});
+  std::string s = Plot({{1, {50}}});
+  std::string curveA = "SP1;" + PA(2665, 3860) + ";PD;" + EndLetter('A', 2715, 3780);
+  EXPECT_EQ(s, StartWithAxisA() + curveA + "SP2;" + "SP3;" + LegendA());
+  EXPECT_EQ(Printed(), "Numero da Curva :11\r\nNumero da Curva :0\r\n");
+}
+
+TEST_F(PlotEdgeTest, PointCountAboveTheRecordIsReportedAndCutToIt) {
+  SetPage("AB");
+  std::vector<float> xs(CellsPerRecord), ys(CellsPerRecord, 50);
+  for (int i = 0; i < CellsPerRecord; ++i) xs[static_cast<size_t>(i)] = 10.0f * static_cast<float>(i) / CellsPerRecord;
+  SetXValues(xs);
+  p().chart.ChartPointCount = 1600;
+  std::string s = Plot({{1, ys}, {2, ys}});
+  EXPECT_EQ(Printed(), "Npontos:1600\r\nNpontos:1600\r\n");
+  // Every one of the 1536 points of each curve is drawn, and nothing beyond them.
+  size_t a = s.find("SP1;PA"), b = s.find("SP2;PA");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  std::string curveA = s.substr(a, b - a);
+  size_t count = 0;
+  for (size_t at = curveA.find(",3860;"); at != std::string::npos; at = curveA.find(",3860;", at + 1)) ++count;
+  EXPECT_EQ(count, static_cast<size_t>(CellsPerRecord));
+  // The last point, x 10 * 1535 / 1536, is column 439 and plot column 7582.
+  std::string letter = EndLetter('A', 2665 + 7582 + 50, 3780);
+  ASSERT_GE(curveA.size(), letter.size());
+  EXPECT_EQ(curveA.substr(curveA.size() - letter.size()), letter);
+}
+
+TEST_F(PlotEdgeTest, AValueThatIsNotANumberStops) {
+  SetXValues({0, 1});
+  try {
+    Plot({{1, {50, std::numeric_limits<float>::quiet_NaN()}}});
+    FAIL() << "a point that is not a number was drawn";
+  } catch (const RuntimeErrorException& e) {
+    EXPECT_EQ(e.code, RangeCheckError);
+    EXPECT_NE(std::string(e.what()).find("CURVADOR.WRK"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(PlotEdgeTest, AnXThatIsNotANumberIsSkipped) {
+  SetXValues({0, std::numeric_limits<float>::quiet_NaN(), 5});
+  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + EndLetter('A', 6515, 3780);
+  EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + curve + LegendA());
+}
+
+}  // namespace
+}  // namespace cv::rendertest
