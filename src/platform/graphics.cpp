@@ -55,8 +55,10 @@ void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
   }
 }
 
-// The stroked font at size 4 advances 6 pixels for a digit (20 font units) and its capitals
-// stand 7 rows tall; other sizes scale in proportion.
+// The stroked font at size 4 advances 6.6 pixels for a digit (20 font units and 2 units of
+// spacing, so that letters whose ink fills their width do not touch) and its capitals stand 7
+// rows tall; other sizes scale in proportion.
+constexpr int StrokedSpacing = 2;
 double StrokedScaleX(int size) { return 0.075 * size; }
 double StrokedScaleY(int size) { return 6.0 * size / (4.0 * (StrokedBaseline - StrokedCapTop)); }
 
@@ -133,7 +135,9 @@ void Graphics::LineTo(int x, int y) {
   MoveTo(x, y);
 }
 
-void Graphics::LineRel(int dx, int dy) { LineTo(cx_ + dx, cy_ + dy); }
+void Graphics::LineRel(int dx, int dy) {
+  LineTo(static_cast<int>(Clamp16(cx_) + Clamp16(dx)), static_cast<int>(Clamp16(cy_) + Clamp16(dy)));
+}
 
 void Graphics::Line(int x1, int y1, int x2, int y2) { DrawLine(x1, y1, x2, y2); }
 
@@ -161,7 +165,7 @@ void Graphics::SetTextStyle(GraphicsFont font, TextDirection direction, int size
 
 void Graphics::OutText(std::string_view text) {
   DrawText(cx_, cy_, text);
-  if (direction_ == TextDirection::Horizontal) cx_ += TextWidth(text);
+  if (direction_ == TextDirection::Horizontal) cx_ = static_cast<int>(Clamp16(cx_) + TextWidth(text));
 }
 
 void Graphics::OutTextXY(int x, int y, std::string_view text) { DrawText(x, y, text); }
@@ -192,9 +196,9 @@ int Graphics::TextHeight() const {
 
 int Graphics::StrokedAdvance(uint8_t c) {
   const StrokedGlyph& g = StrokedGlyphs[c];
-  if (g.present) return g.right - g.left;
+  if (g.present) return g.right - g.left + StrokedSpacing;
   const StrokedGlyph& blank = StrokedGlyphs[' '];
-  return blank.right - blank.left;
+  return blank.right - blank.left + StrokedSpacing;
 }
 
 void Graphics::Plot(int x, int y) {
@@ -211,11 +215,6 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2) {
   });
 }
 
-// Text strokes are always solid.
-void Graphics::StrokeLine(int x1, int y1, int x2, int y2) {
-  WalkLine(x1, y1, x2, y2, [this](int x, int y) { Plot(x, y); });
-}
-
 // (u, v) is a pixel offset in the text's own box: u along the text, v down from its top.
 // Vertical text reads upwards: the box turns a quarter turn to the left around its top-left
 // corner's place, so the first character stands at the bottom and the tops of the letters face left.
@@ -226,15 +225,15 @@ void Graphics::TextPixel(int x, int y, int width, int u, int v) {
     Plot(x + v, y + width - 1 - u);
 }
 
+// Strokes are walked in the text's own box, so that vertical text is exactly the horizontal
+// text turned.
 void Graphics::TextStroke(int x, int y, int width, int u1, int v1, int u2, int v2) {
-  if (direction_ == TextDirection::Horizontal)
-    StrokeLine(x + u1, y + v1, x + u2, y + v2);
-  else
-    StrokeLine(x + v1, y + width - 1 - u1, x + v2, y + width - 1 - u2);
+  WalkLine(u1, v1, u2, v2, [&](int u, int v) { TextPixel(x, y, width, u, v); });
 }
 
-void Graphics::DrawText(int x, int y, std::string_view text) {
+void Graphics::DrawText(int textX, int textY, std::string_view text) {
   if (!active_) return;
+  const int x = static_cast<int>(Clamp16(textX)), y = static_cast<int>(Clamp16(textY));
   const int width = TextWidth(text);
   if (font_ == GraphicsFont::Bitmap8x8) {
     int u0 = 0;

@@ -98,7 +98,6 @@ class Graphics {
   void Plot(int x, int y);
   void DrawLine(int x1, int y1, int x2, int y2);
   void DrawText(int x, int y, std::string_view text);
-  void StrokeLine(int x1, int y1, int x2, int y2);
   void TextPixel(int x, int y, int width, int u, int v);
   void TextStroke(int x, int y, int width, int u1, int v1, int u2, int v2);
   static int StrokedAdvance(uint8_t c);

@@ -383,13 +383,10 @@ std::array<Bitmap, 256> BitmapFont(const std::vector<ConsoleFont>& fonts, std::v
 
 std::string Generate(const std::array<Glyph, 256>& strokes, const std::array<std::array<uint8_t, 8>, 256>& bitmaps,
                      const std::string& sources) {
-  Box capitals;
-  for (char c = 'A'; c <= 'Z'; ++c)
-    if (strokes[static_cast<uint8_t>(c)].present) {
-      Box b = InkBox(strokes[static_cast<uint8_t>(c)]);
-      capitals.minY = std::min(capitals.minY, b.minY);
-      capitals.maxY = std::max(capitals.maxY, b.maxY);
-    }
+  // The capitals stand where 'H' stands (some others reach a little further, as Q's tail).
+  const Glyph& h = strokes[static_cast<uint8_t>('H')];
+  if (!h.present) Fail("the stroked font has no 'H'");
+  Box capitals = InkBox(h);
   Box all;
   for (int c = 32; c < 127; ++c)
     for (const auto& p : strokes[static_cast<size_t>(c)].points) all.Add(p);
