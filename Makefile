@@ -1,0 +1,52 @@
+# Two commands for a fresh Debian machine:
+#   make run    installs what is missing, builds, installs into ./install and starts the program
+#               in ./demo-run with the resource files and the demo data
+#   make test   installs what is missing, builds the normal and the sanitizer build and runs
+#               every test in both
+
+JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
+BUILD   ?= build
+ASAN    ?= build-asan
+PREFIX  ?= $(CURDIR)/install
+DEMO    ?= $(CURDIR)/demo-run
+ARGS    ?=
+
+.PHONY: all deps build install demo run test test-normal test-asan clean
+
+all: build
+
+deps:
+	./scripts/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The program reads CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG from its current folder. The
+# resource files are refreshed at every run; demo data the user changed there is kept.
+demo: install
+	mkdir -p $(DEMO)
+	cp -f $(PREFIX)/share/curvador/CURVADOR.SCR $(PREFIX)/share/curvador/CURVADOR.HLP \
+	      $(PREFIX)/share/curvador/CURVADOR.CFG $(DEMO)/
+	if [ -d $(PREFIX)/share/curvador/demo ]; then cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/; fi
+
+run: deps demo
+	cd $(DEMO) && $(PREFIX)/bin/curvador $(ARGS)
+
+test: deps test-normal test-asan
+
+test-normal:
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-asan:
+	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON
+	cmake --build $(ASAN) -j$(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN) $(PREFIX) $(DEMO)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Curvador need, leaving out
+# those already installed. Runs apt-get update only when something is missing.
+set -euo pipefail
+
+packages=(
+  build-essential      # C++20 compiler and make
+  cmake                # build system (3.25 or later)
+  pkg-config           # finds the optional libraries below
+  libgtest-dev         # unit and end-to-end tests
+  zlib1g-dev           # PNG pictures of the graphics screen, font unpacking
+  libchafa-dev         # the graphics screen drawn inside a terminal
+  libvterm-dev         # a terminal emulator in memory for testing the terminal front-end
+  libsdl2-dev          # the window front-end
+  unifont              # glyphs for the few 8x8 symbols the console fonts lack
+  hershey-fonts-data   # stroke data of the graphics library's small stroked font
+  console-setup-linux  # VGA 8x8 console fonts for the graphics library's bitmap font
+  xvfb                 # a virtual X display to test the window front-end without a screen
+  xdotool              # types keys into that window in tests
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

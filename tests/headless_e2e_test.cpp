@@ -1,0 +1,41 @@
+// The binary's own paths: bad options, bad key scripts, help.
+#include <gtest/gtest.h>
+
+#include "support/e2e.h"
+
+namespace cv {
+namespace {
+
+TEST(HeadlessE2eTest, UnknownOptionExitsWithUsage) {
+  test::E2eRun run(false);
+  test::E2eResult r = run.RunWithArgs({"--frontend=headless", "--colour=red"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.stderrText.find("unknown option --colour=red"), std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("usage: curvador"), std::string::npos) << r.stderrText;
+}
+
+TEST(HeadlessE2eTest, UnknownKeyNameStopsBeforeTheProgramStarts) {
+  test::E2eRun run(false);
+  test::E2eResult r = run.Run("<ENTER><F12>");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.stderrText.find("<F12>"), std::string::npos) << r.stderrText;
+  EXPECT_TRUE(r.logText.empty()) << "no screen log: the program never ran";
+  EXPECT_FALSE(run.FileExists("LPT1.PRN")) << "the printer is opened only when the program starts";
+}
+
+TEST(HeadlessE2eTest, HeadlessWithoutAKeyScriptExits2) {
+  test::E2eRun run(false);
+  test::E2eResult r = run.RunWithArgs({});  // standard input is not a terminal: headless
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.stderrText.find("--keys"), std::string::npos) << r.stderrText;
+}
+
+TEST(HeadlessE2eTest, HelpPrintsUsage) {
+  test::E2eRun run(false);
+  test::E2eResult r = run.RunWithArgs({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.stdoutText.rfind("usage: curvador [--frontend=terminal|window|headless]", 0), 0u) << r.stdoutText;
+}
+
+}  // namespace
+}  // namespace cv
