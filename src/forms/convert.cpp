@@ -14,12 +14,6 @@ bool AllBlank(const ShortString<80>& text) {
   return true;
 }
 
-// The normalised text of a number must fit its field: a longer one would show other digits
-// than the value stored.
-bool FitsField(const ShortString<80>& text, const std::string& formatted, int width) {
-  return static_cast<int>(formatted.size()) <= width && text.length() == static_cast<int>(formatted.size());
-}
-
 // Stores a logical field's value from its upper-cased text; a blank reads as "F".
 bool StoreLogical(FormsState& f, int slot, ShortString<80>& text) {
   if (text.length() == 0) return false;
@@ -94,9 +88,8 @@ void ConvertInteger(ShortString<80>& text, int width, bool& error) {
     error = true;
     return;
   }
-  std::string formatted = FormatInteger(*value, width);
-  text = formatted;
-  if (!FitsField(text, formatted, width) || !ParseInteger(text.view())) error = true;
+  text = FormatInteger(*value, width);
+  if (!ParseInteger(text.view())) error = true;
 }
 
 void ConvertReal(ShortString<80>& text, int width, int decimals, bool& error) {
@@ -124,9 +117,8 @@ void ConvertReal(ShortString<80>& text, int width, int decimals, bool& error) {
     error = true;
     return;
   }
-  std::string formatted = FormatFixed(v, width, decimals);
-  text = formatted;
-  if (!FitsField(text, formatted, width) || !ParseReal(text.view())) error = true;
+  text = FormatFixed(v, width, decimals);
+  if (!ParseReal(text.view())) error = true;
 }
 
 void UpperCaseText(ShortString<80>& text, int count) {
