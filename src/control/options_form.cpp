@@ -294,9 +294,11 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
   Options& o = p.options;
 
   c.FormValid = true;
-  for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
   ChooseAutoEnter(p);
   if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
+  // The marks of items 1 to 9 are tested afresh in every attempt. They are cleared after the
+  // edit, not before it, so that the edit shows the user which of them were refused.
+  for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
 
   CheckBatchAnswer(p, unattended);
   CheckAbscissaRange(p);
