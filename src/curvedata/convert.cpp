@@ -162,7 +162,10 @@ int ReadColumn(Conversion& s, int column, CurveRecord& record) {
       if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, *value);
     }
   }
-  return std::clamp(rows - 1, 0, MaxPoints);
+  int points = std::clamp(rows - 1, 0, MaxPoints);
+  // Cells behind the points hold nothing: not the final empty read, nor a row without its line end.
+  for (int j = points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
+  return points;
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
