@@ -97,8 +97,6 @@ class CommandSink : public DescriptorSink {
 }
 
 std::unique_ptr<ByteSink> OpenCommand(const std::string& command, const std::string& what) {
-  // A command that goes away early must make the next write fail, not end the program.
-  ::signal(SIGPIPE, SIG_IGN);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) OpenFailed(errno, what);
   posix_spawn_file_actions_t actions;
@@ -120,6 +118,8 @@ std::unique_ptr<ByteSink> OpenCommand(const std::string& command, const std::str
 
 std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName) {
   std::string what = Describe(portName, target);
+  // A command or a FIFO reader that goes away must make the next write fail, not end the program.
+  ::signal(SIGPIPE, SIG_IGN);
   if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what);
   if (target.empty()) OpenFailed(ENOENT, what);
   struct stat st{};
