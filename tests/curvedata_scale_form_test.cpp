@@ -1,0 +1,163 @@
+// The scale form: taking a chart up, page counts, the form's value tables and the display items
+// of curves the chart does not have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "curvedata/curvedata.h"
+#include "curvedata_bytes.h"
+#include "forms_fixture.h"
+
+namespace cv::test {
+namespace {
+
+// Screen 1 as the chart form has it: two titles, per curve i the low field 3i, the high field
+// 3i + 1 and the label 3i + 2, then the letters of the two pages.
+ScreenSpec ChartScreen() {
+  ScreenSpec s;
+  s.number = 1;
+  s.items = {{'c', 2, 10, 55, 1}, {'c', 3, 10, 55, 2}};
+  for (int i = 1; i <= 10; ++i) {
+    int row = 5 + i;
+    s.items.push_back({'c', row, 5, 8, 2 * i + 1});
+    s.items.push_back({'c', row, 15, 8, 2 * i + 2});
+    s.items.push_back({'#', row, 25, 33, i});
+  }
+  for (int k = 0; k < 10; ++k) s.items.push_back({'c', 20 + k / 5, 10 + 3 * (k % 5), 1, 23 + k});
+  return s;
+}
+
+std::string ChartFile(int curves) {
+  std::string file = DirectoryBytes({{1, 2, 1 + curves, 1}}) + CellsBytes({1, 2});
+  std::string header = HeaderBytes("TITULO", "SUB", 2, curves, {}, "", "");
+  for (int i = 0; i < curves; ++i) {
+    PutSingle(header, 114 + 4 * static_cast<size_t>(i), 0.0f);
+    PutSingle(header, 154 + 4 * static_cast<size_t>(i), 250.0f + static_cast<float>(i));
+    PutChars(header, 194 + 55 * static_cast<size_t>(i), "CURVA " + std::to_string(i + 1), 55);
+  }
+  file += header;
+  for (int i = 0; i < curves; ++i) file += CellsBytes({static_cast<float>(i), 1});
+  return file;
+}
+
+class CurveDataScaleForm : public FormsTest {
+ protected:
+  void Prepare(int curves) {
+    Use({ChartScreen()});
+    h->WriteFile("CHARTS.CVD", ChartFile(curves));
+  }
+  void Open(Program& p) {
+    p.files.DataFile.Open("CHARTS.CVD", CurveRecordSize);
+    p.files.DataFileOpen = true;
+    p.files.DataFileClosed = false;
+    p.cycle.ChartExists.fill(true);
+    p.cycle.CycleCount = 3;
+  }
+};
+
+TEST_F(CurveDataScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDisplayItems) {
+  Prepare(3);
+  ASSERT_EQ(Run([&](Program& p) {
+              Open(p);
+              ShowScaleForm(p);
+              const ChartDefinition& c = p.chart;
+              EXPECT_EQ(c.PageCount1, 3);
+              EXPECT_EQ(c.PageCount2, 0);
+              EXPECT_EQ(c.ActiveCount, 3);
+              EXPECT_FALSE(p.cycle.ChartFormFresh);
+              EXPECT_TRUE(p.files.WorkFileWritten);
+              EXPECT_EQ(std::filesystem::file_size("CURVADOR.WRK"), 4 * RecordBytes);
+              const FormsState& f = p.forms;
+              EXPECT_EQ(f.TextValue[1], Pad("TITULO", 80));
+              EXPECT_EQ(f.TextValue[3], Pad("0.000000", 80));
+              EXPECT_EQ(f.TextValue[4], Pad("250.0000", 80));
+              EXPECT_EQ(f.TextValue[8], Pad("252.0000", 80));
+              EXPECT_EQ(f.TextValue[9], std::string(80, ' '));
+              EXPECT_EQ(f.LabelText[2], Pad("CURVA 2", 80));
+              EXPECT_EQ(f.TextValue[23][1], 'A');
+              EXPECT_EQ(f.TextValue[25][1], 'C');
+              EXPECT_EQ(f.TextValue[26][1], ' ');
+              EXPECT_EQ(f.TextValue[28][1], ' ');
+              EXPECT_EQ(f.ScreenNumber, 1);
+              EXPECT_EQ(f.StatusMessage, 4);
+              EXPECT_EQ(f.CurrentItem, 0);  // after a build the form starts at its first item
+              // Painted at once (CycleCount 3): the screen is loaded and the kinds changed after.
+              EXPECT_FALSE(f.ScreenPending);
+              for (int i = 1; i <= 10; ++i) {
+                char expected = i <= 3 ? 'c' : '#';
+                EXPECT_EQ(f.ItemKind[3 * i], expected) << i;
+                EXPECT_EQ(f.ItemKind[3 * i + 1], expected) << i;
+                EXPECT_EQ(f.ItemKind[3 * i + 2], '#') << i;
+              }
+              EXPECT_EQ(ScreenText(p, 6, 5, 8), "0.000000");
+            }),
+            0);
+}
+
+TEST_F(CurveDataScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters) {
+  Prepare(10);
+  ASSERT_EQ(Run([&](Program& p) {
+              Open(p);
+              ShowScaleForm(p);
+              EXPECT_EQ(p.chart.PageCount1, 5);
+              EXPECT_EQ(p.chart.PageCount2, 5);
+              EXPECT_EQ(p.forms.TextValue[32][1], 'J');
+              for (int item = 3; item <= 31; ++item)
+                EXPECT_EQ(p.forms.ItemKind[item], item % 3 == 2 ? '#' : 'c') << item;
+              // Back from a preview: no build, letters as the cycle stored them.
+              p.chart.PageLetters1 = "BA   ";
+              p.chart.PageCount1 = 2;
+              ShowScaleForm(p);
+              EXPECT_EQ(p.forms.CurrentItem, 33);
+              EXPECT_EQ(p.forms.TextValue[23][1], 'B');
+              EXPECT_EQ(p.forms.TextValue[24][1], 'A');
+              EXPECT_EQ(p.forms.TextValue[25][1], ' ');
+            }),
+            0);
+}
+
+TEST_F(CurveDataScaleForm, AChangedChartGetsTheDefaultLettersBack) {
+  Prepare(6);
+  ASSERT_EQ(Run([&](Program& p) {
+              Open(p);
+              p.chart.PageLetters1 = "FA   ";
+              p.builder.TitlesLoaded = true;
+              p.chart.ChartTitle1 = "MEU TITULO";
+              p.cycle.ChartChanged = true;
+              ShowScaleForm(p);
+              EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("ABCDE"));
+              EXPECT_EQ(p.chart.PageLetters2, FixedText<5>("FGHIJ"));
+              EXPECT_EQ(p.forms.TextValue[1], Pad("MEU TITULO", 80));
+            }),
+            0);
+}
+
+TEST_F(CurveDataScaleForm, AnAbsentChartLeavesTheFormUntouched) {
+  Prepare(2);
+  ASSERT_EQ(Run([&](Program& p) {
+              Open(p);
+              p.options.CurrentChart = 5;
+              p.forms.ScreenNumber = 3;
+              p.forms.TextValue[1] = "KEEP";
+              ShowScaleForm(p);
+              EXPECT_FALSE(p.cycle.ChartExists[5]);
+              EXPECT_TRUE(p.cycle.ChartFormFresh);
+              EXPECT_EQ(p.forms.ScreenNumber, 3);
+              EXPECT_EQ(p.forms.TextValue[1], "KEEP");
+            }),
+            0);
+}
+
+TEST_F(CurveDataScaleForm, EarlyChartsAreNotPaintedAndKeepTheScreenPending) {
+  Prepare(1);
+  ASSERT_EQ(Run([&](Program& p) {
+              Open(p);
+              p.cycle.CycleCount = 2;
+              ShowScaleForm(p);
+              EXPECT_TRUE(p.forms.ScreenPending);
+            }),
+            0);
+}
+
+}  // namespace
+}  // namespace cv::test
