@@ -1,0 +1,336 @@
+// The chart on the graphics screen: frame, ticks, axes, curves, end letters and legend, checked
+// on the library's pixels at the positions the layout gives for each screen height.
+#include <gtest/gtest.h>
+
+#include "render/render.h"
+#include "render_fixture.h"
+
+namespace cv::rendertest {
+namespace {
+
+constexpr int Drawing = 15;
+constexpr int Background = 1;
+constexpr int Colours[5] = {14, 10, 11, 12, 13};
+
+class ScreenChartTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    p().settings.DrawingColour = Drawing;
+    p().settings.BackgroundColour = Background;
+    for (int k = 1; k <= 5; ++k) {
+      p().settings.CurveColour[k] = static_cast<int16_t>(Colours[k - 1]);
+      p().settings.ConfiguredCurveColour[k] = static_cast<int16_t>(Colours[k - 1]);
+    }
+    p().options.XFrom = 0;
+    p().options.XTo = 10;
+    for (int n = 1; n <= 10; ++n) {
+      p().chart.ScaleLow[n] = 0;
+      p().chart.ScaleHigh[n] = 100;
+    }
+    SetPage("");
+  }
+
+  Graphics& g() { return p().platform.graphics; }
+
+  void StartScreen(VideoAdapter adapter) {
+    ASSERT_EQ(g().Start(adapter), 0);
+    p().files.HighResScreen = g().MaxY() != 199;
+    p().files.LowResScreen = !p().files.HighResScreen;
+  }
+
+  void Draw(const std::vector<std::pair<int, std::vector<float>>>& curves) {
+    WriteWorkFile(curves);
+    OpenWorkFile();
+    DrawChart(p(), ScreenDevice);
+  }
+
+  int Pixel(int x, int y) { return g().GetPixel(x, y); }
+  int CountColour(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+    return n;
+  }
+  bool Any(int x1, int y1, int x2, int y2, int colour) { return CountColour(x1, y1, x2, y2, colour) > 0; }
+};
+
+struct FrameCase {
+  VideoAdapter adapter;
+  int maxY, top, bottom;
+};
+
+TEST_F(ScreenChartTest, FrameRowsFollowTheScreenHeight) {
+  const FrameCase cases[] = {{VideoAdapter::Vga, 479, 42, 390}, {VideoAdapter::Att, 399, 42, 390},
+                             {VideoAdapter::Ega, 349, 21, 240}, {VideoAdapter::Hercules, 347, 21, 240},
+                             {VideoAdapter::Cga, 199, 21, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxY);
+    StartScreen(c.adapter);
+    ASSERT_EQ(g().MaxY(), c.maxY);
+    g().SetBkColor(3);
+    DrawSheetFrame(p(), ScreenDevice);
+    EXPECT_EQ(p().render.FrameTop, c.top);
+    EXPECT_EQ(p().render.FrameBottom, c.bottom);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, c.maxY}, {639, c.maxY}, {155, c.top}, {595, c.top},
+                        {155, c.bottom}, {595, c.bottom}, {375, c.top}, {155, (c.top + c.bottom) / 2}})
+      EXPECT_EQ(Pixel(x, y), Drawing) << x << "," << y;
+    for (auto [x, y] : {std::pair{154, c.top}, {596, c.bottom}, {156, c.top + 1}, {594, c.bottom - 1},
+                        {375, c.top - 1}, {1, 1}})
+      EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
+    // Only a high-resolution screen takes the configured background.
+    EXPECT_EQ(g().background(), c.maxY == 199 ? 3 : Background);
+  }
+}
+
+TEST_F(ScreenChartTest, HorizontalTicksAndLabelsStandBelowTheFrame) {
+  for (VideoAdapter adapter : {VideoAdapter::Vga, VideoAdapter::Cga}) {
+    StartScreen(adapter);
+    DrawSheetFrame(p(), ScreenDevice);
+    DrawAxes(p(), ScreenDevice);
+    int bottom = p().render.FrameBottom;
+    for (int i = 1; i <= 11; ++i) {
+      int x = 155 + 44 * (i - 1);
+      SCOPED_TRACE(x);
+      EXPECT_EQ(Pixel(x, bottom + 1), Drawing);
+      EXPECT_EQ(Pixel(x, bottom + 2), Drawing);
+      EXPECT_EQ(Pixel(x, bottom + 3), 0);
+      EXPECT_EQ(Pixel(x + 1, bottom + 1), 0);
+      // The value's text starts 18 pixels to the left, 4 rows below the frame.
+      EXPECT_TRUE(Any(x - 18, bottom + 4, x + 14, bottom + 12, Drawing));
+      EXPECT_FALSE(Any(x - 18, bottom + 3, x + 14, bottom + 3, Drawing));
+    }
+    // No curve on the page: no vertical axis.
+    EXPECT_FALSE(Any(125, p().render.FrameTop, 125, bottom, Drawing));
+  }
+}
+
+TEST_F(ScreenChartTest, TitlesUseTheBitmapFontAboveTheFrame) {
+  p().chart.ChartTitle1 = "TITULO UM";
+  p().chart.ChartTitle2 = "TITULO DOIS";
+  struct Case {
+    VideoAdapter adapter;
+    int first, second;
+  };
+  for (const auto& c : {Case{VideoAdapter::Vga, 16, 32}, Case{VideoAdapter::Cga, 4, 12}}) {
+    StartScreen(c.adapter);
+    DrawSheetFrame(p(), ScreenDevice);
+    DrawAxes(p(), ScreenDevice);
+    EXPECT_TRUE(Any(154, c.first, 154 + 8 * 9, c.first + 7, Drawing));
+    EXPECT_TRUE(Any(154, c.second, 154 + 8 * 11, c.second + 7, Drawing));
+    // The titles start at column 154 and nothing of them stands above their rows.
+    EXPECT_FALSE(Any(1, 1, 153, c.first + 7, Drawing));
+    EXPECT_FALSE(Any(154, 1, 600, c.first - 1, Drawing));
+  }
+}
+
+TEST_F(ScreenChartTest, VerticalAxesTakeTheirCurvesColourSideBySide) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("ABCDE");
+  Draw({});
+  const int ticks[11] = {42, 77, 112, 147, 182, 217, 252, 287, 322, 357, 390};
+  for (int j = 1; j <= 5; ++j) {
+    int ax = 125 - 25 * (j - 1);
+    int colour = Colours[j - 1];
+    SCOPED_TRACE(ax);
+    EXPECT_EQ(CountColour(ax, 42, ax, 390, colour), 390 - 42 + 1);
+    for (int y : ticks) {
+      EXPECT_EQ(Pixel(ax - 1, y), colour) << y;
+      EXPECT_EQ(Pixel(ax - 2, y), colour) << y;
+      EXPECT_NE(Pixel(ax - 3, y), colour) << y;
+    }
+    EXPECT_NE(Pixel(ax - 1, 78), colour);
+    // The value of tick 5 is written beside it on a high-resolution screen.
+    EXPECT_TRUE(Any(ax - 13, 162, ax - 5, 200, colour));
+    // The letter beside tick 6.
+    EXPECT_TRUE(Any(ax - 12, 209, ax - 3, 220, colour));
+  }
+}
+
+TEST_F(ScreenChartTest, LowResolutionAxesCarryOnlyTheEndValuesAndTheLetter) {
+  StartScreen(VideoAdapter::Cga);
+  SetPage("AB");
+  Draw({});
+  const int ticks[11] = {21, 34, 47, 60, 73, 86, 99, 112, 125, 138, 150};
+  for (int j = 1; j <= 2; ++j) {
+    int ax = 125 - 25 * (j - 1);
+    SCOPED_TRACE(ax);
+    EXPECT_EQ(CountColour(ax, 21, ax, 150, Drawing), 150 - 21 + 1);
+    for (int y : ticks) {
+      EXPECT_EQ(Pixel(ax - 1, y), Drawing) << y;
+      EXPECT_EQ(Pixel(ax - 2, y), Drawing) << y;
+    }
+    // Between the top value (rows 1 to 49) and the letter (from row 80) nothing is written.
+    EXPECT_FALSE(Any(ax - 13, 53, ax - 5, 78, Drawing));
+    EXPECT_TRUE(Any(ax - 12, 80, ax - 3, 88, Drawing));
+  }
+}
+
+TEST_F(ScreenChartTest, CurvesAreDottedInTheirColour) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  SetXValues({0, 10});
+  Draw({{1, {50, 50}}});
+  // y 50 of 0..100 is 174 rows above the bottom: row 216.
+  int set = CountColour(160, 216, 589, 216, 14);
+  EXPECT_EQ(set, 215);
+  for (int x = 160; x < 590; ++x) EXPECT_NE(Pixel(x, 216) == 14, Pixel(x + 1, 216) == 14) << x;
+  EXPECT_FALSE(Any(156, 215, 594, 215, 14));
+  EXPECT_FALSE(Any(156, 217, 594, 217, 14));
+}
+
+TEST_F(ScreenChartTest, PointsOutsideTheFrameAreDrawnOnItsEdges) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("AB");
+  SetXValues({0, 5, 10});
+  Draw({{1, {50, 150, 50}}, {2, {50, -80, 50}}});
+  // Curve A goes up to (375, 42) on the top edge and back; B down to (375, 390).
+  EXPECT_FALSE(Any(150, 0, 600, 41, 14));
+  EXPECT_TRUE(Any(370, 42, 380, 44, 14));
+  EXPECT_FALSE(Any(156, 391, 594, 410, 10));
+  EXPECT_TRUE(Any(370, 388, 380, 390, 10));
+}
+
+TEST_F(ScreenChartTest, CurveStartingAboveTheScaleBeginsAtItsFirstPointInside) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  SetXValues({0, 5, 10});
+  Draw({{1, {150, 50, 50}}});
+  EXPECT_FALSE(Any(156, 43, 374, 389, 14));
+  EXPECT_FALSE(Any(156, 42, 374, 42, 14));
+  EXPECT_TRUE(Any(375, 216, 594, 216, 14));
+}
+
+TEST_F(ScreenChartTest, RowQuotientIsRoundedToSinglePrecision) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  p().chart.ScaleHigh[1] = 0.3f;
+  SetXValues({0, 10});
+  Draw({{1, {0.1f, 0.1f}}});
+  // 348 * 0.1 / 0.3 is 115.999997 in extended precision, 116 in single: row 390 - 116.
+  EXPECT_GT(CountColour(160, 274, 589, 274, 14), 200);
+  EXPECT_EQ(CountColour(160, 275, 589, 275, 14), 0);
+}
+
+TEST_F(ScreenChartTest, EndLetterStandsRightOfAndAboveTheLastPoint) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  SetXValues({0, 5});
+  Draw({{1, {50, 50}}});
+  // The last point is (375, 216); the size-5 letter is placed at (378, 208).
+  EXPECT_TRUE(Any(378, 208, 390, 220, 14));
+  EXPECT_FALSE(Any(376, 150, 600, 207, 14));
+  EXPECT_EQ(p().render.LabelShift[1], 0);
+}
+
+TEST_F(ScreenChartTest, LetterOfACurveEndingOnAnotherMovesRight) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("AB");
+  SetXValues({0, 5});
+  Draw({{1, {50, 50}}, {2, {50, 50}}});
+  EXPECT_EQ(p().render.LabelShift[1], 0);
+  int shift = p().render.LabelShift[2];
+  EXPECT_GE(shift, 1);
+  int lx = 378 + 8 * shift;
+  EXPECT_TRUE(Any(lx, 208, lx + 12, 220, 10));
+  EXPECT_FALSE(Any(376, 200, lx - 1, 220, 10));
+}
+
+TEST_F(ScreenChartTest, LowResolutionLetterMovesPastAnythingDrawn) {
+  StartScreen(VideoAdapter::Cga);
+  SetPage("A");
+  SetXValues({0, 3});
+  Draw({{1, {-10, -10}}});
+  // The curve ends on the bottom edge at x 155 + 132: the letter at x 290 + 8 steps covers the
+  // frame's bottom row 150 (and at last its corner at 595) until its cell starts at 603.
+  EXPECT_EQ(p().render.LabelShift[1], 39);
+  EXPECT_TRUE(Any(602, 145, 612, 153, Drawing));
+}
+
+TEST_F(ScreenChartTest, CollisionSearchStopsAtTheRightEdgeOfTheScreen) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  // Colour 0 among the configured colours makes every empty pixel count as taken.
+  p().settings.ConfiguredCurveColour[5] = 0;
+  SetXValues({0, 10});
+  Draw({{1, {50, 50}}});
+  // From x 598 the letter moves in 8-pixel steps until it is past column 639: 6 steps.
+  EXPECT_EQ(p().render.LabelShift[1], 6);
+}
+
+TEST_F(ScreenChartTest, LegendLinesOnHighAndLowResolution) {
+  p().chart.CurveNames[1] = "PRESSAO";
+  p().chart.CurveNames[2] = "VAZAO";
+  SetPage("AB");
+  StartScreen(VideoAdapter::Vga);
+  Draw({});
+  for (int k = 1; k <= 2; ++k) {
+    int row = 412 + 13 * (k - 1);
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(Any(154, row, 160, row + 8, Colours[k - 1]));
+    EXPECT_TRUE(Any(160, row, 189, row + 8, Colours[k - 1]));
+    EXPECT_TRUE(Any(190, row, 240, row + 8, Colours[k - 1]));
+    EXPECT_FALSE(Any(150, row - 3, 600, row - 1, Colours[k - 1]));
+  }
+  p().files.WorkFile.Close();
+  StartScreen(VideoAdapter::Cga);
+  Draw({});
+  for (int k = 1; k <= 2; ++k) {
+    int row = 164 + 7 * (k - 1);
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(Any(154, row, 159, row + 5, Drawing));
+    EXPECT_TRUE(Any(190, row, 230, row + 5, Drawing));
+  }
+  // Between the horizontal axis values (rows 154 to 160) and the first line nothing stands.
+  EXPECT_FALSE(Any(150, 161, 300, 163, Drawing));
+}
+
+TEST_F(ScreenChartTest, EmptyPageHasNoLegend) {
+  StartScreen(VideoAdapter::Vga);
+  Draw({});
+  // Below the horizontal axis values (from row 394) nothing is drawn inside the border.
+  EXPECT_FALSE(Any(1, 405, 638, 478, Drawing));
+}
+
+TEST_F(ScreenChartTest, LegendBelowTheVisibleRowsOfMidSizedScreens) {
+  StartScreen(VideoAdapter::Ega);
+  SetPage("A");
+  SetXValues({0, 10});
+  Draw({{1, {50, 50}}});
+  // Row 412 lies below the 350 rows; nothing of the curve's colour stands below the frame.
+  EXPECT_FALSE(Any(150, 241, 638, 348, 14));
+}
+
+TEST_F(ScreenChartTest, NegativeConfiguredColourStopsTheDrawing) {
+  struct Case {
+    VideoAdapter adapter;
+    int16_t drawing, background, curve;
+    bool stops;
+  };
+  const Case cases[] = {
+      {VideoAdapter::Vga, -2, 1, 14, true},  {VideoAdapter::Vga, 15, -1, 14, true},
+      {VideoAdapter::Vga, 15, 1, -1, true},  {VideoAdapter::Cga, -2, 1, 14, true},
+      {VideoAdapter::Cga, 15, -1, -1, false},  // the low-resolution screen takes neither colour
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.adapter) * 1000 + c.drawing * 100 + c.background * 10 + c.curve);
+    p().settings.DrawingColour = c.drawing;
+    p().settings.BackgroundColour = c.background;
+    p().settings.CurveColour[1] = c.curve;
+    SetPage("A");
+    SetXValues({0, 10});
+    StartScreen(c.adapter);
+    try {
+      Draw({{1, {50, 50}}});
+      EXPECT_FALSE(c.stops) << "drew with a negative colour";
+    } catch (const RuntimeErrorException& e) {
+      EXPECT_TRUE(c.stops) << e.what();
+      EXPECT_EQ(e.code, RangeCheckError);
+      EXPECT_NE(std::string(e.what()).find("CURVADOR.CFG"), std::string::npos) << e.what();
+    }
+    p().files.WorkFile.Close();
+  }
+}
+
+}  // namespace
+}  // namespace cv::rendertest
