@@ -37,7 +37,7 @@ bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
 std::string UsageText() {
   return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
-         "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--help]\n"
+         "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--quiet] [--help]\n"
          "TARGET is a file (appended to), a character device, or |command.\n";
 }
 
@@ -45,6 +45,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--quiet") {
+      options.quiet = true;
       continue;
     }
     size_t eq = arg.find('=');

@@ -4,7 +4,7 @@
 //
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
-//            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--help]
+//            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--quiet] [--help]
 
 #include <functional>
 #include <memory>
@@ -25,6 +25,7 @@ struct FrontendOptions {
   VideoAdapter video = VideoAdapter::Vga;
   PortTargets targets;
   bool help = false;
+  bool quiet = false;  // --quiet: the speaker makes no sound (terminal)
 };
 
 // Parses the arguments after the program name. Returns false with `error` set for an unknown
