@@ -24,7 +24,8 @@ bool IsBlank(std::string_view row) { return row.find_first_not_of(' ') == std::s
 ScreenItem ParseItemLine(const SourceLines& src, const std::vector<std::string>& w, int expected) {
   if (w.size() != 7)
     src.Fail("an item line has seven fields: number row column width kind slot decimals");
-  src.Number(w[0], "item number", expected, expected);
+  if (src.Number(w[0], "item number", 0, 255) != expected)
+    src.Fail("items are numbered in focus order 1, 2, 3 ...: expected item " + std::to_string(expected));
   ScreenItem item;
   item.row = src.Number(w[1], "row", 0, 255);
   item.col = src.Number(w[2], "column", 0, 255);
