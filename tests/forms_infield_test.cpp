@@ -1,0 +1,184 @@
+// In-field editing keys, the insert mode and the print of the text screen.
+#include "forms_fixture.h"
+
+namespace cv::test {
+namespace {
+
+const std::string Row2 = Pad(Pad("", 70) + "Pagina12", 80);
+
+class FormsInField : public FormsTest {
+ protected:
+  void SetUp() override {
+    Use({{0, {{'c', 6, 10, 6, 1}, {'c', 7, 10, 4, 2}}, {{1, "Tela"}, {2, Row2}, {4, "\xDA\xC4\xBF\xB3\xB4\xC0\xD9\x80\x87~\xFE}\x10"}}}});
+  }
+  // Edits the form with the first field holding `text`; returns the ending key.
+  static uint8_t EditWith(Program& p, const char* text) {
+    StartForm(p, 0);
+    p.forms.TextValue[1] = text;
+    PaintForm(p);
+    uint8_t key = 0;
+    EditForm(p, key, false);
+    return key;
+  }
+};
+
+struct FieldKeysCase {
+  const char* name;
+  const char* text;
+  std::string keys;
+  std::string field;     // the field's cells when the form ends
+  std::string stored;    // TextValue[1] when the form ends
+};
+
+class FormsFieldKeys : public FormsInField, public ::testing::WithParamInterface<FieldKeysCase> {};
+
+TEST_P(FormsFieldKeys, EditTheFieldCells) {
+  const FieldKeysCase& c = GetParam();
+  Keys(c.keys + "<ENTER>");
+  Run([&](Program& p) {
+    EXPECT_EQ(EditWith(p, c.text), 10) << c.name;
+    EXPECT_EQ(ScreenText(p, 6, 10, 6), c.field) << c.name;
+    EXPECT_TRUE(AttrsAre(p, 6, 10, 6, 0x6E)) << c.name;
+    EXPECT_EQ(p.forms.TextValue[1].view(), c.stored) << c.name;
+  });
+  EXPECT_EQ(Beeps(), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FormsFieldKeys,
+    ::testing::Values(
+        FieldKeysCase{"delAtLastColumn", "abcdef", "<END><DEL>", "ABCDE ", "ABCDE "},
+        FieldKeysCase{"delClosesTheGap", "abcdef", "<HOME><RIGHT><DEL>", "ACDEF ", "ACDEF "},
+        FieldKeysCase{"ctrlEndAtFirstColumn", "abcdef", "<HOME><CTRL-END>", "      ", "      "},
+        FieldKeysCase{"ctrlEndInTheMiddle", "abcdef", "<RIGHT><RIGHT><CTRL-END>", "AB    ", "AB    "},
+        FieldKeysCase{"leftAndRightInside", "ab", "<RIGHT><RIGHT>x<LEFT><LEFT>y", "AYX   ", "AYX   "},
+        FieldKeysCase{"tabIsIgnored", "ab", "<TAB>z", "ZB    ", "ZB    "},
+        FieldKeysCase{"insertPushesRight", "ab", "<INS>x<BS>y<INS>", "YAB   ", "YAB   "},
+        FieldKeysCase{"insertWithLastColumnTaken", "abcdef", "<INS>zz<INS>", "abcdef", "abcdef"},
+        FieldKeysCase{"insertAtLastColumn", "abcde", "<END><INS>zz<INS>", "ABCDEZ", "ABCDEZ"},
+        FieldKeysCase{"insertHomeEndDel", "abc", "<INS><END><HOME><DEL>q<INS>", "QBC   ", "QBC   "},
+        FieldKeysCase{"altRTypesCheckMark", "", "<ALT-R>", "\xFB     ", "\xFB     "}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FormsInField, InsertModeShowsItsIndicatorAndPutsRowTwoBackInWhiteOnBlue) {
+  Keys("<INS>x<INS><ESC>");
+  Run([](Program& p) {
+    StartForm(p, 0);
+    PaintForm(p);
+    SetAttributes(p, 2, 71, 0x07, 8);
+    uint8_t key = 0;
+    EditForm(p, key, false);
+    EXPECT_EQ(ScreenRow(p, 2), Row2);
+    EXPECT_TRUE(AttrsAre(p, 2, 71, 8, 0x1F));
+  });
+  Snapshot inInsert = h->Snapshots()[1];
+  EXPECT_EQ(inInsert.RowCp437(2).substr(70, 8), " INSERT ");
+  for (int col = 71; col <= 78; ++col) EXPECT_EQ(inInsert.Attribute(2, col), 0x6E) << col;
+  EXPECT_EQ(inInsert.Attribute(2, 70), 0x1F);
+}
+
+TEST_F(FormsInField, InsertModeEndedByDownValidatesAndMoves) {
+  Keys("<INS>q<DOWN><ESC>");
+  Run([](Program& p) {
+    EXPECT_EQ(EditWith(p, "ab"), 27);
+    EXPECT_EQ(p.forms.TextValue[1].view(), "QAB   ");
+    EXPECT_EQ(p.forms.CurrentItem, 2);
+    EXPECT_EQ(ScreenRow(p, 2), Row2);
+  });
+}
+
+TEST_F(FormsInField, InsertModeEndedByEscEndsTheForm) {
+  Keys("<INS>q<ESC>");
+  Run([](Program& p) {
+    EXPECT_EQ(EditWith(p, "ab"), 27);
+    EXPECT_EQ(p.forms.TextValue[1].view(), "ab");
+    EXPECT_EQ(ScreenText(p, 6, 10, 6), "qab   ");
+  });
+}
+
+TEST_F(FormsInField, InsertModeEndedByLeftAtTheFirstColumnMovesUp) {
+  Keys("<DOWN><INS><LEFT><ENTER>");
+  Run([](Program& p) {
+    EXPECT_EQ(EditWith(p, "ab"), 10);
+    EXPECT_EQ(p.forms.CurrentItem, 1);
+  });
+}
+
+// The screen printed: a form feed, then 25 lines of 80 characters each ending in a line feed.
+std::string ExpectedPrint(const std::string& field) {
+  std::vector<std::string> rows(25, Pad("", 80));
+  rows[0] = Pad("Tela", 69) + " SULENERGIA";
+  rows[1] = Row2;
+  rows[3] = Pad("+-+||++Cc  }\x10", 80);
+  rows[5].replace(9, field.size(), field);
+  std::string out = "\f";
+  for (const std::string& r : rows) out += r + "\n";
+  return out;
+}
+
+TEST_F(FormsInField, AltPPrintsTheScreenWithBoxCharactersTranslated) {
+  Keys("<ALT-R><ALT-P><ESC>");
+  Run([](Program& p) { EXPECT_EQ(EditWith(p, ""), 27); });
+  std::string printed = h->PrinterBytes();
+  EXPECT_EQ(printed.size(), 1u + 25u * 81u);
+  EXPECT_EQ(printed, ExpectedPrint("R"));
+}
+
+TEST_F(FormsInField, AltPInInsertModePrintsToo) {
+  Keys("<INS>\x87<ALT-P><INS><ESC>");
+  Run([](Program& p) { EXPECT_EQ(EditWith(p, "ab"), 27); });
+  std::string expected = ExpectedPrint("cab");
+  expected.replace(1 + 81 + 70, 8, " INSERT ");
+  EXPECT_EQ(h->PrinterBytes(), expected);
+}
+
+TEST_F(FormsInField, AltPOnASelectionItemPrintsNothing) {
+  Use({{1, {{'$', 6, 10, 4, 1}}, {}}});
+  Keys("<ALT-P><ESC>");
+  Run([](Program& p) {
+    StartForm(p, 1);
+    PaintForm(p);
+    uint8_t key = 0;
+    EditForm(p, key, false);
+    EXPECT_EQ(key, 27);
+  });
+  EXPECT_EQ(h->PrinterBytes(), "");
+}
+
+TEST_F(FormsInField, OperationsKeepTheCellAttributes) {
+  Run([](Program& p) {
+    StartForm(p, 0);
+    p.forms.TextValue[1] = "abcdef";
+    PaintForm(p);
+    p.forms.CurrentItem = 1;
+    p.forms.CursorRow = 6;
+    p.forms.CursorCol = 12;
+    SetAttributes(p, 6, 13, 0x4F, 1);  // "d"
+    DeleteAtCursor(p);                 // "d" moves left with its colour
+    EXPECT_EQ(ScreenText(p, 6, 10, 6), "abdef ");
+    EXPECT_EQ(AttrAt(p, 6, 12), 0x4F);
+    EXPECT_EQ(AttrAt(p, 6, 13), 0x6E);
+    ClearToEndOfField(p);  // blanks take the colour of the cursor cell
+    EXPECT_EQ(ScreenText(p, 6, 10, 6), "ab    ");
+    EXPECT_TRUE(AttrsAre(p, 6, 12, 4, 0x4F));
+    bool atEnd = true;
+    TypeOverChar(p, 'z', atEnd);
+    EXPECT_FALSE(atEnd);
+    EXPECT_EQ(p.forms.CursorCol, 13);
+    EXPECT_EQ(p.platform.video.cursorCol, 13);
+    EditKey(p, keys::End);
+    TypeOverChar(p, 'y', atEnd);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(p.forms.CursorCol, 15);
+    EXPECT_EQ(ScreenText(p, 6, 10, 6), "abz  y");
+    MoveCursorInField(p, keys::Right);
+    EXPECT_EQ(p.forms.CursorCol, 15);
+    EditKey(p, keys::Home);
+    MoveCursorInField(p, keys::Left);
+    EXPECT_EQ(p.forms.CursorCol, 10);
+    EXPECT_EQ(p.platform.video.cursorCol, 10);
+  });
+}
+
+}  // namespace
+}  // namespace cv::test
