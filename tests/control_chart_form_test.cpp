@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_case_name.h"
 #include "control/chart_form.h"
 #include "forms/forms.h"
 #include "support/harness.h"
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A letter of a curve the chart does not have is taken all the same.
         ChartFormCase{"LetterBeyondTheCurvesAccepted", 3, {{"0", "1"}, {"0", "1"}, {"0", "1"}}, "ABCJ ",
                       "     ", true, {}, {}}),
-    [](const ::testing::TestParamInfo<ChartFormCase>& info) { return std::string(info.param.name); });
+    testfiles::CaseName<ChartFormCase>);
 
 struct LetterCase {
   const char* name;
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlChartFormLetters,
                                            LetterCase{"AllFive", "JIHGF", "JIHGF", 5},
                                            LetterCase{"AllBlank", "     ", "     ", 0},
                                            LetterCase{"SameLetterEverywhere", "CCCCC", "CCCCC", 1}),
-                         [](const ::testing::TestParamInfo<LetterCase>& info) { return std::string(info.param.name); });
+                         testfiles::CaseName<LetterCase>);
 
 TEST(ControlChartFormTitles, TitlesAreTheFirst55CharactersOfTheirTexts) {
   Harness h("", false);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control_case_name.h"
 #include "control/control.h"
 #include "control/options_form.h"
 #include "control_files.h"
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPassCase{"Chart21Refused", [](Program& p) { p.forms.IntValue[1] = 21; }, {2}},
         FirstPassCase{"SeveralAtOnce", [](Program& p) { SetText(p, 8, "n"), SetText(p, 3, "9"), SetText(p, 2, "LPT1"); },
                       {3, 4, 9}}),
-    [](const ::testing::TestParamInfo<FirstPassCase>& info) { return std::string(info.param.name); });
+    testfiles::CaseName<FirstPassCase>);
 
 TEST(ControlOptions, DefaultsGiveTheWholeRangeAndTheFirstPassDefaults) {
   Harness h("DADOS.CVD<ENTER>");
@@ -342,7 +343,9 @@ TEST(ControlOptions, BatchStepVisitsTheListedChartsThenEnds) {
       ASSERT_TRUE(OptionsAttempt(p, p.cycle.FormKey, flag));
       visited.push_back(p.cycle.BatchCursor);
       unattended.push_back(flag);
-      if (p.cycle.BatchCursor <= 20) EXPECT_EQ(p.options.CurrentChart, p.cycle.BatchCursor);
+      if (p.cycle.BatchCursor <= 20) {
+        EXPECT_EQ(p.options.CurrentChart, p.cycle.BatchCursor);
+      }
       p.cycle.CycleCount = 3;
     }
   });

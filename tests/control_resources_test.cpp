@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_case_name.h"
 #include "control/control.h"
 #include "control_files.h"
 #include "support/expect_error.h"
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"ThreeLinesOnly",
                     [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 3 4 5\r\nc\r\n"); }, 100,
                     "CURVADOR.CFG"}),
-    [](const ::testing::TestParamInfo<LoadFailure>& info) { return std::string(info.param.name); });
+    testfiles::CaseName<LoadFailure>);
 
 // The exit path.
 

@@ -138,6 +138,9 @@ DataFileStep TakeDataFile(Program& p) {
     c.DataFileSwitched = true;
     c.DataFileChanged = true;
     c.CycleCount = 1;
+    // The switch flag is cleared again by the next pass before that pass loads a chart, so the
+    // builder is told here that the new file's titles and letters are still to be taken.
+    p.builder.TitlesLoaded = false;
     SavePens(p);
     if (o.BatchMode) SaveBatchList(p);
     return DataFileStep::Switched;
