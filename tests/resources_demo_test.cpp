@@ -47,7 +47,8 @@ TEST_P(ResourcesDemo, HasTheConversionsFormat) {
   EXPECT_EQ((n + 9) / 10, GetParam().charts);
   for (int k = 1; k <= n; ++k) {
     EXPECT_FALSE(lines[static_cast<size_t>(k)].empty());
-    EXPECT_LE(lines[static_cast<size_t>(k)].size(), 55u) << "name of column " << k;
+    // The chart form shows 33 characters of a curve's name.
+    EXPECT_LE(lines[static_cast<size_t>(k)].size(), 33u) << "name of column " << k;
   }
   double lastX = -1e30;
   size_t rows = 0;
