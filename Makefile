@@ -35,6 +35,15 @@ demo: install
 	cp -f $(PREFIX)/share/curvador/CURVADOR.SCR $(PREFIX)/share/curvador/CURVADOR.HLP \
 	      $(PREFIX)/share/curvador/CURVADOR.CFG $(DEMO)/
 	if [ -d $(PREFIX)/share/curvador/demo ]; then cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/; fi
+	# The sample curve data files are made from the bundled text files by the program's own
+	# conversion (F5, automatic mode), run headless with a key script.
+	cd $(DEMO) && for name in BOMBAS TROCADOR; do \
+	  if [ -f $$name.TXT ] && [ ! -f $$name.CVD ]; then \
+	    printf '<F5>%s.TXT<DOWN>%s.CVD<DOWN>S<ENTER><ESC>' $$name $$name > .convert.keys; \
+	    $(PREFIX)/bin/curvador --frontend=headless --keys=.convert.keys --lpt1=/dev/null || exit 1; \
+	    rm -f .convert.keys; \
+	  fi; \
+	done
 
 run: deps demo
 	cd $(DEMO) && $(PREFIX)/bin/curvador $(ARGS)
