@@ -1,0 +1,279 @@
+// The terminal front-end on a pseudo-terminal: modes, keys into the keyboard queue, type-ahead,
+// the bell, the graphics screen, and the terminal given back at the end and on a signal.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/run_error.h"
+#include "platform/terminal/terminal_frontend.h"
+#ifdef CURVADOR_HAVE_VTERM
+#include "platform/cp437.h"
+#include "terminal_emulator.h"
+#endif
+
+namespace cv::terminal {
+namespace {
+
+constexpr const char* LeaveMainScreen = "\x1b[?1049l";
+
+// A pseudo-terminal of 30 x 100 cells: the test holds the master side, the front-end the slave.
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    winsize ws{};
+    ws.ws_row = 30;
+    ws.ws_col = 100;
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  }
+  ~Pty() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+  // What the front-end wrote since the last call.
+  std::string Output(int waitMs = 20) {
+    std::string all;
+    char buffer[8192];
+    for (;;) {
+      pollfd fd{master, POLLIN, 0};
+      if (poll(&fd, 1, waitMs) <= 0) break;
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      all.append(buffer, static_cast<size_t>(n));
+    }
+    return all;
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    // Wait until the bytes can be read on the front-end's side.
+    pollfd fd{slave, POLLIN, 0};
+    poll(&fd, 1, 500);
+  }
+};
+
+class TerminalFrontendPty : public ::testing::Test {
+ protected:
+  Pty pty;
+  TerminalFrontend* frontend = nullptr;
+  std::unique_ptr<Platform> platform;
+
+  void Start(bool quiet = false) {
+    auto f = std::make_unique<TerminalFrontend>(pty.slave, pty.slave, quiet);
+    frontend = f.get();
+    platform = std::make_unique<Platform>(std::move(f), PortTargets{}, VideoAdapter::Vga);
+    // The terminal goes raw with the first screen; keys typed before that would pass through the
+    // line editing of the cooked terminal.
+    frontend->Present(*platform);
+  }
+  std::vector<int> ReadKeys(size_t count) {
+    std::vector<int> keys;
+    for (size_t i = 0; i < count; ++i) keys.push_back(platform->keyboard.ReadByte());
+    return keys;
+  }
+};
+
+TEST_F(TerminalFrontendPty, KeysArriveInTheQueueInTheOrderTyped) {
+  Start();
+  pty.Type("a\x1b[A\x1bOP\xC3\xA7\r\x7f\x1b[1;5F");
+  EXPECT_EQ(ReadKeys(10), (std::vector<int>{'a', 0, 72, 0, 59, 0x87, 13, 8, 0, 117}));
+}
+
+TEST_F(TerminalFrontendPty, LoneEscapeIsTheEscapeKeyAfterAShortWait) {
+  Start();
+  pty.Type("\x1b");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform->keyboard.ReadByte(), 27);
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(waited.count(), EscapeTimeoutMs - 5);
+  EXPECT_FALSE(platform->keyboard.KeyWaiting());
+}
+
+TEST_F(TerminalFrontendPty, KeyWaitingSeesTypeAheadWithoutTakingIt) {
+  Start();
+  EXPECT_FALSE(platform->keyboard.KeyWaiting());
+  pty.Type("k");
+  EXPECT_TRUE(platform->keyboard.KeyWaiting());
+  EXPECT_EQ(platform->keyboard.ReadByte(), 'k');
+  EXPECT_FALSE(platform->keyboard.KeyWaiting());
+}
+
+TEST_F(TerminalFrontendPty, FlushDropsTypeAheadAndHalfSequences) {
+  Start();
+  platform->keyboard.Push('q');
+  pty.Type("xyz\x1b[B");
+  platform->keyboard.Flush();
+  EXPECT_FALSE(platform->keyboard.KeyWaiting());
+  // A sequence cut off by the flush is dropped whole: its rest is no key.
+  pty.Type("\x1b[");
+  platform->keyboard.Flush();
+  pty.Type("A");
+  EXPECT_EQ(platform->keyboard.ReadByte(), 'A');
+}
+
+TEST_F(TerminalFrontendPty, RawModeWhileRunningAndModesGivenBack) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  Start();
+  termios during{};
+  ASSERT_EQ(tcgetattr(pty.slave, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(during.c_lflag & ISIG, 0u) << "Ctrl-C and Ctrl-Z keep their signals";
+  EXPECT_EQ(during.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_EQ(during.c_oflag & OPOST, 0u);
+  EXPECT_EQ(during.c_cc[VQUIT], _POSIX_VDISABLE);
+  std::string shown = pty.Output();
+  EXPECT_EQ(shown.rfind("\x1b[?1049h", 0), 0u) << "starts on the alternate screen";
+
+  frontend->RestoreTerminal();
+  frontend->RestoreTerminal();  // a second time changes nothing
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  std::string end = pty.Output();
+  EXPECT_EQ(end, "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l");
+}
+
+TEST_F(TerminalFrontendPty, ToneRingsTheBellUnlessQuiet) {
+  Start();
+  platform->Sound(900, 0);
+  std::string loud = pty.Output();
+  ASSERT_FALSE(loud.empty());
+  EXPECT_EQ(loud.back(), '\a');
+  frontend->RestoreTerminal();
+  pty.Output();
+
+  Start(/*quiet=*/true);
+  platform->Sound(900, 0);
+  EXPECT_EQ(pty.Output().find('\a'), std::string::npos);
+}
+
+TEST_F(TerminalFrontendPty, ToneWaitsForItsLength) {
+  Start(true);
+  auto start = std::chrono::steady_clock::now();
+  platform->Sound(900, 120);
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(waited.count(), 115);
+}
+
+TEST_F(TerminalFrontendPty, GraphicsScreenIsDrawnOnceAndTextComesBack) {
+  Start();
+  frontend->Present(*platform);
+  pty.Output();
+  ASSERT_EQ(platform->graphics.Start(VideoAdapter::Vga), 0);
+  platform->graphics.SetColor(14);
+  platform->graphics.Rectangle(10, 10, 600, 400);
+  frontend->Present(*platform);
+  std::string picture = pty.Output();
+  EXPECT_GT(picture.size(), 200u);
+  EXPECT_NE(picture.find("\x1b[2J"), std::string::npos);
+  frontend->Present(*platform);
+  EXPECT_EQ(pty.Output(), "") << "an unchanged picture is not sent again";
+  platform->graphics.Line(0, 0, 639, 479);
+  frontend->Present(*platform);
+  EXPECT_GT(pty.Output().size(), 200u);
+
+  platform->graphics.Close();
+  platform->video.at(1, 1) = Cell{'T', 0x1F};
+  frontend->Present(*platform);
+  std::string text = pty.Output();
+  // The text screen is painted whole again: at least its 2000 cells.
+  EXPECT_GT(text.size(), 2000u);
+  EXPECT_NE(text.find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(TerminalFrontendPty, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    {
+      Platform p(std::make_unique<TerminalFrontend>(pty.slave, pty.slave, true), PortTargets{}, VideoAdapter::Vga);
+      p.frontend().Present(p);
+      raise(SIGTERM);
+    }
+    _exit(3);  // not reached when the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  std::string all = pty.Output();
+  ASSERT_GE(all.size(), std::string(LeaveMainScreen).size());
+  EXPECT_EQ(all.substr(all.size() - std::string(LeaveMainScreen).size()), LeaveMainScreen);
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST_F(TerminalFrontendPty, HangUpEndsTheRun) {
+  Start();
+  frontend->Present(*platform);
+  close(pty.master);
+  pty.master = -1;
+  try {
+    platform->keyboard.ReadByte();
+    ADD_FAILURE() << "a key was read from a terminal that is gone";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 128 + SIGHUP);
+  }
+}
+
+#ifdef CURVADOR_HAVE_VTERM
+TEST_F(TerminalFrontendPty, EmulatorShowsTheScreenAndAKeystrokeCostsAFewBytes) {
+  using testing::Emulator;
+  using testing::PaletteIndex;
+  Start();
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int col = 1; col <= ScreenCols; ++col) platform->video.at(row, col) = Cell{' ', 0x1F};
+  platform->video.at(5, 3) = Cell{0x87, 0x6E};
+  platform->video.border = 1;
+  platform->video.cursorRow = 5, platform->video.cursorCol = 4;
+  frontend->Present(*platform);
+  Emulator term(30, 100);
+  term.Feed(pty.Output());
+  EXPECT_TRUE(term.altScreen());
+  // The screen stands in the middle: rows 3..27, columns 11..90.
+  EXPECT_EQ(term.CharAt(7, 13), Cp437ToUnicode(0x87));
+  EXPECT_EQ(Emulator::Index(term.CellAt(7, 13).fg), PaletteIndex(14));
+  EXPECT_EQ(Emulator::Index(term.CellAt(7, 13).bg), PaletteIndex(6));
+  EXPECT_EQ(Emulator::Index(term.CellAt(1, 1).bg), PaletteIndex(1)) << "border";
+  EXPECT_EQ(term.CursorRow(), 7);
+  EXPECT_EQ(term.CursorCol(), 14);
+
+  // The user types "a" into the field: the editor writes it under the cursor and moves on.
+  platform->video.at(5, 4) = Cell{'a', 0x6E};
+  platform->video.cursorCol = 5;
+  frontend->Present(*platform);
+  std::string keystroke = pty.Output();
+  // The terminal's cursor already stands there; the pen is still that of the last cell drawn,
+  // (25,80) in 0x1F, so the field colours come first.
+  EXPECT_EQ(keystroke, "\x1b[93;43ma");
+  term.Feed(keystroke);
+  EXPECT_EQ(term.CharAt(7, 14), U'a');
+  EXPECT_EQ(term.CursorCol(), 15);
+
+  frontend->RestoreTerminal();
+  term.Feed(pty.Output());
+  EXPECT_FALSE(term.altScreen());
+  EXPECT_TRUE(term.cursorVisible());
+}
+#endif
+
+}  // namespace
+}  // namespace cv::terminal
