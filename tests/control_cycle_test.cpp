@@ -197,6 +197,23 @@ TEST(ControlCycle, PrinterIsResetAfterEveryPassOnceUsedExceptAFileSwitch) {
   EXPECT_EQ(CountShowing(h.Snapshots(), ChartFormKeys), 2);
 }
 
+TEST(ControlCycle, SwitchToAFileWithoutTheCurrentChartGoesBackToTheOptionsForm) {
+  // OUTRO.CVD holds chart 2 only; chart 1 is still the current chart after the switch.
+  Harness h(OpenFile("DADOS.CVD") + "<ESC><UP>OUTRO.CVD<ENTER>");
+  h.WriteFile("DADOS.CVD", DataFile({Chart(1, 1)}));
+  h.WriteFile("OUTRO.CVD", DataFile({Chart(2, 3)}));
+  EXPECT_EQ(RunWholeProgram(h), 254);
+  Program& p = h.program();
+  EXPECT_EQ(CountShowing(h.Snapshots(), ChartFormKeys), 1);  // DADOS.CVD's chart only
+  EXPECT_FALSE(p.cycle.ChartExists[1]);
+  EXPECT_TRUE(p.cycle.ChartExists[2]);
+  EXPECT_TRUE(p.forms.ItemInvalid[2]);
+  EXPECT_EQ(p.forms.CurrentItem, 2);
+  EXPECT_FALSE(p.cycle.FormAutoEnter);
+  auto shots = h.Snapshots();
+  EXPECT_EQ(shots.back().RowCp437(25).substr(17, Refused.size()), Refused);
+}
+
 TEST(ControlCycle, NoPrinterResetBeforeAnythingWasPrinted) {
   Harness h(OpenFile("DADOS.CVD") + "<ESC>");
   h.WriteFile("DADOS.CVD", DataFile({Chart(1, 1)}));

@@ -146,7 +146,9 @@ void ChartProcessingCycle(Program& p) {
   for (;;) {
     ShowScaleForm(p);
     // The priming pass after a data file was opened loads the chart's directory data only.
-    if (c.SkipChartOnce || (p.options.BatchMode && !c.ChartExists[p.options.CurrentChart])) {
+    // A chart the file turns out not to hold is never edited: after a switch of data files the
+    // options form took every chart as present, and it is the options form that now refuses it.
+    if (c.SkipChartOnce || !c.ChartExists[p.options.CurrentChart]) {
       c.SkipChartOnce = false;
       return;
     }
