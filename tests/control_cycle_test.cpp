@@ -16,8 +16,8 @@ using test::Harness;
 using test::Snapshot;
 namespace tf = testfiles;
 
-tf::ChartContent Chart(int number, int curves, const std::string& title = "") {
-  tf::ChartContent c;
+tf::ChartSpec Chart(int number, int curves, const std::string& title = "") {
+  tf::ChartSpec c;
   c.number = number;
   c.title1 = title;
   for (int i = 0; i < curves; ++i) {
@@ -30,7 +30,7 @@ tf::ChartContent Chart(int number, int curves, const std::string& title = "") {
   return c;
 }
 
-std::string DataFile(const std::vector<tf::ChartContent>& charts) {
+std::string DataFile(const std::vector<tf::ChartSpec>& charts) {
   return tf::CurveDataFile({0.0f, 5.0f, 10.0f}, charts);
 }
 

@@ -38,7 +38,7 @@ inline void PutText(std::string& b, size_t at, const std::string& text, size_t w
   for (size_t k = 0; k < width; ++k) b[at + k] = k < text.size() ? text[k] : ' ';
 }
 
-struct ChartContent {
+struct ChartSpec {
   int number = 1;  // 1..20
   std::string title1, title2;
   std::vector<std::vector<float>> curves;  // y values of each curve
@@ -48,13 +48,13 @@ struct ChartContent {
 
 // A curve data file: record 0 the directory, record 1 the x values, then each chart's header
 // directly followed by its curves, in the order given.
-inline std::string CurveDataFile(const std::vector<float>& xs, const std::vector<ChartContent>& charts) {
+inline std::string CurveDataFile(const std::vector<float>& xs, const std::vector<ChartSpec>& charts) {
   size_t records = 2;
-  for (const ChartContent& c : charts) records += 1 + c.curves.size();
+  for (const ChartSpec& c : charts) records += 1 + c.curves.size();
   std::string b(records * RecordBytes, '\0');
   for (size_t j = 0; j < xs.size(); ++j) PutF32(b, RecordBytes + 4 * j, xs[j]);
   int16_t next = 2;
-  for (const ChartContent& c : charts) {
+  for (const ChartSpec& c : charts) {
     size_t n = static_cast<size_t>(c.number - 1);
     PutI16(b, 2 * n, next);
     PutI16(b, 40 + 2 * n, static_cast<int16_t>(1 + c.curves.size()));

@@ -22,12 +22,12 @@ namespace tf = testfiles;
 
 // Charts 1 and 3 of one curve each; chart 2 and 4..20 are absent.
 std::string SmallDataFile() {
-  tf::ChartContent one;
+  tf::ChartSpec one;
   one.number = 1;
   one.curves = {{1.0f, 2.0f, 3.0f}};
   one.low = {1.0f};
   one.high = {3.0f};
-  tf::ChartContent three = one;
+  tf::ChartSpec three = one;
   three.number = 3;
   return tf::CurveDataFile({0.0f, 1.0f, 2.0f}, {one, three});
 }

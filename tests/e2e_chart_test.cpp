@@ -14,7 +14,7 @@ using test::E2eRun;
 namespace tf = testfiles;
 
 std::string ThreeCurveFile() {
-  tf::ChartContent c;
+  tf::ChartSpec c;
   c.number = 1;
   c.title1 = "ENSAIO";
   c.curves = {{1.0f, 2.0f}, {2.0f, 3.0f}, {3.0f, 4.0f}};

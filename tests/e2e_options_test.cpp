@@ -15,12 +15,12 @@ using test::Snapshot;
 namespace tf = testfiles;
 
 std::string TwoChartFile() {
-  tf::ChartContent one;
+  tf::ChartSpec one;
   one.number = 1;
   one.curves = {{1.0f, 2.0f, 3.0f}};
   one.low = {0.0f};
   one.high = {4.0f};
-  tf::ChartContent two = one;
+  tf::ChartSpec two = one;
   two.number = 2;
   two.curves.push_back({3.0f, 2.0f, 1.0f});
   two.low.push_back(0.0f);

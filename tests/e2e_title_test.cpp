@@ -74,7 +74,7 @@ TEST(E2eTitle, MissingScreenFileStopsWithError2) {
 }
 
 std::string OneChartFile() {
-  tf::ChartContent c;
+  tf::ChartSpec c;
   c.number = 1;
   c.curves = {{1.0f, 2.0f}, {4.0f, 3.0f}};
   c.low = {0.0f, 0.0f};
