@@ -5,67 +5,16 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace cv::terminal {
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
 
-// PC scan codes of the keys a terminal can send.
-enum Scan : uint8_t {
-  ScanCtrlAt = 3,
-  ScanShiftTab = 15,
-  ScanF1 = 59,
-  ScanF6 = 64,
-  ScanHome = 71,
-  ScanUp = 72,
-  ScanPgUp = 73,
-  ScanLeft = 75,
-  ScanRight = 77,
-  ScanEnd = 79,
-  ScanDown = 80,
-  ScanPgDn = 81,
-  ScanIns = 82,
-  ScanDel = 83,
-  ScanCtrlLeft = 115,
-  ScanCtrlRight = 116,
-  ScanCtrlEnd = 117,
-  ScanCtrlPgDn = 118,
-  ScanCtrlHome = 119,
-  ScanAlt1 = 120,
-  ScanF11 = 133,
-  ScanF12 = 134,
-  ScanCtrlPgUp = 132,
-};
-
 void PushExtended(std::vector<uint8_t>& keys, uint8_t scan) {
   keys.push_back(0);
   keys.push_back(scan);
-}
-
-// The key a PC keyboard gives for Ctrl held with a cursor key; other keys stay as they are.
-uint8_t WithCtrl(uint8_t scan) {
-  switch (scan) {
-    case ScanHome: return ScanCtrlHome;
-    case ScanEnd: return ScanCtrlEnd;
-    case ScanLeft: return ScanCtrlLeft;
-    case ScanRight: return ScanCtrlRight;
-    case ScanPgUp: return ScanCtrlPgUp;
-    case ScanPgDn: return ScanCtrlPgDn;
-    default: return scan;
-  }
-}
-
-// Scan codes of Alt with a letter, from "a" to "z".
-constexpr std::array<uint8_t, 26> AltLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                   49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-std::optional<uint8_t> AltScan(uint8_t ch) {
-  if (ch >= 'a' && ch <= 'z') return AltLetterScan[ch - 'a'];
-  if (ch >= 'A' && ch <= 'Z') return AltLetterScan[ch - 'A'];
-  if (ch >= '1' && ch <= '9') return static_cast<uint8_t>(ScanAlt1 + (ch - '1'));
-  if (ch == '0') return static_cast<uint8_t>(ScanAlt1 + 9);
-  return std::nullopt;
 }
 
 // Parameter `index` (0-based) of a CSI parameter list "1;5", `fallback` when it is missing or
