@@ -374,5 +374,19 @@ INSTANTIATE_TEST_SUITE_P(
         GridWalk{"oneColumn", 3, false, "<DOWN><DOWN><DOWN><UP><RIGHT><LEFT>", {1, 2, 3, 1, 3, 3, 3}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(FormsEditor, TheGridNeverMovesOntoAnItemThatIsNotAnOption) {
+  // A grid count that takes in a data field: the highlight stays, the field never gets keys.
+  Use({{1, {{'&', 10, 10, 6, 1}, {'c', 10, 40, 6, 1}}, {}, 2}});
+  Keys("<RIGHT><DOWN>x<ENTER>");
+  Run([](Program& p) {
+    StartForm(p, 1);
+    PaintForm(p);
+    EXPECT_EQ(Edit(p), 10);
+    EXPECT_EQ(p.forms.CurrentItem, 1);
+    EXPECT_TRUE(p.forms.ItemMark[1]);
+    EXPECT_EQ(ScreenText(p, 10, 40, 6), "      ");
+  });
+}
+
 }  // namespace
 }  // namespace cv::test

@@ -295,8 +295,8 @@ void MoveInOptionGrid(Program& p, uint8_t key) {
         target = current - 1;
       break;
   }
-  // A move that would leave the grid's items 1..N is refused like Right at the right column.
-  if (target >= 1 && target <= n) {
+  // A move that would leave the grid's "&" items 1..N is refused like Right at the right column.
+  if (target >= 1 && target <= n && f.ItemKind[target] == '&') {
     SetItemAttributes(p, current, AttrBackground);
     SetItemAttributes(p, target, AttrField);
     f.CurrentItem = static_cast<uint8_t>(target);
