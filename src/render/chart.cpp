@@ -2,6 +2,7 @@
 // from the work file, each with its end letter, and the legend. PlotChart is the plotter run.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/numbers.h"
 #include "render/plot_output.h"
@@ -51,6 +52,13 @@ long ScreenColumn(const Program& p, float x) {
 
 long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * PlotFrameWidth / FrameWidth); }
 
+// An extended value rounded to single precision; beyond the single range it is an infinity.
+float RoundToSingle(long double v) {
+  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
 [[noreturn]] void CannotPlace(const Program& p, int k, int i) {
   RunError(RangeCheckError, std::string(WorkFileName) + ": curve " + p.chart.ActiveLetters[k] + " point " +
                                 std::to_string(i) + " cannot be placed on its scale");
@@ -61,7 +69,7 @@ long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * P
 // them outside the frame on the same side.
 long RowOffset(const Program& p, int k, int i, float y, float low, float range, long frameHeight) {
   if (range == 0) return frameHeight;
-  float quotient = static_cast<float>(frameHeight * (static_cast<long double>(y) - low) / range);
+  float quotient = RoundToSingle(frameHeight * (static_cast<long double>(y) - low) / range);
   if (std::isnan(quotient)) CannotPlace(p, k, i);
   return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
 }
@@ -71,8 +79,8 @@ long RowOffset(const Program& p, int k, int i, float y, float low, float range, 
 // rounding steps of it; the plot y of a point far outside is held inside the 16-bit range.
 long PlotY(float y, float low, float range) {
   if (range == 0) return PlotFrameBottom;
-  float a = static_cast<float>(static_cast<long double>(y) * PlotFrameHeight / range);
-  float b = static_cast<float>(static_cast<long double>(low) * PlotFrameHeight / range);
+  float a = RoundToSingle(static_cast<long double>(y) * PlotFrameHeight / range);
+  float b = RoundToSingle(static_cast<long double>(low) * PlotFrameHeight / range);
   long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + PlotFrameBottom;
   if (std::isnan(qy)) return y >= low ? PlotFrameTop : PlotFrameBottom;
   return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
