@@ -49,3 +49,25 @@ add_custom_target(curvador_fonts DEPENDS ${_glyphs})
 
 list(APPEND CURVADOR_GENERATED_SOURCES ${_glyphs})
 list(APPEND CURVADOR_GENERATED_TARGETS curvador_fonts)
+
+# ---- window front-end: the 8x16 font of the text screen ----------------------------------------
+# tools/glyphgen builds it from unifont's .hex (Debian package unifont), a glyph for each of the
+# 256 code page 437 characters. Another file can be given with -DCURVADOR_WINDOW_FONT=...;
+# without one the window front-end is left out (cmake/Frontends.cmake).
+if(CURVADOR_WINDOW)
+  find_file(CURVADOR_WINDOW_FONT unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
+  if(CURVADOR_WINDOW_FONT)
+    add_executable(glyphgen tools/glyphgen/glyphgen.cpp src/platform/cp437.cpp)
+    target_include_directories(glyphgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    set(CURVADOR_WINDOW_GLYPHS ${CMAKE_CURRENT_BINARY_DIR}/generated/window_glyphs.cpp)
+    add_custom_command(
+      OUTPUT ${CURVADOR_WINDOW_GLYPHS}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+      COMMAND glyphgen ${CURVADOR_WINDOW_GLYPHS} ${CURVADOR_WINDOW_FONT}
+      DEPENDS glyphgen ${CURVADOR_WINDOW_FONT}
+      COMMENT "Generating the window's text font"
+      VERBATIM)
+  else()
+    message(STATUS "unifont.hex not found (Debian package unifont): the window front-end is left out")
+  endif()
+endif()

@@ -60,6 +60,20 @@ else()
 endif()
 
 # ---- window front-end: src/platform/window/ ---------------------------------------------------
-# SDL2 window, built when CURVADOR_WINDOW is on and SDL2 is found:
-#   if(CURVADOR_WINDOW) pkg_check_modules(SDL2 IMPORTED_TARGET sdl2) ... endif()
-#   curvador_add_frontend(WINDOW SOURCES ... LIBRARIES PkgConfig::SDL2)
+# SDL2 window, built when CURVADOR_WINDOW is on, SDL2 is found (Debian libsdl2-dev) and
+# cmake/Fonts.cmake found the font for its text screen. Without it --frontend=window answers
+# "not available in this build".
+if(CURVADOR_WINDOW AND PkgConfig_FOUND)
+  pkg_check_modules(SDL2 IMPORTED_TARGET GLOBAL sdl2)
+endif()
+if(CURVADOR_WINDOW AND SDL2_FOUND AND CURVADOR_WINDOW_GLYPHS)
+  set(_window_dir ${CMAKE_SOURCE_DIR}/src/platform/window)
+  curvador_add_frontend(WINDOW
+    SOURCES ${_window_dir}/window_frontend.cpp ${_window_dir}/window_keys.cpp
+            ${_window_dir}/window_picture.cpp ${_window_dir}/window_sound.cpp ${CURVADOR_WINDOW_GLYPHS}
+    LIBRARIES PkgConfig::SDL2)
+elseif(CURVADOR_WINDOW)
+  message(STATUS "Front-end WINDOW: not built (needs SDL2 through pkg-config and unifont.hex)")
+else()
+  message(STATUS "Front-end WINDOW: not built (CURVADOR_WINDOW is off)")
+endif()

@@ -1,0 +1,70 @@
+#pragma once
+// What the window shows: the PC screen as colour numbers 0..15 (the text screen drawn with the
+// 8x16 font, or the graphics page at its own size), and that picture scaled by a whole factor
+// into a surface with the border colour around it.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace cv::window {
+
+inline constexpr int GlyphWidth = 8;
+inline constexpr int GlyphHeight = 16;
+inline constexpr int TextPictureWidth = ScreenCols * GlyphWidth;    // 640
+inline constexpr int TextPictureHeight = ScreenRows * GlyphHeight;  // 400
+// The cursor is the underline from scan line 6 of an 8-line cell: the bottom quarter of the
+// 16-pixel cell.
+inline constexpr int CursorFirstRow = 12;
+// Blinking text shows for half of this period and the cursor for half of the shorter one, about
+// as fast as the PC's video adapters blink them.
+inline constexpr int TextBlinkPeriodMs = 534;
+inline constexpr int CursorBlinkPeriodMs = 267;
+// The least border the window keeps around the picture, in window pixels.
+inline constexpr int MinBorder = 8;
+
+// The PC screen as colour numbers, row-major.
+struct ScreenPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  bool operator==(const ScreenPicture&) const = default;
+};
+
+// Which half of their periods the blinking text and the cursor are in.
+struct BlinkPhase {
+  bool textShown = true;    // blinking characters show their foreground
+  bool cursorShown = true;  // the cursor shows (when it is switched on)
+  bool operator==(const BlinkPhase&) const = default;
+};
+BlinkPhase PhaseAt(uint64_t ms);
+
+// The text screen: each cell's glyph in its foreground colour (the low nibble of the attribute)
+// on its background colour (bits 4..6); with bit 7 set the foreground blinks. The cursor, when
+// visible, underlines its cell in the cell's foreground colour.
+void DrawTextScreen(const VideoMemory& video, BlinkPhase phase, ScreenPicture& out);
+// The graphics page: each pixel's colour number, 0 showing the background colour.
+void DrawGraphicsScreen(const Graphics& graphics, ScreenPicture& out);
+// Whichever of the two the platform shows now.
+void DrawScreen(const Platform& platform, BlinkPhase phase, ScreenPicture& out);
+// The colour around the picture: the border colour in text mode. Switching to a graphics mode
+// resets the adapter's border register, so graphics pages show a black border.
+int BorderColour(const Platform& platform);
+
+// Where a picture of `width` x `height` stands in a window of `windowWidth` x `windowHeight`:
+// the largest whole scale that leaves at least MinBorder on every side (at least 1), centred.
+struct Placement {
+  int x = 0, y = 0;
+  int scale = 1;
+  bool operator==(const Placement&) const = default;
+};
+Placement FitPicture(int windowWidth, int windowHeight, int width, int height);
+
+// Fills `target` with the border colour and draws the picture into it as FitPicture places it,
+// each colour number as its PC palette colour. Returns false when the surface cannot be drawn.
+bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour);
+
+}  // namespace cv::window
