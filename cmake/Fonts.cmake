@@ -57,7 +57,7 @@ list(APPEND CURVADOR_GENERATED_TARGETS curvador_fonts)
 if(CURVADOR_WINDOW)
   find_file(CURVADOR_WINDOW_FONT unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
   if(CURVADOR_WINDOW_FONT)
-    add_executable(glyphgen tools/glyphgen/glyphgen.cpp src/platform/cp437.cpp)
+    add_executable(glyphgen EXCLUDE_FROM_ALL tools/glyphgen/glyphgen.cpp src/platform/cp437.cpp)
     target_include_directories(glyphgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     set(CURVADOR_WINDOW_GLYPHS ${CMAKE_CURRENT_BINARY_DIR}/generated/window_glyphs.cpp)
     add_custom_command(

@@ -124,6 +124,7 @@ void WindowFrontend::PumpEvents(Platform& p, bool keep) {
 
 void WindowFrontend::WaitForKey(Platform& p) {
   repaint_ = repaint_ || shown_.pixels.empty();
+  if (waitHook_ && !closed_ && p.keyboard.Empty()) waitHook_(p);
   while (p.keyboard.Empty() && !closed_) {
     PumpEvents(p, true);
     if (!p.keyboard.Empty() || closed_) break;

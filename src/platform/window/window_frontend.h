@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,10 @@ class WindowFrontend : public Frontend {
   // its name; empty when it could not be written.
   std::string SaveScreenshot(const Platform& p);
 
+  // Called each time the program waits for a key and none is queued, before the window waits for
+  // events: tests type there, at the moment the program waits, as a user would.
+  void SetWaitHook(std::function<void(Platform&)> hook) { waitHook_ = std::move(hook); }
+
   // What the window shows, for tests.
   SDL_Window* window() const { return window_; }
   const ScreenPicture& shown() const { return shown_; }
@@ -64,6 +69,7 @@ class WindowFrontend : public Frontend {
   ScreenPicture shown_;
   int shownBorder_ = -1;
   bool repaint_ = true;
+  std::function<void(Platform&)> waitHook_;
 
   BlinkPhase Phase() const;
   int MsToNextPhase() const;

@@ -1,6 +1,7 @@
 // SDL key and text events to the program's key bytes.
 #include "platform/window/window_keys.h"
 
+#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -145,15 +146,17 @@ void TextBytes(const char* utf8, std::vector<uint8_t>& keys) {
 
 WindowKey KeyTranslator::Translate(const SDL_Event& event, std::vector<uint8_t>& keys) {
   if (event.type == SDL_KEYDOWN) {
-    WindowKey own = WindowKeyOf(event.key.keysym.sym);
-    if (own != WindowKey::None) {
-      dropText_ = true;
-      return own;
-    }
-    dropText_ = KeyDownBytes(event.key.keysym.sym, event.key.keysym.mod, keys);
+    const SDL_Keycode sym = event.key.keysym.sym;
+    taken_ = 0;
+    WindowKey own = WindowKeyOf(sym);
+    if (own != WindowKey::None) return own;
+    if (KeyDownBytes(sym, event.key.keysym.mod, keys) && sym > ' ' && sym < 0x7F) taken_ = sym;
   } else if (event.type == SDL_TEXTINPUT) {
-    if (dropText_) dropText_ = false;
-    else TextBytes(event.text.text, keys);
+    const char* text = event.text.text;
+    const bool echo = taken_ != 0 && text[0] != 0 && text[1] == 0 &&
+                      std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(static_cast<int>(taken_));
+    taken_ = 0;
+    if (!echo) TextBytes(text, keys);
   }
   return WindowKey::None;
 }

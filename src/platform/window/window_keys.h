@@ -26,14 +26,16 @@ WindowKey WindowKeyOf(SDL_Keycode sym);
 // The code page 437 bytes of UTF-8 text; characters the code page lacks are dropped.
 void TextBytes(const char* utf8, std::vector<uint8_t>& keys);
 
-// Follows the stream of events and keeps out the text of keys the key event already gave.
+// Follows the stream of events and keeps out the text of keys the key event already gave: the
+// one character of a letter or digit key taken with Ctrl or Alt, when it comes right after it.
+// Other text (pasted, composed) is typed.
 class KeyTranslator {
  public:
   // Appends the key bytes of `event` to `keys`; returns what the event means to the window.
   WindowKey Translate(const SDL_Event& event, std::vector<uint8_t>& keys);
 
  private:
-  bool dropText_ = false;
+  SDL_Keycode taken_ = 0;  // the printable key the last key event gave, 0 when none
 };
 
 }  // namespace cv::window

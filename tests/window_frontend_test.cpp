@@ -1,0 +1,281 @@
+// The window front-end on SDL's offscreen video driver: what the window surface shows, keys
+// from queued events, screenshots, the tone's wait, and closing the window.
+#ifdef CURVADOR_HAVE_WINDOW
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "control/control.h"
+#include "control/program.h"
+#include "control_files.h"
+#include "platform/frontends.h"
+#include "platform/run_error.h"
+#include "platform/window/window_frontend.h"
+#include "support/temp_dir.h"
+
+namespace cv::window {
+namespace {
+
+constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
+constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Green = Rgb(0, 0xAA, 0), Yellow = Rgb(0xFF, 0xFF, 0x55);
+
+uint32_t SurfaceRgb(SDL_Surface* s, int x, int y) {
+  const int bpp = s->format->BytesPerPixel;
+  const uint8_t* at = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp;
+  Uint32 value = 0;
+  std::memcpy(&value, at, static_cast<size_t>(std::min(bpp, 4)));
+  Uint8 r, g, b;
+  SDL_GetRGB(value, s->format, &r, &g, &b);
+  return Rgb(r, g, b);
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+std::vector<uint8_t> Drain(Keyboard& k) {
+  std::vector<uint8_t> bytes;
+  while (!k.Empty()) bytes.push_back(k.ReadByte());
+  return bytes;
+}
+
+// A window front-end on the offscreen video driver (or the dummy one) and silent dummy audio,
+// in a fresh current folder.
+class WindowFrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    std::unique_ptr<WindowFrontend> made;
+    for (const char* driver : {"offscreen", "dummy"}) {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+      made = WindowFrontend::Create(false, error);
+      if (made) break;
+    }
+    ASSERT_TRUE(made) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    window = made.get();
+    platform = std::make_unique<Platform>(std::move(made), PortTargets{}, VideoAdapter::Ega);
+  }
+  void TearDown() override { platform.reset(); }
+
+  SDL_Surface* Surface() { return SDL_GetWindowSurface(window->window()); }
+
+  test::TempDir dir;
+  test::ScopedChdir chdir{dir.path()};
+  WindowFrontend* window = nullptr;
+  std::unique_ptr<Platform> platform;
+};
+
+TEST_F(WindowFrontendTest, PresentPaintsTheTextScreenAndThenTheGraphicsPageIntoTheWindow) {
+  VideoMemory& v = platform->video;
+  for (Cell& c : v.cells) c = Cell{' ', 0x1F};
+  v.at(1, 1) = Cell{0xDB, 0x1E};  // full block, yellow
+  v.cursorVisible = false;
+  v.border = 2;
+  window->Present(*platform);
+  SDL_Surface* s = Surface();
+  ASSERT_TRUE(s) << SDL_GetError();
+  Placement text = FitPicture(s->w, s->h, 640, 400);
+  ASSERT_GE(text.x, MinBorder);
+  ASSERT_GE(text.y, MinBorder);
+  EXPECT_EQ(SurfaceRgb(s, 0, 0), Green);
+  EXPECT_EQ(SurfaceRgb(s, text.x - 1, text.y), Green);
+  EXPECT_EQ(SurfaceRgb(s, text.x, text.y), Yellow);
+  EXPECT_EQ(SurfaceRgb(s, text.x + 8 * text.scale - 1, text.y + 16 * text.scale - 1), Yellow);
+  EXPECT_EQ(SurfaceRgb(s, text.x + 8 * text.scale, text.y), Blue);
+  EXPECT_EQ(SurfaceRgb(s, text.x + 640 * text.scale - 1, text.y + 400 * text.scale - 1), Blue);
+  EXPECT_EQ(SurfaceRgb(s, text.x + 640 * text.scale, text.y), Green);
+  EXPECT_EQ(window->shown().width, 640);
+
+  ASSERT_EQ(platform->graphics.Start(platform->adapter), 0);
+  platform->graphics.PutPixel(5, 7, 14);
+  window->Present(*platform);
+  s = Surface();
+  Placement page = FitPicture(s->w, s->h, 640, 350);
+  EXPECT_EQ(SurfaceRgb(s, 0, 0), Black);  // a graphics mode shows a black border
+  EXPECT_EQ(SurfaceRgb(s, page.x + 5 * page.scale, page.y + 7 * page.scale), Yellow);
+  EXPECT_EQ(SurfaceRgb(s, page.x + 6 * page.scale, page.y + 7 * page.scale), Black);
+  EXPECT_EQ(window->shown().height, 350);
+}
+
+TEST_F(WindowFrontendTest, WaitForKeyQueuesTheKeysOfTheWaitingEvents) {
+  Push(KeyDown(SDLK_F1));
+  Push(KeyDown(SDLK_a));
+  Push(Text("a"));
+  Push(KeyDown(SDLK_p, KMOD_LALT));
+  Push(Text("p"));
+  Push(Text("\xC3\xA7"));
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{0, 59, 'a', 0, 25, 0x87}));
+}
+
+TEST_F(WindowFrontendTest, KeyWaitingTakesWaitingEventsWithoutBlocking) {
+  EXPECT_FALSE(window->KeyWaiting(*platform));
+  Push(Text("z"));
+  EXPECT_TRUE(window->KeyWaiting(*platform));
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{'z'}));
+}
+
+TEST_F(WindowFrontendTest, DiscardTypeAheadDropsTheKeysTypedSoFar) {
+  Push(KeyDown(SDLK_a));
+  Push(Text("a"));
+  Push(KeyDown(SDLK_RETURN));
+  window->DiscardTypeAhead(*platform);
+  EXPECT_TRUE(platform->keyboard.Empty());
+  Push(KeyDown(SDLK_F2));
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{0, 60}));
+}
+
+std::string Bytes(const std::string& s, size_t at, size_t n) { return s.size() >= at + n ? s.substr(at, n) : ""; }
+
+TEST_F(WindowFrontendTest, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
+  test::WriteBytes("curvador-shot-001.png", "older");
+  for (Cell& c : platform->video.cells) c = Cell{' ', 0x1F};
+  Push(KeyDown(SDLK_F12));
+  Push(KeyDown(SDLK_x));
+  Push(Text("x"));
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{'x'}));
+  EXPECT_EQ(test::ReadBytes("curvador-shot-001.png"), "older");
+  ASSERT_TRUE(std::filesystem::exists("curvador-shot-002.png"));
+  const std::string png = test::ReadBytes("curvador-shot-002.png");
+  EXPECT_EQ(Bytes(png, 0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // IHDR: 640 x 400, 4 bits a pixel, palette colours.
+  EXPECT_EQ(Bytes(png, 12, 4), "IHDR");
+  EXPECT_EQ(Bytes(png, 16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8));
+  EXPECT_EQ(Bytes(png, 24, 2), std::string("\x04\x03", 2));
+  EXPECT_NE(std::string(SDL_GetWindowTitle(window->window())).find("curvador-shot-002.png"), std::string::npos);
+
+  // In graphics mode the picture has the page's size.
+  ASSERT_EQ(platform->graphics.Start(VideoAdapter::Hercules), 0);
+  EXPECT_EQ(window->SaveScreenshot(*platform), "curvador-shot-003.png");
+  EXPECT_EQ(Bytes(test::ReadBytes("curvador-shot-003.png"), 16, 8), std::string("\0\0\x02\xD0\0\0\x01\x5C", 8));
+}
+
+TEST_F(WindowFrontendTest, ToneWaitsItsLengthAndKeepsKeysTypedMeanwhile) {
+  Push(Text("k"));
+  const uint64_t start = SDL_GetTicks64();
+  window->Tone(*platform, 900, 250);
+  const uint64_t elapsed = SDL_GetTicks64() - start;
+  EXPECT_GE(elapsed, 250u);
+  EXPECT_LT(elapsed, 2000u);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{'k'}));
+}
+
+struct CloseCase {
+  const char* name;
+  bool windowEvent;  // the window's close button, else a quit request (SIGINT, SIGTERM, session end)
+};
+
+class WindowClosing : public WindowFrontendTest, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  void Close() {
+    SDL_Event e{};
+    if (GetParam().windowEvent) {
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      e.window.windowID = SDL_GetWindowID(window->window());
+    } else {
+      e.type = SDL_QUIT;
+    }
+    Push(e);
+  }
+};
+
+TEST_P(WindowClosing, EveryWaitThenGivesEscapeAndAProgramThatNeverEndsIsStopped) {
+  Close();
+  window->WaitForKey(*platform);
+  EXPECT_TRUE(window->closed());
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{27}));
+  EXPECT_FALSE(window->KeyWaiting(*platform));
+  // Keys no longer arrive, and the speaker no longer holds the program up.
+  Push(Text("a"));
+  const uint64_t start = SDL_GetTicks64();
+  window->Tone(*platform, 900, 250);
+  EXPECT_LT(SDL_GetTicks64() - start, 100u);
+  for (int n = 2; n <= MaxClosingKeys; ++n) {
+    window->WaitForKey(*platform);
+    ASSERT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{27})) << n;
+  }
+  try {
+    window->WaitForKey(*platform);
+    ADD_FAILURE() << "the run did not end";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+}
+
+TEST_P(WindowClosing, ClosingOnTheChartFormEndsTheProgramAsItsOwnExitDoes) {
+  namespace tf = testfiles;
+  ASSERT_TRUE(test::CopyResources(dir.path()));
+  tf::ChartSpec chart;
+  chart.curves = {{1.0f, 2.0f, 3.0f}, {3.0f, 2.0f, 1.0f}};
+  chart.low = {0.0f, 0.0f};
+  chart.high = {4.0f, 4.0f};
+  const std::string data = tf::CurveDataFile({0.0f, 5.0f, 10.0f}, {chart});
+  test::WriteBytes("DADOS.CVD", data);
+
+  // One key at each wait, as the user types them: ENTER on the title screen, the data file's
+  // name and ENTER on the options form. At the next wait the chart form is shown and the
+  // work file written: the window is closed there.
+  std::vector<SDL_Event> typed = {KeyDown(SDLK_RETURN)};
+  for (const char* ch : {"D", "A", "D", "O", "S", ".", "C", "V", "D"}) typed.push_back(Text(ch));
+  typed.push_back(KeyDown(SDLK_RETURN));
+  size_t next = 0;
+  bool workFileSeen = false;
+  window->SetWaitHook([&](Platform&) {
+    if (next < typed.size()) {
+      Push(typed[next++]);
+      return;
+    }
+    workFileSeen = std::filesystem::exists("CURVADOR.WRK");
+    Close();
+  });
+
+  auto program = std::make_unique<Program>(*platform);
+  const int code = RunUntilExit(*platform, [&] {
+    platform->OpenPrinter();
+    RunProgram(*program);
+  });
+
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(next, typed.size());
+  EXPECT_TRUE(workFileSeen) << "the chart form was not reached";
+  EXPECT_TRUE(window->closed());
+  EXPECT_FALSE(std::filesystem::exists("CURVADOR.WRK"));
+  EXPECT_EQ(test::ReadBytes("DADOS.CVD"), data);
+  // The program's exit cleared the screen and set the border back to black.
+  EXPECT_EQ(platform->video.border, 0);
+  EXPECT_EQ(platform->video.at(1, 1), (Cell{' ', 0x07}));
+  EXPECT_FALSE(program->files.DataFile.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowClosing,
+                         ::testing::Values(CloseCase{"CloseButton", true}, CloseCase{"QuitRequest", false}),
+                         [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace cv::window
+
+#endif  // CURVADOR_HAVE_WINDOW
