@@ -1,4 +1,4 @@
-// The window front-end on SDL's offscreen video driver: what the window surface shows, keys
+// The window front-end on SDL's dummy video driver: what the window surface shows, keys
 // from queued events, screenshots, the tone's wait, and closing the window.
 #ifdef CURVADOR_HAVE_WINDOW
 
@@ -58,7 +58,7 @@ std::vector<uint8_t> Drain(Keyboard& k) {
   return bytes;
 }
 
-// A window front-end on the offscreen video driver (or the dummy one) and silent dummy audio,
+// A window front-end on the dummy video driver (or the offscreen one) and silent dummy audio,
 // in a fresh current folder.
 class WindowFrontendTest : public ::testing::Test {
  protected:
@@ -66,7 +66,7 @@ class WindowFrontendTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     std::unique_ptr<WindowFrontend> made;
-    for (const char* driver : {"offscreen", "dummy"}) {
+    for (const char* driver : {"dummy", "offscreen"}) {
       setenv("SDL_VIDEODRIVER", driver, 1);
       made = WindowFrontend::Create(false, error);
       if (made) break;
