@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,37 +32,76 @@ namespace {
 constexpr const char* LeaveMainScreen = "\x1b[?1049l";
 
 // A pseudo-terminal of 30 x 100 cells: the test holds the master side, the front-end the slave.
+// A reader thread empties the master side all the time: a terminal that nobody reads fills its
+// buffer, and the front-end's next write would then wait for ever.
 struct Pty {
   int master = -1, slave = -1;
   Pty() {
     winsize ws{};
     ws.ws_row = 30;
     ws.ws_col = 100;
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    reader = std::thread([this] { ReadMaster(); });
   }
   ~Pty() {
+    stop = true;
+    if (reader.joinable()) reader.join();
     if (master >= 0) close(master);
     if (slave >= 0) close(slave);
   }
-  // What the front-end wrote since the last call.
+  // What the front-end wrote since the last call, once it has been quiet for `waitMs`.
   std::string Output(int waitMs = 20) {
-    std::string all;
-    char buffer[8192];
+    size_t seen = Received().size();
     for (;;) {
-      pollfd fd{master, POLLIN, 0};
-      if (poll(&fd, 1, waitMs) <= 0) break;
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      all.append(buffer, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+      size_t now = Received().size();
+      if (now == seen) break;
+      seen = now;
     }
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string all = received.substr(taken);
+    taken = received.size();
     return all;
+  }
+  // The terminal goes away, as when its window is closed.
+  void HangUp() {
+    stop = true;
+    if (reader.joinable()) reader.join();
+    close(master);
+    master = -1;
   }
   void Type(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     // Wait until the bytes can be read on the front-end's side.
     pollfd fd{slave, POLLIN, 0};
     poll(&fd, 1, 500);
+  }
+
+ private:
+  std::thread reader;
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::string received;
+  size_t taken = 0;
+
+  std::string Received() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return received;
+  }
+  void ReadMaster() {
+    char buffer[8192];
+    while (!stop) {
+      pollfd fd{master, POLLIN, 0};
+      if (poll(&fd, 1, 5) <= 0) continue;
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex);
+      received.append(buffer, static_cast<size_t>(n));
+    }
   }
 };
 
@@ -224,8 +266,7 @@ TEST_F(TerminalFrontendPty, TerminationSignalRestoresTheTerminalAndEndsByTheSign
 TEST_F(TerminalFrontendPty, HangUpEndsTheRun) {
   Start();
   frontend->Present(*platform);
-  close(pty.master);
-  pty.master = -1;
+  pty.HangUp();
   try {
     platform->keyboard.ReadByte();
     ADD_FAILURE() << "a key was read from a terminal that is gone";
