@@ -161,13 +161,34 @@ TEST_F(PlotEdgeTest, CurveWithoutAPointInTheScaleGetsNoEndLetter) {
 }
 
 TEST_F(PlotEdgeTest, CurvesBeyondTenAreReportedAndLeftOut) {
-  SetPage("AK@");
+  // K is curve 11 and "?" curve -1: both are reported. "@" is curve 0, which is not reported,
+  // yet has no scale or record either and is left out the same way.
+  SetPage("AK@?");
   p().options.CurvePen = "12345";
   SetXValues({0});
   std::string s = Plot({{1, {50}}});
   std::string curveA = "SP1;" + PA(2665, 3860) + ";PD;" + EndLetter('A', 2715, 3780);
-  EXPECT_EQ(s, StartWithAxisA() + curveA + "SP2;" + "SP3;" + LegendA());
-  EXPECT_EQ(Printed(), "Numero da Curva :11\r\nNumero da Curva :0\r\n");
+  EXPECT_EQ(s, StartWithAxisA() + curveA + "SP2;" + "SP3;" + "SP4;" + LegendA());
+  EXPECT_EQ(Printed(), "Numero da Curva :11\r\nNumero da Curva :-1\r\n");
+}
+
+TEST_F(PlotEdgeTest, ACurveWhoseRecordIsMissingDrawsTheValuesLeftInTheBuffer) {
+  SetPage("AB");
+  SetXValues({0, 10});
+  WriteWorkFile({{1, {50, 25}}});
+  // The work file ends after curve A's record: reading B's transfers nothing.
+  std::filesystem::resize_file(dir / "CURVADOR.WRK", 2 * CurveRecordSize);
+  OpenWorkFile();
+  CapturePlotter();
+  DrawChart(p(), PlotterDevice);
+  // y 50 and 25 of 0..100 are plot offsets 2490 and 1245; x 0 and 10 plot columns 0 and 7600.
+  std::string curve = PA(2665, 3860) + ";PD;" + PA(10265, 2615) + ";";
+  std::string s = SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(Labels0To10) + "TL0,1;SI.11,.28;" +
+                  VerticalAxis(2400, 'A', Scale0To100) + VerticalAxis(1970, 'B', Scale0To100);
+  s += "SP1;" + curve + EndLetter('A', 10315, 2535);
+  s += "SP2;" + curve + EndLetter('B', 10315, 2535);
+  EXPECT_EQ(plotted, s + Legend('1', {{'A', Blank55}, {'B', Blank55}}));
+  EXPECT_EQ(p().builder.CurrentRecord, 2);
 }
 
 TEST_F(PlotEdgeTest, PointCountAboveTheRecordIsReportedAndCutToIt) {

@@ -12,9 +12,9 @@ namespace cv {
 
 namespace {
 
-constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t KeyHardcopy = 67;  // F9 or "C"
-constexpr uint8_t KeyPlotter = 68;   // F10 or "D"
+constexpr uint8_t KeyEsc = keys::ESC;
+constexpr uint8_t KeyHardcopy = keys::F9;  // F9 or "C"
+constexpr uint8_t KeyPlotter = keys::F10;  // F10 or "D"
 
 void AllowKeys(Program& p, std::initializer_list<uint8_t> keys) {
   int n = 0;

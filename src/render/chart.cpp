@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "forms/keys.h"
 #include "platform/numbers.h"
 #include "render/plot_output.h"
 #include "render/render.h"
@@ -206,11 +207,9 @@ void DrawCurve(Program& p, char device, int k) {
   }
   if (p.chart.ChartPointCount > CellsPerRecord)
     PrintDiagnostic(p, "Npontos:" + std::to_string(p.chart.ChartPointCount));
-  if (!hasData) {
-    // No scale and no record belong to this letter: the curve is left out.
-    PrintDiagnostic(p, "Numero da Curva :" + std::to_string(n));
-    return;
-  }
+  if (n > 10 || n < 0) PrintDiagnostic(p, "Numero da Curva :" + std::to_string(n));
+  // No scale and no record belong to this letter: the curve is left out.
+  if (!hasData) return;
   CurvePoint last = DrawCurvePoints(p, device, k, n);
   if (last.used) DrawEndLetter(p, device, k, last);
 }
@@ -223,12 +222,12 @@ void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
     p.chart.ActiveCount = p.chart.PageCount1;
     letters = &p.chart.PageLetters1;
     otherPage = 2;
-    switchKey = 81;  // PgDn
+    switchKey = keys::PgDn;
   } else {
     p.chart.ActiveCount = p.chart.PageCount2;
     letters = &p.chart.PageLetters2;
     otherPage = 1;
-    switchKey = 73;  // PgUp
+    switchKey = keys::PgUp;
   }
   for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
 }
