@@ -117,6 +117,18 @@ TEST_F(CurveDataConvert, WithoutAFinalLineBreakTheLastRowIsLost) {
   EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1.5f})), "");
 }
 
+TEST_F(CurveDataConvert, ARealZeroIsAValueWhereverItStands) {
+  // Zeros closing the last row, and a row spread over lines with blank lines between.
+  h.WriteFile("DADOS.TXT", "2 0\nA\nB\n-1 0\n\n 0\n\t0 0\n\n0\n");
+  ASSERT_FALSE(Convert(Automatic));
+  std::string out = Output();
+  ASSERT_EQ(out.size(), 5 * RecordBytes);
+  EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({-1, 0})), "");
+  EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 2, {{"A", 0, 0}, {"B", 0, 0}}, "AB", "")), "");
+  EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({0, 0})), "");
+  EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({0, 0})), "");
+}
+
 TEST_F(CurveDataConvert, TwentyFiveColumnsMakeThreeCharts) {
   h.WriteFile("DADOS.TXT", ColumnsFile(25));
   ASSERT_FALSE(Convert(Automatic));

@@ -117,6 +117,37 @@ TEST_F(TextFileTest, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) {
   }
 }
 
+TEST_F(TextFileTest, NumberFollowsTellsARealZeroFromTheEnd) {
+  // Each case: the text, then whether a number follows, and the line the reader stands on after.
+  struct Case {
+    std::string text;
+    bool follows;
+    int line;
+  };
+  for (const Case& c : {Case{"", false, 1}, Case{" \t\r\n\n  ", false, 3}, Case{"\r\n 0\r\n", true, 2},
+                        Case{"\n\x1A" "5\n", false, 2}, Case{"\t-0.0", true, 1}}) {
+    OpenWith(c.text);
+    EXPECT_EQ(f.NumberFollows(), c.follows) << c.text;
+    EXPECT_EQ(f.LineNumber(), c.line) << c.text;
+    if (c.follows) {
+      EXPECT_EQ(f.ReadSingle(), 0.0f) << c.text;
+    }
+    EXPECT_FALSE(f.NumberFollows()) << c.text;
+    EXPECT_TRUE(f.Eof()) << c.text;
+  }
+}
+
+TEST_F(TextFileTest, SinglesAreReadInTheirRange) {
+  OpenWith("0.1 -2.5e3\n1e39\n");
+  EXPECT_EQ(f.ReadSingle(), 0.1f);
+  EXPECT_EQ(f.ReadSingle(), -2500.0f);
+  auto stop = RunErrorOf([&] { f.ReadSingle(); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->code, 106);
+  EXPECT_NE(stop->detail.find("t.txt line 2"), std::string::npos) << stop->detail;
+  EXPECT_EQ(f.ReadSingle(), 0.0f);  // at the end
+}
+
 TEST_F(TextFileTest, Code26EndsTheFileForLinesToo) {
   OpenWith("abc\r\ndef\x1Aghi\r\nmore\r\n");
   EXPECT_EQ(f.ReadLine(), "abc");

@@ -2,7 +2,6 @@
 // data file, chart by chart (columns listed on the form) or ten columns per chart automatically.
 // Only one curve is in memory: the text file is read once for the x values and once per curve.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,45 +49,6 @@ struct Conversion {
 
 std::string Where(const TextFile& text, int line) { return text.name() + " line " + std::to_string(line); }
 
-// The numbers of the data part of the text file, separated by any characters 0..32. It tells,
-// as the system's reader would, whether the file is at its end: a line end or a blank still
-// to be passed is not the end.
-class NumberStream {
- public:
-  explicit NumberStream(TextFile& text) : text_(text), lineNumber_(text.LineNumber()) {}
-
-  bool AtEnd() const { return pos_ >= line_.size() && !lineEndPending_ && text_.Eof(); }
-  int LineNumber() const { return lineNumber_; }
-
-  // The next number, or nothing when the file ends first.
-  std::optional<float> Next() {
-    for (;;) {
-      while (pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) <= 32) ++pos_;
-      if (pos_ < line_.size()) break;
-      lineEndPending_ = false;
-      if (text_.Eof()) return std::nullopt;
-      lineNumber_ = text_.LineNumber();
-      line_ = text_.ReadLine();
-      pos_ = 0;
-      lineEndPending_ = text_.LineNumber() > lineNumber_;
-    }
-    size_t start = pos_;
-    while (pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) > 32) ++pos_;
-    // The reader takes the first 64 characters of a number.
-    std::string number = line_.substr(start, std::min<size_t>(pos_ - start, 64));
-    auto value = ParseSingle(number);
-    if (!value) RunError(InvalidNumericFormat, Where(text_, lineNumber_) + ": '" + number + "' is not a number");
-    return value;
-  }
-
- private:
-  TextFile& text_;
-  std::string line_;
-  size_t pos_ = 0;
-  bool lineEndPending_ = false;
-  int lineNumber_;
-};
-
 bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 std::string_view FirstChars(const ShortString<80>& s, int n) {
@@ -110,8 +70,7 @@ void ShowInvalid(Program& p, int item, bool withMessage) {
 }
 
 // Line 1: the column count N and a second integer, both on that line; the rest is skipped.
-void ReadColumnCount(Conversion& s) {
-  TextFile& text = s.text;
+int ReadColumnCount(TextFile& text) {
   int16_t n = text.ReadInteger();
   if (text.LineNumber() != 1)
     RunError(InvalidNumericFormat, Where(text, 1) + ": the column count is missing");
@@ -119,7 +78,7 @@ void ReadColumnCount(Conversion& s) {
   if (text.LineNumber() != 1)
     RunError(InvalidNumericFormat, Where(text, 1) + ": two integers expected, the second is missing");
   text.SkipLine();
-  s.columnCount = std::max<int>(n, 0);
+  return std::max<int>(n, 0);
 }
 
 // From the start of the file past the name lines; returns the name of column `column` (or an
@@ -143,23 +102,25 @@ std::string SkipToData(Conversion& s, int column) {
 // in cells 1.. of `record`; the rest of the record is zero. Returns the number of rows read
 // less the final empty one, at most MaxPoints.
 int ReadColumn(Conversion& s, int column, CurveRecord& record) {
+  TextFile& text = s.text;
   record.bytes.fill(0);
-  NumberStream in(s.text);
   const int numbersPerRow = s.columnCount + 1;
   int rows = 0;
-  while (!in.AtEnd()) {
+  // A blank or a line end still to be passed is not the end of the file.
+  while (!text.Eof()) {
     ++rows;
     for (int v = 1; v <= numbersPerRow; ++v) {
-      std::optional<float> value = in.Next();
-      if (!value) {
+      const int line = text.LineNumber();
+      if (!text.NumberFollows()) {
         // The row that the file's last line end starts meets the end at once; any other row
         // that meets it lacks numbers.
         if (v == 1) break;
-        RunError(DiskReadError, Where(s.text, in.LineNumber()) + ": row " + std::to_string(rows) + " has " +
+        RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " +
                                     std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
                                     " numbers");
       }
-      if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, *value);
+      float value = text.ReadSingle();
+      if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, value);
     }
   }
   int points = std::clamp(rows - 1, 0, MaxPoints);
@@ -265,7 +226,7 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
     ShowInvalid(p, TextFileItem, true);
     valid = false;
   } else {
-    ReadColumnCount(s);
+    s.columnCount = ReadColumnCount(s.text);
     s.textOpen = true;
   }
 }

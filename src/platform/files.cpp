@@ -324,15 +324,20 @@ std::string TextFile::ReadLine() {
 
 void TextFile::SkipLine() { (void)ReadLine(); }
 
-// Skips the characters 0..32 before a number (blanks, tabs, line ends) and returns the text of
-// the number: the characters up to the next one of 0..32, of which the first 64 count.
-std::string TextFile::ReadNumberText() {
+// Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines.
+void TextFile::SkipBeforeNumber() {
   while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= 32) {
     if (data_[pos_] == '\r' || data_[pos_] == '\n')
       SkipLineEnd();
     else
       ++pos_;
   }
+}
+
+// Skips what stands before a number and returns the text of the number: the characters up to
+// the next one of 0..32, of which the first 64 count.
+std::string TextFile::ReadNumberText() {
+  SkipBeforeNumber();
   size_t start = pos_;
   while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) ++pos_;
   return data_.substr(start, std::min<size_t>(pos_ - start, 64));
@@ -358,6 +363,21 @@ double TextFile::ReadReal() {
   auto value = ParseReal(text);
   if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
   return static_cast<double>(*value);
+}
+
+float TextFile::ReadSingle() {
+  RequireOpen();
+  std::string text = ReadNumberText();
+  if (text.empty()) return 0.0f;
+  auto value = ParseSingle(text);
+  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
+  return *value;
+}
+
+bool TextFile::NumberFollows() {
+  RequireOpen();
+  SkipBeforeNumber();
+  return pos_ < end_;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

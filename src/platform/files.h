@@ -93,6 +93,11 @@ class TextFile {
   int16_t ReadInteger();
   // Reads a real number; 106 when it cannot be read; 0 at the end of the file.
   double ReadReal();
+  // Same for a single-precision value; a number outside the single range is 106 too.
+  float ReadSingle();
+  // Skips the blanks, tabs and line ends before the next number; true when a number follows
+  // before the end of the file (so that a missing value can be told from a real 0).
+  bool NumberFollows();
   // Line number (1-based) of the read position, for error details.
   int LineNumber() const { return line_; }
   const std::string& name() const { return name_; }
@@ -104,6 +109,7 @@ class TextFile {
   size_t end_ = 0;  // position of code 26 or the size
   int line_ = 1;
   bool open_ = false;
+  void SkipBeforeNumber();
   std::string ReadNumberText();
   void SkipLineEnd();
   std::string Where() const;
