@@ -108,6 +108,7 @@ struct LetterCase {
   std::string typed;
   std::string held;  // the five characters after packing
   int count;
+  std::set<int> refused = {};  // places 1..5 of the page whose item is marked
 };
 
 class ControlChartFormLetters : public ::testing::TestWithParam<LetterCase> {};
@@ -123,7 +124,12 @@ TEST_P(ControlChartFormLetters, PackedInPlace) {
     (page == 1 ? form.letters1 : form.letters2) = c.typed;
     FillChartForm(p, form);
     CheckChartForm(p);
-    EXPECT_TRUE(p.cycle.FormValid);
+    EXPECT_EQ(p.cycle.FormValid, c.refused.empty()) << "page " << page;
+    std::set<int> refused;
+    const int firstItem = page == 1 ? 33 : 38;
+    for (int item = 1; item <= 50; ++item)
+      if (p.forms.ItemInvalid[item]) refused.insert(item - firstItem + 1);
+    EXPECT_EQ(refused, c.refused) << "page " << page;
     const FixedText<5>& held = page == 1 ? p.chart.PageLetters1 : p.chart.PageLetters2;
     EXPECT_EQ(held.str(), c.held) << "page " << page;
     EXPECT_EQ(page == 1 ? p.chart.PageCount1 : p.chart.PageCount2, c.count) << "page " << page;
@@ -135,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControlChartFormLetters,
                                            LetterCase{"GapsClosed", " B A ", "BA A ", 2},
                                            LetterCase{"AllFive", "JIHGF", "JIHGF", 5},
                                            LetterCase{"AllBlank", "     ", "     ", 0},
-                                           LetterCase{"SameLetterEverywhere", "CCCCC", "CCCCC", 1}),
+                                           LetterCase{"SameLetterEverywhere", "CCCCC", "CCCCC", 1},
+                                           // A refused character is marked and packed like a letter.
+                                           LetterCase{"RefusedCharacterPacked", "AK B ", "AKBB ", 3, {2}},
+                                           LetterCase{"RefusedRepeatPackedOnce", "a a C", "aCa C", 2, {1, 3}}),
                          testfiles::CaseName<LetterCase>);
 
 TEST(ControlChartFormTitles, TitlesAreTheFirst55CharactersOfTheirTexts) {

@@ -103,17 +103,15 @@ void TakeScales(Program& p) {
 bool IsCurveLetter(char c) { return c >= 'A' && c <= 'J'; }
 
 // Takes the five letters of one page, packed to the front without repeats; entries behind the
-// count keep what was written there.
+// count keep what was written there. A refused character is packed like the others: the form
+// is not accepted while one is marked.
 void TakePageLetters(Program& p, int firstText, int firstItem, FixedText<5>& letters, int16_t& count) {
   int n = 0;
   for (int k = 1; k <= 5; ++k) {
     char c = p.forms.TextValue[firstText + k - 1][1];
     letters[k] = c;
     if (c == ' ') continue;
-    if (!IsCurveLetter(c)) {
-      MarkInvalid(p, firstItem + k - 1);
-      continue;
-    }
+    if (!IsCurveLetter(c)) MarkInvalid(p, firstItem + k - 1);
     bool seen = false;
     for (int j = 1; j <= n; ++j) seen = seen || letters[j] == c;
     if (!seen) {
