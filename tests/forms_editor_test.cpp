@@ -307,6 +307,32 @@ TEST_F(FormsSelection, DelClearsACheckMark) {
   });
 }
 
+TEST_F(FormsSelection, TheFormStartRepaintsMarksAndClearsTheGridSelection) {
+  // Marks changed after the paint: the check and group marks show them when editing starts, and
+  // the option grid's selection is cleared, so ESC leaves no option chosen.
+  Use({{1, {{'&', 10, 10, 4, 3}, {'$', 11, 10, 4, 1}, {'%', 12, 10, 4, 2}}, {}, 1}});
+  Keys("<ESC>");
+  Run([](Program& p) {
+    StartForm(p, 1);
+    PaintForm(p);
+    EXPECT_EQ(ScreenText(p, 11, 9, 1) + ScreenText(p, 12, 9, 1), "  ");
+    p.forms.ItemMark[1] = true;
+    p.forms.ItemMark[2] = true;
+    p.forms.ItemMark[3] = true;
+    EXPECT_EQ(Edit(p), 27);
+    EXPECT_TRUE(p.forms.ItemMark[1]);
+    EXPECT_TRUE(p.forms.ItemMark[2]);
+    EXPECT_FALSE(p.forms.ItemMark[3]);
+    EXPECT_TRUE(AttrsAre(p, 10, 10, 4, 0x1F));  // ESC takes the highlight away
+  });
+  Snapshot start = Wait(0);
+  EXPECT_EQ(start.RowCp437(11).substr(8, 1), "\x10");
+  EXPECT_EQ(start.RowCp437(12).substr(8, 1), "\x10");
+  EXPECT_EQ(start.Attribute(11, 9), 0x1F);
+  for (int col = 10; col <= 13; ++col) EXPECT_EQ(start.Attribute(10, col), 0x6E) << col;
+  EXPECT_FALSE(start.cursorOn);
+}
+
 // An option grid of n "&" items in two columns (odd items left) or one column.
 ScreenSpec Grid(int n, bool twoColumns) {
   ScreenSpec s{1, {}, {}, n};

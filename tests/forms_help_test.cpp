@@ -148,6 +148,22 @@ TEST_F(FormsHelp, F2ShowsTheGeneralWindowWithoutPaging) {
   EXPECT_TRUE(s[4].cursorOn);
 }
 
+TEST_F(FormsHelp, F2FromASelectionItemKeepsTheCursorHidden) {
+  Keys("<F2><ESC><ESC>");
+  Run([](Program& p) {
+    Show(p, 0);
+    p.forms.GeneralHelpWindow = 3;
+    p.forms.CurrentItem = 2;
+    EXPECT_EQ(Edit(p), 27);
+  });
+  auto s = h->Snapshots();
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_EQ(s[1].RowCp437(12).substr(28, 18), "\xB3" "Terceira        " "\xB3");
+  EXPECT_FALSE(s[1].cursorOn);
+  ExpectSameScreen(s[2], s[0]);
+  EXPECT_FALSE(s[2].cursorOn);
+}
+
 TEST_F(FormsHelp, F2WithoutAGeneralWindowDoesNothing) {
   Keys("<F2><ESC>");
   Run([](Program& p) {

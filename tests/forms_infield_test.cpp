@@ -104,6 +104,32 @@ TEST_F(FormsInField, InsertModeEndedByLeftAtTheFirstColumnMovesUp) {
   });
 }
 
+TEST_F(FormsInField, InsertModeEndedByAnExitKeyValidatesAndEndsTheForm) {
+  Keys("<INS>q<F7>");
+  Run([](Program& p) {
+    StartForm(p, 0);
+    p.forms.TextValue[1] = "ab";
+    p.forms.ExitKeyCount = 1;
+    p.forms.ExitKeys[1] = keys::F7;
+    PaintForm(p);
+    uint8_t key = 0;
+    EditForm(p, key, false);
+    EXPECT_EQ(key, 65);
+    EXPECT_EQ(p.forms.TextValue[1].view(), "QAB   ");
+    EXPECT_EQ(ScreenRow(p, 2), Row2);
+  });
+}
+
+TEST_F(FormsInField, InsertModeEndedByRightAtTheLastColumnMovesDown) {
+  Keys("<END><INS><RIGHT>x<ESC>");
+  Run([](Program& p) {
+    EXPECT_EQ(EditWith(p, "abc"), 27);
+    EXPECT_EQ(p.forms.TextValue[1].view(), "abc");  // left unchanged: nothing is stored
+    EXPECT_EQ(p.forms.CurrentItem, 2);
+    EXPECT_EQ(ScreenText(p, 7, 10, 4), "x   ");
+  });
+}
+
 // The screen printed: a form feed, then 25 lines of 80 characters each ending in a line feed.
 std::string ExpectedPrint(const std::string& field) {
   std::vector<std::string> rows(25, Pad("", 80));

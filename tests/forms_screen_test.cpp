@@ -11,7 +11,10 @@ TEST(FormsStatusText, EntriesAsTheProgramShowsThem) {
   EXPECT_EQ(StatusMessageText(3),
             std::string(" <ESC> - Fim do Programa, <ENTER> - Processa a Op") + '\x87' +
                 "ao, <F1> - Ajuda de Campo ");
+  EXPECT_EQ(StatusMessageText(2), " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ");
+  EXPECT_EQ(StatusMessageText(4), " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ");
   EXPECT_EQ(StatusMessageText(4).size(), 78u);
+  EXPECT_EQ(StatusMessageText(5), " Problemas com a Impressora. Verifique e Tecle <ENTER>.");
   EXPECT_EQ(StatusMessageText(6), " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda ");
   for (int n = 7; n <= 50; ++n) EXPECT_TRUE(StatusMessageText(n).empty()) << n;
   auto stop = RunErrorOf([] { StatusMessageText(51); });
