@@ -129,6 +129,30 @@ TEST_F(CurveDataConvert, ARealZeroIsAValueWhereverItStands) {
   EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({0, 0})), "");
 }
 
+TEST_F(CurveDataConvert, TheNameLinesFollowTheLineOfTheSecondInteger) {
+  const char* const texts[] = {
+      "2 0 anything after the second integer\nA\nB\n0 1 2\n",
+      "2\n5\nA\nB\n0 1 2\n",
+      "\n  2\n\n\t0 rest\nA\nB\n0 1 2\n",
+  };
+  for (const char* text : texts) {
+    std::filesystem::remove(h.dir() / "SAIDA.CVD");
+    h.WriteFile("DADOS.TXT", text);
+    ASSERT_FALSE(Convert(Automatic)) << text;
+    std::string out = Output();
+    ASSERT_EQ(out.size(), 5 * RecordBytes) << text;
+    EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0})), "") << text;
+    EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 1, 2, {{"A", 1, 1}, {"B", 2, 2}}, "AB", "")), "") << text;
+    EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1})), "") << text;
+    EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({2})), "") << text;
+    p.files.DataFile.Close();
+    p.files.DataFileClosed = true;
+    p.files.DataFileOpen = false;
+    p.options.DataFileName = std::string(32, ' ');
+    p.conversion.TextFileName = std::string(32, ' ');
+  }
+}
+
 TEST_F(CurveDataConvert, TwentyFiveColumnsMakeThreeCharts) {
   h.WriteFile("DADOS.TXT", ColumnsFile(25));
   ASSERT_FALSE(Convert(Automatic));
@@ -294,8 +318,8 @@ TEST_F(CurveDataConvert, MalformedTextFilesStopWithTheFileAndLine) {
       {"missing value inside", "2 0\nA\nB\n0 1 2\n1 3\n2 4 5\n", 100, 6},
       {"letters among numbers", "2 0\nA\nB\n0 1 2\n1 x 3\n", 106, 5},
       {"empty file", "", 100, 1},
-      {"one integer on line 1", "2\n5\nA\nB\n0 1 2\n", 106, 1},
       {"name where the second integer goes", "2\nA\nB\n0 1 2\n", 106, 2},
+      {"second integer missing", "2\n", 100, 2},
       {"word on line 1", "abc 0\nA\n", 106, 1},
       {"name lines missing", "3 0\nA\n", 100, 3},
       {"number too large for single precision", "1 0\nA\n0 1e50\n", 106, 3},

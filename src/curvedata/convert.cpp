@@ -69,14 +69,12 @@ void ShowInvalid(Program& p, int item, bool withMessage) {
   }
 }
 
-// Line 1: the column count N and a second integer, both on that line; the rest is skipped.
+// The column count N and a second integer that is read and not used, each after whatever blanks
+// and line ends stand before it; the rest of the second one's line is skipped, so the name lines
+// start on the line after it.
 int ReadColumnCount(TextFile& text) {
   int16_t n = text.ReadInteger();
-  if (text.LineNumber() != 1)
-    RunError(InvalidNumericFormat, Where(text, 1) + ": the column count is missing");
   (void)text.ReadInteger();
-  if (text.LineNumber() != 1)
-    RunError(InvalidNumericFormat, Where(text, 1) + ": two integers expected, the second is missing");
   text.SkipLine();
   return std::max<int>(n, 0);
 }
@@ -86,7 +84,7 @@ int ReadColumnCount(TextFile& text) {
 std::string SkipToData(Conversion& s, int column) {
   TextFile& text = s.text;
   text.Rewind();
-  text.SkipLine();
+  ReadColumnCount(text);
   std::string name;
   for (int k = 1; k <= s.columnCount; ++k) {
     if (text.Eof())
