@@ -82,10 +82,7 @@ KeyOutcome HandlePlainKey(Program& p, EditSession& s, uint8_t key) {
       if (CheckCurrentField(p)) return EndForm(p, s, keys::Accepted);
       RefuseField(p, s);
     } else if (key == keys::BS) {
-      if (f.CursorCol > FieldFirstCol(p)) {
-        MoveCursorInField(p, keys::Left);
-        DeleteAtCursor(p);
-      }
+      BackspaceInField(p);
     } else if (key != keys::TAB) {
       bool atEnd = false;
       TypeOverChar(p, key, atEnd);

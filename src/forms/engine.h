@@ -33,6 +33,8 @@ inline int FieldLastCol(const Program& p) {
 ShortString<80> ReadCurrentField(Program& p);
 // Sets the attribute of an item's cells over its width.
 void SetItemAttributes(Program& p, int item, uint8_t attr);
+// BS in a field: the character left of the cursor is deleted; nothing at the first column.
+void BackspaceInField(Program& p);
 // Moves the hardware cursor to (CursorRow, CursorCol).
 void PlaceHardwareCursor(Program& p);
 // Paints the check mark of a "$" or "%" item from ItemMark, one column left of the item.

@@ -28,12 +28,6 @@ void InsertChar(Program& p, uint8_t ch) {
   }
 }
 
-void BackspaceInField(Program& p) {
-  if (p.forms.CursorCol <= FieldFirstCol(p)) return;
-  MoveCursorInField(p, keys::Left);
-  DeleteAtCursor(p);
-}
-
 // Handles one plain key of insert mode; true when it ends the mode.
 bool InsertPlainKey(Program& p, uint8_t key) {
   if (key == keys::ESC || key == keys::ENTER || key == keys::LF) return true;
@@ -82,6 +76,12 @@ char PrintedChar(uint8_t ch) {
 }
 
 }  // namespace
+
+void BackspaceInField(Program& p) {
+  if (p.forms.CursorCol <= FieldFirstCol(p)) return;
+  MoveCursorInField(p, keys::Left);
+  DeleteAtCursor(p);
+}
 
 void TypeOverChar(Program& p, uint8_t key, bool& atEnd) {
   FormsState& f = p.forms;
