@@ -245,13 +245,10 @@ TEST(ControlOptions, SecondPassIsAcceptedWithoutKeysAndShowsThePresentCharts) {
   EXPECT_TRUE(p.cycle.FormAutoEnter);
   EXPECT_FALSE(p.cycle.SkipChartOnce);
   EXPECT_EQ(shownChart, 1);
-  // Slot n shows chart n while it is present; the others are blank (-1 once painted).
-  for (int slot = 1; slot <= 20; ++slot) {
-    if (slot == 1 || slot == 3)
-      EXPECT_EQ(shown[static_cast<size_t>(slot - 1)], slot);
-    else
-      EXPECT_LE(shown[static_cast<size_t>(slot - 1)], 0) << slot;
-  }
+  // Slot n shows chart n while it is present; the others hold 0, which the paint turns into
+  // the blank -1.
+  for (int slot = 1; slot <= 20; ++slot)
+    EXPECT_EQ(shown[static_cast<size_t>(slot - 1)], slot == 1 || slot == 3 ? slot : -1) << slot;
   EXPECT_EQ(p.options.CurvePen.str(), "54321");
   EXPECT_FALSE(p.cycle.ChartChanged);
 }
@@ -298,6 +295,64 @@ TEST(ControlOptions, AfterARefusalTheSecondPassIsEditedByHand) {
   EXPECT_EQ(code, 254);
   EXPECT_FALSE(h.program().cycle.FormAutoEnter);
 }
+
+// Whether an attempt waits for the user, accepts by itself or does not run the editor at all,
+// from the cycle state it starts with. No keys are given: a wait ends the script (254).
+enum class EditorRun { Waits, AcceptsByItself, NotRun };
+
+struct EditorCase {
+  const char* name;
+  bool batch;
+  bool retry;
+  int cycleCount;
+  bool unattended;
+  bool autoEnterBefore;  // what the chart cycle or an earlier attempt left
+  EditorRun expected;
+};
+
+class ControlOptionsEditor : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(ControlOptionsEditor, RunsAsTheCycleStateSays) {
+  const EditorCase& c = GetParam();
+  Harness h("");
+  h.WriteFile("DADOS.CVD", SmallDataFile());
+  AttemptResult r = RunAttempt(
+      h,
+      [&](Program& p) {
+        SecondPassOfSmallFile(p);
+        p.cycle.CycleCount = static_cast<int16_t>(c.cycleCount);
+        p.options.BatchMode = c.batch;
+        p.cycle.OptionsRetry = c.retry;
+        p.cycle.FormAutoEnter = c.autoEnterBefore;
+        p.cycle.FormKey = 0;
+      },
+      Nothing, c.unattended);
+  if (c.expected == EditorRun::Waits) {
+    EXPECT_EQ(r.exitCode, 254);
+    return;
+  }
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.accepted);
+  // The editor gives the accept code; when it does not run the key keeps its value.
+  EXPECT_EQ(h.program().cycle.FormKey, c.expected == EditorRun::NotRun ? 0 : keys::Accepted);
+  int waits = 0;
+  for (const auto& s : h.Snapshots()) waits += s.kind == "wait";
+  EXPECT_EQ(waits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlOptionsEditor,
+    ::testing::Values(
+        EditorCase{"FirstPassEditedByHand", false, false, 1, false, true, EditorRun::Waits},
+        EditorCase{"SecondPassAcceptedByItself", false, false, 2, false, false, EditorRun::AcceptsByItself},
+        EditorCase{"SecondPassAfterARefusalEditedByHand", false, true, 2, false, true, EditorRun::Waits},
+        EditorCase{"ThirdPassEditedByHand", false, false, 3, false, false, EditorRun::Waits},
+        EditorCase{"ThirdPassKeepsTheChoiceItFinds", false, false, 3, false, true, EditorRun::AcceptsByItself},
+        EditorCase{"BatchAcceptedByItself", true, false, 3, false, false, EditorRun::AcceptsByItself},
+        EditorCase{"BatchAfterARefusalEditedByHand", true, true, 3, false, true, EditorRun::Waits},
+        EditorCase{"UnattendedBatchAfterARefusalSkipsTheEditor", true, true, 3, true, false, EditorRun::NotRun},
+        EditorCase{"UnattendedOnTheSecondPassStillEdits", true, true, 2, true, true, EditorRun::Waits}),
+    testfiles::CaseName<EditorCase>);
 
 TEST(ControlOptions, BatchModeStaysOnWhenNIsTypedLater) {
   Harness h("");
