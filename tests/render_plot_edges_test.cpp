@@ -111,6 +111,30 @@ TEST_F(PlotEdgeTest, QuotientsAreRoundedToSinglePrecisionBeforeTruncation) {
   EXPECT_NE(s.find("SP1;" + PA(2665, 3030) + ";PD;"), std::string::npos) << s;
 }
 
+TEST_F(PlotEdgeTest, PlotYTruncatesBothQuotientsApart) {
+  struct Case {
+    float low, high, y;
+    long plotY;
+  };
+  const Case cases[] = {
+      // 0.5 * 4980 / 100 = 24.9 and -1 * 4980 / 100 = -49.8 truncate to 24 and -49: offset 73,
+      // where the truncated difference 1.5 * 49.8 = 74.7 would give 74.
+      {-1, 99, 0.5f, 1370 + 73},
+      // Range 0.3 (single): 0.2 * 4980 / 0.3 is 3319.99992 and -0.1 * 4980 / 0.3 is -1659.99996,
+      // 3320 and -1660 in single precision: offset 4980, the top edge.
+      {-0.1f, 0.2f, 0.2f, 6350},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plotY);
+    p().chart.ScaleLow[1] = c.low;
+    p().chart.ScaleHigh[1] = c.high;
+    SetXValues({0});
+    plotted.clear();
+    std::string s = Plot({{1, {c.y}}});
+    EXPECT_NE(s.find("SP1;" + PA(2665, c.plotY) + ";PD;"), std::string::npos) << s;
+  }
+}
+
 TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
   SetXValues({0, 5, -1, 8, 9, 12, 13});
   std::string s = Plot({{1, {50, 50, 0, 50, 50, 50, 50}}});
