@@ -171,6 +171,26 @@ TEST_F(FormsInField, AltPOnASelectionItemPrintsNothing) {
   EXPECT_EQ(h->PrinterBytes(), "");
 }
 
+TEST(FormsScreenPrint, APrinterThatFailsStopsTheProgramWithAWriteError) {
+  HarnessOptions options;
+  options.keys = "<ALT-P><ESC>";
+  options.copyResources = false;
+  options.targets.lpt1 = "/dev/full";
+  Harness h(options);
+  h.WriteFile("CURVADOR.SCR", ScreenFileBytes({{0, {{'c', 6, 10, 6, 1}}, {}}}));
+  bool ended = false;
+  int code = h.Run([&](Program& p) {
+    OpenFormFiles(p);
+    StartForm(p, 0);
+    PaintForm(p);
+    uint8_t key = 0;
+    EditForm(p, key, false);
+    ended = true;
+  });
+  EXPECT_EQ(code, 101);
+  EXPECT_FALSE(ended);
+}
+
 TEST_F(FormsInField, OperationsKeepTheCellAttributes) {
   Run([](Program& p) {
     StartForm(p, 0);
