@@ -145,6 +145,17 @@ TEST(ControlCycle, F7SavesTheEditedChartIntoTheDataFile) {
   EXPECT_FLOAT_EQ(h.program().chart.ScaleLow[1], 2.5f);
 }
 
+TEST(ControlCycle, EscLeavesTheDataFileAndTheScalesAsTheyWere) {
+  // The same edit as the save above, left with ESC: nothing is taken or written.
+  Harness h(OpenFile("DADOS.CVD") + "<DOWN><DOWN>2.500000<ESC>");
+  const std::string before = DataFile({Chart(1, 1)});
+  h.WriteFile("DADOS.CVD", before);
+  EXPECT_EQ(RunWholeProgram(h), 254);
+  EXPECT_EQ(h.ReadFile("DADOS.CVD"), before);
+  EXPECT_FLOAT_EQ(h.program().chart.ScaleLow[1], 1.0f);
+  EXPECT_TRUE(ShowsStatus(h.Snapshots().back(), OptionsKeys));
+}
+
 TEST(ControlCycle, EnterPreviewsAndEscComesBackToTheChartForm) {
   Harness h(OpenFile("DADOS.CVD") + "<ENTER><ESC>");
   h.WriteFile("DADOS.CVD", DataFile({Chart(1, 2)}));
