@@ -101,6 +101,24 @@ TEST_F(FormsHelp, ANarrowWindowGetsNoIndicator) {
   EXPECT_EQ(s[1].RowCp437(6).substr(18, 9), "\xB3" "a      " "\xB3");
 }
 
+TEST_F(FormsHelp, BothIndicatorsNeedAWindowWiderThanTwelve) {
+  // Window 5 spans 10 columns (right - left): room for " PgDn " alone, not for " PgDn, PgUp ".
+  std::vector<HelpSpec> windows = HelpWindows();
+  windows.push_back({5, 5, 20, 6, 30, 6, 0, "Quinta"});
+  windows.push_back({6, 5, 20, 6, 30, 5, 5, "Sexta"});
+  h->WriteFile("CURVADOR.HLP", HelpFileBytes(windows));
+  Keys("<F1><PGDN><ESC><ESC>");
+  Run([](Program& p) {
+    Show(p, 5);
+    EXPECT_EQ(Edit(p), 27);
+  });
+  auto s = h->Snapshots();
+  ASSERT_GE(s.size(), 3u);
+  EXPECT_EQ(s[1].RowCp437(7).substr(18, 13), "\xC0" + Line(4) + " PgDn " + H + "\xD9");
+  EXPECT_EQ(s[2].RowCp437(5).substr(18, 13), "\xB3" "Sexta      " "\xB3");
+  EXPECT_EQ(s[2].RowCp437(7).substr(18, 13), "\xC0" + Line(11) + "\xD9");
+}
+
 TEST_F(FormsHelp, HelpFromASelectionItemLeavesTheCursorShown) {
   Keys("<F1><ESC><ESC>");
   Run([](Program& p) {
