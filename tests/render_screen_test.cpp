@@ -236,6 +236,20 @@ TEST_F(ScreenChartTest, LetterOfACurveEndingOnAnotherMovesRight) {
   EXPECT_FALSE(Any(376, 200, lx - 1, 220, 10));
 }
 
+TEST_F(ScreenChartTest, HighResolutionLetterIsMovedOnlyByTheCurveColours) {
+  StartScreen(VideoAdapter::Vga);
+  SetPage("A");
+  SetXValues({0, 4.9f});
+  Draw({{1, {50, -10}}});
+  // The curve ends below the frame at column 215: the letter stands at (373, 382), and its cell
+  // (374..385, 383..394) holds the frame's bottom row in the drawing colour, which is none of the
+  // configured curve colours, so the letter stays.
+  EXPECT_TRUE(Any(374, 390, 385, 390, Drawing));
+  EXPECT_EQ(p().render.LabelShift[1], 0);
+  EXPECT_TRUE(Any(373, 382, 386, 389, 14));
+  EXPECT_FALSE(Any(381, 370, 600, 381, 14));
+}
+
 TEST_F(ScreenChartTest, LowResolutionLetterMovesPastAnythingDrawn) {
   StartScreen(VideoAdapter::Cga);
   SetPage("A");
