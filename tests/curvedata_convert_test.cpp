@@ -2,8 +2,10 @@
 // it writes checked byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "curvedata/curvedata.h"
 #include "curvedata_bytes.h"
@@ -153,6 +155,28 @@ TEST_F(CurveDataConvert, TheNameLinesFollowTheLineOfTheSecondInteger) {
   }
 }
 
+TEST_F(CurveDataConvert, Code26EndsTheData) {
+  h.WriteFile("DADOS.TXT", std::string(Example) + "\x1A" "2.0 9 9\n");
+  ASSERT_FALSE(Convert(Automatic));
+  std::string out = Output();
+  ASSERT_EQ(out.size(), 5 * RecordBytes);
+  EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "");
+  EXPECT_EQ(Diff(RecordOf(out, 2), ExampleHeader(2, 1.7f)), "");
+  EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({20.0f, 21.5f})), "");
+}
+
+TEST_F(CurveDataConvert, AChartOfNoCurvesTakesOneRecordAndTheNextFollowsIt) {
+  h.WriteFile("DADOS.TXT", Example);
+  // Chart 1 with no column listed, then chart 2 (offered next) with column 1.
+  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<ENTER>" "<UP><UP>N<DOWN>1<ENTER>" "<ESC>"));
+  std::string out = Output();
+  ASSERT_EQ(out.size(), 5 * RecordBytes);
+  EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 1, 1}, {2, 3, 2, 1}})), "");
+  EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 0, {}, "", "")), "");
+  EXPECT_EQ(Diff(RecordOf(out, 3), HeaderBytes("", "", 2, 1, {{"PRESSURE 1", 1.5f, 1.7f}}, "A", "")), "");
+  EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({1.5f, 1.7f})), "");
+}
+
 TEST_F(CurveDataConvert, TwentyFiveColumnsMakeThreeCharts) {
   h.WriteFile("DADOS.TXT", ColumnsFile(25));
   ASSERT_FALSE(Convert(Automatic));
@@ -185,6 +209,44 @@ TEST_F(CurveDataConvert, BlankNamesAndBadAnswersKeepTheFormOpen) {
   std::string out = Output();
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 1, 1}})), "");
   EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 0, {}, "", "")), "");
+}
+
+struct Refusal {
+  const char* what;
+  const char* keys;   // one conversion, ended by ESC after the refusal
+  size_t keyCount;    // keys in `keys`, an extended key counting once
+  size_t enterKey;    // the place of the refused ENTER among them, from 1
+  std::vector<std::pair<int, int>> marked;  // cells of the blinking marks behind the refused items
+  bool message;       // whether the status line says the fields hold invalid data
+};
+
+TEST_F(CurveDataConvert, RefusedItemsAreMarkedAndOnlyFailedFilesAndAnswersChangeTheStatus) {
+  const std::string invalid = " Os Campos Indicados Contem Dados Invalidos ";
+  const std::string keyLine = " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda ";
+  const Refusal cases[] = {
+      {"blank names", "<ENTER><ESC>", 2, 1, {{5, 52}, {6, 52}}, false},
+      {"text file not found", "NADA.TXT<DOWN>SAIDA.CVD<ENTER><ESC>", 20, 19, {{5, 52}}, true},
+      {"answer other than S or N", "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>X<ENTER><ESC>", 23, 22, {{7, 21}}, true},
+      {"chart number 25", "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<LEFT>25<ENTER><ESC>", 26, 25, {{8, 22}}, true},
+  };
+  h.WriteFile("DADOS.TXT", Example);
+  std::string keys;
+  for (const Refusal& c : cases) keys += c.keys;
+  ASSERT_FALSE(Convert(keys, static_cast<int>(std::size(cases))));
+  // One wait per key: the wait after key m is snapshot m.
+  auto snaps = h.Snapshots();
+  const std::vector<std::pair<int, int>> markCells = {{5, 52}, {6, 52}, {7, 21}, {8, 22}};
+  size_t before = 0;
+  for (const Refusal& c : cases) {
+    ASSERT_GT(snaps.size(), before + c.enterKey) << c.what;
+    const Snapshot& after = snaps[before + c.enterKey];
+    for (const auto& [row, col] : markCells) {
+      bool expected = std::find(c.marked.begin(), c.marked.end(), std::make_pair(row, col)) != c.marked.end();
+      EXPECT_EQ(after.Attribute(row, col) == 0x87, expected) << c.what << " " << row << "," << col;
+    }
+    EXPECT_NE(after.RowCp437(25).find(c.message ? invalid : keyLine), std::string::npos) << c.what << after.Row(25);
+    before += c.keyCount;
+  }
 }
 
 TEST_F(CurveDataConvert, ChartWhoseNeighbourWasNotWrittenGoesBehindTheRecordsInUse) {
