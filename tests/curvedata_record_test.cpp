@@ -137,6 +137,9 @@ TEST(CurveDataScaleText, EightCharactersWithDecimalsBySize) {
       {1000000.0f, " 1000000", " 1000000"},
       {0.125f, "0.125000", "0.125000"},
       {-9999.0f, "-9999.00", "-9999.00"},
+      // The single -9999.99 lies just below -9999.99 compared in extended precision.
+      {-9999.99f, "  -10000", "-9999.99"},
+      {99999.99f, "99999.99", "99999.99"},
   };
   for (const ScaleCase& c : cases) {
     EXPECT_EQ(ScaleLowText(c.value), std::string(c.low).substr(0, 8)) << c.value;
