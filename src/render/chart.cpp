@@ -87,7 +87,11 @@ long PlotY(float y, float low, float range) {
   return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
 }
 
-void PrintDiagnostic(Program& p, const std::string& line) { p.platform.printer().Write(line + "\r\n"); }
+void PrintDiagnostic(Program& p, const std::string& line) {
+  ByteSink& printer = p.platform.printer();
+  printer.Write(line + "\r\n");
+  printer.Flush();
+}
 
 void ReadCurveRecord(Program& p, int n) {
   p.builder.CurrentRecord = static_cast<int16_t>(n);
