@@ -92,9 +92,12 @@ void RecordFile::Open(const std::string& name, int recordSize, Mode mode) {
   if (code != 0) RunError(code, "cannot open " + name_ + ": " + std::strerror(errno));
 }
 
-int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
+// Closes what the variable had open and takes the new name and record size; an empty name or a
+// record size below 1 is refused with its error number (0 when the variable is ready).
+int RecordFile::Assign(const std::string& name, int recordSize) {
   if (file_) Close();
   name_ = TrimName(name);
+  // An existing file keeps its spelling; a new one takes the name as given.
   path_ = ResolveFileName(name_);
   recordSize_ = recordSize;
   position_ = 0;
@@ -106,6 +109,11 @@ int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
     errno = ENOENT;
     return FileNotFound;
   }
+  return 0;
+}
+
+int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
+  if (int code = Assign(name, recordSize); code != 0) return code;
   std::FILE* f = std::fopen(path_.c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
   if (!f) return OpenErrorCode(errno);
   struct stat st{};
@@ -125,20 +133,7 @@ void RecordFile::Create(const std::string& name, int recordSize) {
 }
 
 int RecordFile::TryCreate(const std::string& name, int recordSize) {
-  if (file_) Close();
-  name_ = TrimName(name);
-  // An existing file keeps its spelling; a new one takes the name as given.
-  path_ = ResolveFileName(name_);
-  recordSize_ = recordSize;
-  position_ = 0;
-  if (recordSize <= 0) {
-    errno = EINVAL;
-    return RangeCheckError;
-  }
-  if (name_.empty()) {
-    errno = ENOENT;
-    return FileNotFound;
-  }
+  if (int code = Assign(name, recordSize); code != 0) return code;
   std::FILE* f = std::fopen(path_.c_str(), "w+b");
   if (!f) return OpenErrorCode(errno);
   file_ = f;

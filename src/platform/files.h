@@ -63,6 +63,7 @@ class RecordFile {
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;
+  int Assign(const std::string& name, int recordSize);
   void RequireOpen(const char* what) const;
   unsigned long long RecordCountBytes();
 };
