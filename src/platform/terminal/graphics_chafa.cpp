@@ -9,12 +9,26 @@
 namespace cv::terminal {
 namespace {
 
-// The framebuffer as RGBA, colour 0 showing as the background colour.
-std::vector<uint8_t> ToRgba(const Graphics& graphics) {
+// The framebuffer as RGBA, colour 0 showing as the background colour. With `thicken` above 0
+// every drawn pixel also covers that many pixels round it: character art has a few dots a cell,
+// and the chart's one-pixel dotted lines would otherwise all but vanish.
+std::vector<uint8_t> ToRgba(const Graphics& graphics, int thicken) {
   const auto& pixels = graphics.pixels();
+  const int width = graphics.mode().width, height = graphics.mode().height;
+  std::vector<uint8_t> colours(pixels.size(), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t c = pixels[static_cast<size_t>(y) * width + x];
+      if (c == 0) continue;
+      for (int dy = -thicken; dy <= thicken; ++dy)
+        for (int dx = -thicken; dx <= thicken; ++dx) {
+          int px = x + dx, py = y + dy;
+          if (px >= 0 && px < width && py >= 0 && py < height) colours[static_cast<size_t>(py) * width + px] = c;
+        }
+    }
   std::vector<uint8_t> rgba(pixels.size() * 4);
   for (size_t i = 0; i < pixels.size(); ++i) {
-    int colour = pixels[i] == 0 ? graphics.background() : pixels[i];
+    int colour = colours[i] == 0 ? graphics.background() : colours[i];
     uint32_t rgb = PcColourRgb(colour);
     rgba[i * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
@@ -44,7 +58,9 @@ void DrawGraphicsScreen(const Graphics& graphics, PixelProtocol protocol, bool t
                         int cellWidth, int cellHeight, std::string& out) {
   const GraphicsMode& mode = graphics.mode();
   if (graphics.pixels().size() != static_cast<size_t>(mode.width) * static_cast<size_t>(mode.height)) return;
-  std::vector<uint8_t> rgba = ToRgba(graphics);
+  // Pixel protocols show every pixel; character art gets lines about a quarter of a cell thick.
+  int thicken = protocol == PixelProtocol::Symbols && area.cols > 0 ? mode.width / (area.cols * 4) : 0;
+  std::vector<uint8_t> rgba = ToRgba(graphics, thicken);
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, area.cols, area.rows);
