@@ -15,6 +15,7 @@
 #include "control_files.h"
 #include "platform/frontends.h"
 #include "platform/run_error.h"
+#include "window_events.h"
 #include "platform/window/window_frontend.h"
 #include "support/temp_dir.h"
 
@@ -34,21 +35,8 @@ uint32_t SurfaceRgb(SDL_Surface* s, int x, int y) {
   return Rgb(r, g, b);
 }
 
-SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event Text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  return e;
-}
+using testing::KeyDown;
+using testing::Text;
 
 void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 

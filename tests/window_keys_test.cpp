@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "window_events.h"
 #include "platform/window/window_keys.h"
 #ifdef CURVADOR_HAVE_TERMINAL
 #include "platform/terminal/key_decoder.h"
@@ -85,21 +86,8 @@ TEST_P(WindowKeyTable, KeyEventGivesTheTableBytes) {
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(KeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
-SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event Text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  return e;
-}
+using testing::KeyDown;
+using testing::Text;
 
 Bytes TranslateAll(const std::vector<SDL_Event>& events, int* screenshots = nullptr) {
   KeyTranslator t;
