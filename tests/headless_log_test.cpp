@@ -158,7 +158,7 @@ TEST(PngTest, PaletteImageOfFourBitPixels) {
 TEST(HeadlessFrontendTest, GraphicsWaitWritesAPictureWithTheBackgroundColour) {
   test::Harness h("x");
   Platform& p = h.platform();
-  if (p.graphics.Start(VideoAdapter::Vga) != 0) GTEST_SKIP() << "graphics library not built yet";
+  ASSERT_EQ(p.graphics.Start(VideoAdapter::Vga), 0);
   p.graphics.SetBkColor(1);
   p.graphics.PutPixel(0, 0, 14);
   p.keyboard.ReadByte();
