@@ -113,7 +113,18 @@ TEST_F(RecordFileTest, NamesMatchWithoutRegardToCaseExactFirst) {
   ASSERT_TRUE(f.Read(buffer.data()));
   EXPECT_EQ(std::string(buffer.data(), 5), "upper");
   EXPECT_EQ(ResolveFileName("dados/curvas.cvd"), "Dados/Curvas.Cvd");
-  EXPECT_EQ(ResolveFileName("dados/NEW.CVD"), "dados/NEW.CVD") << "nothing matches: the name as given";
+  EXPECT_EQ(ResolveFileName("dados/NEW.CVD"), "Dados/NEW.CVD") << "a new name as given, in the folder that matches";
+  EXPECT_EQ(ResolveFileName("NADA/NEW.CVD"), "NADA/NEW.CVD") << "no folder matches: the name as given";
+}
+
+TEST_F(RecordFileTest, NewFileGoesIntoTheFolderThatMatchesWithoutRegardToCase) {
+  std::filesystem::create_directory("demo");
+  RecordFile f;
+  f.Create("DEMO/NOVO.CVD", 4);
+  f.Write("abcd");
+  f.Close();
+  EXPECT_EQ(ReadBytes("demo/NOVO.CVD"), "abcd");
+  EXPECT_EQ(f.TryCreate("NADA/NOVO.CVD", 4), 2) << "a folder that matches nothing";
 }
 
 TEST_F(RecordFileTest, CreateKeepsTheSpellingOfAnExistingFileAndTakesNewNamesAsGiven) {

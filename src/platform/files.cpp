@@ -72,7 +72,8 @@ std::string ResolveFileName(const std::string& name) {
       resolved = candidate;
     } else {
       auto match = FindIgnoringCase(dir, component);
-      if (!match) return name;
+      // A new file takes its own name as given, in the folder found by the rule above.
+      if (!match) return slash == std::string::npos ? candidate : name;
       resolved = dir.empty() || dir.back() == '/' ? dir + *match : dir + "/" + *match;
     }
     if (slash == std::string::npos) break;

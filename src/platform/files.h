@@ -3,7 +3,8 @@
 //
 // Names are matched without regard to case, as on the original system: opening an existing file
 // takes an exact match first, else the one entry of each path component that matches without
-// regard to case (of several, the first in byte order); a new file takes the name as given.
+// regard to case (of several, the first in byte order); a new file takes its name as given, in
+// the folder that the same rule finds.
 // Blanks at the end of a name are ignored, as the system ignores them.
 //
 // Every failure stops the program with a run-time error whose detail names the file.
@@ -17,7 +18,7 @@
 namespace cv {
 
 // Resolves `name` against the file system as described above; returns the name unchanged when
-// nothing matches.
+// a folder on its path matches nothing.
 std::string ResolveFileName(const std::string& name);
 
 // A file of fixed-size records ("file of CurveRecord"). Opening a file variable that is already
