@@ -44,7 +44,7 @@ TEST_F(TextFileTest, BadIntegerIsError106NamingFileAndLine) {
 }
 
 TEST_F(TextFileTest, IntegerOutside16BitsIsRangeError) {
-  for (const char* text : {"32768", "-32769", "100000"}) {
+  for (const char* text : {"32768", "-32769", "100000", "99999999999", "-2147483649", "$FFFFFFFFF"}) {
     OpenWith(text);
     auto stop = RunErrorOf([&] { f.ReadInteger(); });
     ASSERT_TRUE(stop) << text;

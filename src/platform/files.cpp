@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -52,6 +53,20 @@ std::string TrimName(const std::string& name) {
 }
 
 int OpenErrorCode(int err) { return ErrorCodeFromErrno(err, AccessDenied); }
+
+// An optional sign, then decimal digits, or "$" and hexadecimal digits: a well-formed integer of
+// any size.
+bool AllDigits(std::string_view text) {
+  size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  bool hex = i < text.size() && text[i] == '$';
+  if (hex) ++i;
+  if (i >= text.size()) return false;
+  for (; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!(hex ? std::isxdigit(c) : std::isdigit(c))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -346,8 +361,10 @@ int16_t TextFile::ReadInteger() {
   std::string text = ReadNumberText();
   if (text.empty()) RunError(DiskReadError, Where() + ": read past the end of the file");
   auto value = ParseInteger(text);
-  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not an integer");
-  if (*value < INT16_MIN || *value > INT16_MAX)
+  if (!value && !AllDigits(text))
+    RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not an integer");
+  // Digits too many for 32 bits are a value outside the range like any other.
+  if (!value || *value < INT16_MIN || *value > INT16_MAX)
     RunError(RangeCheckError, Where() + ": " + text + " is outside -32768..32767");
   return static_cast<int16_t>(*value);
 }
