@@ -164,6 +164,7 @@ TEST_F(RecordFileTest, OpenFailuresGiveTheErrorNumbers) {
   }
   RecordFile f;
   auto stop = RunErrorOf([&] { f.Open("MISSING.CVD", 4); });
+  ASSERT_TRUE(stop);
   EXPECT_NE(stop->detail.find("MISSING.CVD"), std::string::npos) << stop->detail;
 }
 
@@ -180,10 +181,10 @@ TEST_F(RecordFileTest, WriteToAReadOnlyFileIsAccessDenied) {
 TEST_F(RecordFileTest, OperationsOnAClosedFileAreFileNotOpen) {
   RecordFile f;
   std::array<char, 4> buffer{};
-  EXPECT_EQ(RunErrorOf([&] { f.Read(buffer.data()); })->code, 103);
-  EXPECT_EQ(RunErrorOf([&] { f.Write(buffer.data()); })->code, 103);
-  EXPECT_EQ(RunErrorOf([&] { f.Seek(0); })->code, 103);
-  EXPECT_EQ(RunErrorOf([&] { f.Close(); })->code, 103);
+  EXPECT_EQ(RunErrorOf([&] { f.Read(buffer.data()); }).value().code, 103);
+  EXPECT_EQ(RunErrorOf([&] { f.Write(buffer.data()); }).value().code, 103);
+  EXPECT_EQ(RunErrorOf([&] { f.Seek(0); }).value().code, 103);
+  EXPECT_EQ(RunErrorOf([&] { f.Close(); }).value().code, 103);
 }
 
 TEST_F(RecordFileTest, EraseRemovesTheNamedFile) {
@@ -193,13 +194,13 @@ TEST_F(RecordFileTest, EraseRemovesTheNamedFile) {
   f.Close();
   f.Erase();
   EXPECT_FALSE(std::filesystem::exists("CURVADOR.WRK"));
-  EXPECT_EQ(RunErrorOf([&] { f.Erase(); })->code, 2) << "erasing what is gone";
+  EXPECT_EQ(RunErrorOf([&] { f.Erase(); }).value().code, 2) << "erasing what is gone";
 }
 
 TEST_F(RecordFileTest, NegativeRecordNumberIsRangeError) {
   RecordFile f;
   f.Create("N.BIN", 4);
-  EXPECT_EQ(RunErrorOf([&] { f.Seek(-1); })->code, 201);
+  EXPECT_EQ(RunErrorOf([&] { f.Seek(-1); }).value().code, 201);
 }
 
 }  // namespace

@@ -176,8 +176,8 @@ TEST_F(TextFileTest, OpenFailuresAndClosedFile) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->code, 2);
   EXPECT_NE(stop->detail.find("NADA.TXT"), std::string::npos);
-  EXPECT_EQ(RunErrorOf([&] { g.ReadInteger(); })->code, 103);
-  EXPECT_EQ(RunErrorOf([&] { g.Close(); })->code, 103);
+  EXPECT_EQ(RunErrorOf([&] { g.ReadInteger(); }).value().code, 103);
+  EXPECT_EQ(RunErrorOf([&] { g.Close(); }).value().code, 103);
 }
 
 }  // namespace
