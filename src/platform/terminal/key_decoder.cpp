@@ -36,6 +36,7 @@ int Param(std::string_view params, int index, int fallback) {
 }
 
 bool CtrlModifier(int modifier) { return modifier > 1 && ((modifier - 1) & 4) != 0; }
+bool AltModifier(int modifier) { return modifier > 1 && ((modifier - 1) & 2) != 0; }
 
 // The key of "CSI n ~" (VT220 editing and function keys).
 std::optional<uint8_t> TildeKey(int n) {
@@ -69,8 +70,13 @@ std::optional<uint8_t> LetterKey(char final) {
 }
 
 // A key given by its Unicode code point in an extended report (CSI 27;m;c ~ or CSI c;m u).
-void CodePointKey(int cp, bool ctrl, std::vector<uint8_t>& keys) {
-  if (cp == 13) keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
+// Alt with a letter, a digit or BS is the extended key it is when it comes as ESC and the key.
+void CodePointKey(int cp, bool ctrl, bool alt, std::vector<uint8_t>& keys) {
+  std::optional<uint8_t> altScan;
+  if (alt && cp > 0 && cp < 0x80)
+    altScan = cp == 127 || cp == 8 ? std::optional<uint8_t>(ScanAltBackspace) : AltScan(static_cast<uint8_t>(cp));
+  if (altScan) PushExtended(keys, *altScan);
+  else if (cp == 13) keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
   else if (cp == 127 || cp == 8) keys.push_back(8);
   else if (cp == 0) PushExtended(keys, ScanCtrlAt);
   else if (cp < 0x20) keys.push_back(static_cast<uint8_t>(cp));
@@ -127,7 +133,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view s, std::vector<uint8_t>& keys) 
     return 2;
   }
   if (second == 0x7F || second == 0x08) {  // Alt-BS
-    PushExtended(keys, 14);
+    PushExtended(keys, ScanAltBackspace);
     return 2;
   }
   // ESC then anything else: the ESC key, and what follows is decoded on its own.
@@ -172,10 +178,11 @@ void KeyDecoder::CsiKey(std::string_view params, char final, std::vector<uint8_t
   }
   int modifier = Param(params, 1, 1);
   bool ctrl = CtrlModifier(modifier);
+  bool alt = AltModifier(modifier);
   if (final == '~') {
     int n = Param(params, 0, 0);
     if (n == 27) {  // xterm modifyOtherKeys: CSI 27 ; modifier ; code ~
-      CodePointKey(Param(params, 2, -1), ctrl, keys);
+      CodePointKey(Param(params, 2, -1), ctrl, alt, keys);
       return;
     }
     if (auto scan = TildeKey(n)) PushExtended(keys, ctrl ? WithCtrl(*scan) : *scan);
@@ -186,7 +193,7 @@ void KeyDecoder::CsiKey(std::string_view params, char final, std::vector<uint8_t
     return;
   }
   if (final == 'u') {  // CSI code ; modifier u
-    CodePointKey(Param(params, 0, -1), ctrl, keys);
+    CodePointKey(Param(params, 0, -1), ctrl, alt, keys);
     return;
   }
   if (final == 'Z') {
