@@ -30,6 +30,17 @@ TEST(HeadlessE2eTest, HeadlessWithoutAKeyScriptExits2) {
   EXPECT_NE(r.stderrText.find("--keys"), std::string::npos) << r.stderrText;
 }
 
+TEST(HeadlessE2eTest, ScriptThatEndsGivesExit254AfterTheLastWaitAndTheExitSnapshot) {
+  test::E2eRun run;
+  if (!run.resources()) GTEST_SKIP() << "resource files not built";
+  run.WriteFile("LPT1.PRN", "earlier printout");
+  test::E2eResult r = run.Run("");
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(r.stderrText, "curvador: key script ended\n");
+  EXPECT_EQ(r.log.events, (std::vector<std::string>{"wait 1", "exit 254"}));
+  EXPECT_EQ(run.ReadFile("LPT1.PRN"), "earlier printout") << "the printer file is appended to, never emptied";
+}
+
 TEST(HeadlessE2eTest, HelpPrintsUsage) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({"--help"});

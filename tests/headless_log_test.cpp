@@ -49,6 +49,18 @@ TEST(ScreenSnapshotTest, TextSnapshotIsExact) {
   EXPECT_EQ(TextSnapshot(v, "exit 0").substr(0, 43), "=== exit 0 text cursor=1,1 off border=0 ===");
 }
 
+TEST(ScreenLogReaderTest, RefusesATextRowThatIsNot80Characters) {
+  VideoMemory v;
+  v.at(3, 1).ch = 0x87;
+  std::string log = TextSnapshot(v, "wait 1");
+  test::ScreenLog read = test::ParseScreenLog(log);
+  ASSERT_EQ(read.snapshots.size(), 1u);
+  EXPECT_EQ(read.snapshots[0].RowCp437(3), "\x87" + std::string(79, ' '));
+  std::string shortRow = log;
+  shortRow.erase(shortRow.find("\xC3\xA7") + 2, 1);  // row 3 loses one blank
+  EXPECT_THROW(test::ParseScreenLog(shortRow), std::runtime_error);
+}
+
 TEST(HeadlessFrontendTest, LogsEveryWaitTonesAndTheEndOfTheScript) {
   test::Harness h("a<F1>");
   Platform& p = h.platform();

@@ -91,7 +91,11 @@ ScreenLog ParseScreenLog(const std::string& text) {
     ++i;
     if (!s.graphics) {
       if (i + 50 > lines.size()) Malformed(i, "snapshot shorter than 50 lines");
-      for (int r = 0; r < 25; ++r) s.rows.push_back(lines[i++]);
+      for (int r = 0; r < 25; ++r, ++i) {
+        auto cells = Utf8ToCp437(lines[i]);
+        if (!cells || cells->size() != 80) Malformed(i + 1, "text row that is not 80 code page 437 characters");
+        s.rows.push_back(lines[i]);
+      }
       for (int r = 0; r < 25; ++r, ++i) {
         const std::string& hex = lines[i];
         if (hex.size() != 160) Malformed(i + 1, "attribute row of " + std::to_string(hex.size()) + " digits");
