@@ -16,6 +16,7 @@
 #include <thread>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -53,19 +54,36 @@ struct Pty {
     if (master >= 0) close(master);
     if (slave >= 0) close(slave);
   }
-  // What the front-end wrote since the last call, once it has been quiet for `waitMs`.
-  std::string Output(int waitMs = 20) {
-    size_t seen = Received().size();
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
-      size_t now = Received().size();
-      if (now == seen) break;
-      seen = now;
+  // What the front-end wrote since the last call. The terminal keeps the order of what is
+  // written to it, so a mark written now comes out behind all of it: the wait ends with the
+  // mark, however slowly the bytes travel, and fails after a few seconds without it.
+  std::string Output() {
+    const std::string_view mark = OutputMark;
+    for (size_t done = 0; done < mark.size();) {
+      ssize_t n = write(slave, mark.data() + done, mark.size() - done);
+      if (n <= 0) {
+        ADD_FAILURE() << "cannot write the mark to the terminal";
+        return "";
+      }
+      done += static_cast<size_t>(n);
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    std::string all = received.substr(taken);
-    taken = received.size();
-    return all;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t at = received.find(mark, taken);
+        if (at != std::string::npos) {
+          std::string all = received.substr(taken, at - taken);
+          taken = at + mark.size();
+          return all;
+        }
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the terminal's output did not come through within 10 s";
+        return "";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
   // The terminal goes away, as when its window is closed.
   void HangUp() {
@@ -76,22 +94,21 @@ struct Pty {
   }
   void Type(const std::string& bytes) {
     ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    // Wait until the bytes can be read on the front-end's side.
+    // Wait until the bytes can be read on the front-end's side: a slow machine must not let a
+    // sequence arrive after the front-end looked for it.
     pollfd fd{slave, POLLIN, 0};
-    poll(&fd, 1, 500);
+    ASSERT_EQ(poll(&fd, 1, 10000), 1) << "typed bytes did not reach the terminal within 10 s";
   }
 
  private:
+  // Bytes the front-end never writes (no line end, which the restored modes would change).
+  static constexpr const char* OutputMark = "\x01\x02pty-output-mark\x02\x01";
   std::thread reader;
   std::atomic<bool> stop{false};
   std::mutex mutex;
   std::string received;
   size_t taken = 0;
 
-  std::string Received() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return received;
-  }
   void ReadMaster() {
     char buffer[8192];
     while (!stop) {
@@ -250,8 +267,17 @@ TEST_F(TerminalFrontendPty, TerminationSignalRestoresTheTerminalAndEndsByTheSign
     }
     _exit(3);  // not reached when the signal ends the process
   }
+  // A child stuck in the front-end must fail the test, not hold it up.
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  pid_t ended = 0;
+  for (int waits = 0; waits < 1000 && (ended = waitpid(child, &status, WNOHANG)) == 0; ++waits)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not end within 10 s";
+  }
+  ASSERT_EQ(ended, child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   std::string all = pty.Output();

@@ -201,7 +201,9 @@ TEST_P(WindowClosing, EveryWaitThenGivesEscapeAndAProgramThatNeverEndsIsStopped)
   Push(Text("a"));
   const uint64_t start = SDL_GetTicks64();
   window->Tone(*platform, 900, 250);
-  EXPECT_LT(SDL_GetTicks64() - start, 100u);
+  // Any wait short of the tone's length shows it was not waited for; a busy machine may take a
+  // while to come back.
+  EXPECT_LT(SDL_GetTicks64() - start, 250u);
   for (int n = 2; n <= MaxClosingKeys; ++n) {
     window->WaitForKey(*platform);
     ASSERT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{27})) << n;
