@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -34,9 +35,11 @@ std::string FormatFixed(long double v, int width, int decimals) {
   long double magnitude = std::fabs(v);
   // glibc writes the exact binary value when given enough digits; rounding is then done here on
   // the first dropped digit, which is half away from zero on the magnitude.
-  char buf[6000];
-  std::snprintf(buf, sizeof buf, "%.120Lf", magnitude);
-  std::string digits(buf);
+  // At least one digit beyond those kept; the whole part of a long double has up to 4933.
+  int precision = std::max(120, decimals + 1);
+  std::string digits(static_cast<size_t>(precision) + 4940, '\0');
+  int written = std::snprintf(digits.data(), digits.size(), "%.*Lf", precision, magnitude);
+  digits.resize(std::min(static_cast<size_t>(std::max(written, 0)), digits.size() - 1));
   size_t point = digits.find('.');
   std::string whole = digits.substr(0, point);
   std::string fraction = digits.substr(point + 1);
