@@ -136,9 +136,16 @@ class TerminalFrontendPty : public ::testing::Test {
     // line editing of the cooked terminal.
     frontend->Present(*platform);
   }
+  // `count` key bytes; fewer when no more come within a few seconds, so that a key that is
+  // lost fails the test instead of holding it up.
   std::vector<int> ReadKeys(size_t count) {
     std::vector<int> keys;
-    for (size_t i = 0; i < count; ++i) keys.push_back(platform->keyboard.ReadByte());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (keys.size() < count) {
+      if (platform->keyboard.KeyWaiting()) keys.push_back(platform->keyboard.ReadByte());
+      else if (std::chrono::steady_clock::now() > deadline) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return keys;
   }
 };
@@ -178,7 +185,7 @@ TEST_F(TerminalFrontendPty, FlushDropsTypeAheadAndHalfSequences) {
   pty.Type("\x1b[");
   platform->keyboard.Flush();
   pty.Type("A");
-  EXPECT_EQ(platform->keyboard.ReadByte(), 'A');
+  EXPECT_EQ(ReadKeys(1), (std::vector<int>{'A'}));
 }
 
 TEST_F(TerminalFrontendPty, RawModeWhileRunningAndModesGivenBack) {
