@@ -201,6 +201,7 @@ TEST_F(TerminalFrontendPty, RawModeWhileRunningAndModesGivenBack) {
   EXPECT_EQ(during.c_cc[VQUIT], _POSIX_VDISABLE);
   std::string shown = pty.Output();
   EXPECT_EQ(shown.rfind("\x1b[?1049h", 0), 0u) << "starts on the alternate screen";
+  EXPECT_NE(shown.find("\x1b[?1036h"), std::string::npos) << "Alt-P and Alt-R come as ESC and the letter";
 
   frontend->RestoreTerminal();
   frontend->RestoreTerminal();  // a second time changes nothing
@@ -210,7 +211,7 @@ TEST_F(TerminalFrontendPty, RawModeWhileRunningAndModesGivenBack) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   std::string end = pty.Output();
-  EXPECT_EQ(end, "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l");
+  EXPECT_EQ(end, "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1049l");
 }
 
 TEST_F(TerminalFrontendPty, ToneRingsTheBellUnlessQuiet) {

@@ -20,15 +20,18 @@
 namespace cv::terminal {
 namespace {
 
-// Alternate screen, no automatic wrap at the right edge, an underline cursor like the PC's, and
-// the 16 palette entries set to the PC's colours (palette order is ANSI: red before blue).
+// Alternate screen, no automatic wrap at the right edge, an underline cursor like the PC's, Alt
+// with a key sent as ESC and the key (xterm would otherwise send Alt-R as the character "ò",
+// which a field takes as typed), and the 16 palette entries set to the PC's colours (palette
+// order is ANSI: red before blue).
 constexpr std::string_view EnterSequence =
-    "\x1b[?1049h\x1b[?7l\x1b[3 q"
+    "\x1b[?1049h\x1b[?7l\x1b[3 q\x1b[?1036h"
     "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;rgb:00/aa/00;3;rgb:aa/55/00;4;rgb:00/00/aa;5;rgb:aa/00/aa;"
     "6;rgb:00/aa/aa;7;rgb:aa/aa/aa;8;rgb:55/55/55;9;rgb:ff/55/55;10;rgb:55/ff/55;11;rgb:ff/ff/55;"
     "12;rgb:55/55/ff;13;rgb:ff/55/ff;14;rgb:55/ff/ff;15;rgb:ff/ff/ff\x1b\\";
-// Colours, palette, cursor shape and visibility, wrapping and the main screen as they were.
-constexpr std::string_view LeaveSequence = "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Colours, palette, cursor shape and visibility, wrapping, the Alt key and the main screen as
+// they were.
+constexpr std::string_view LeaveSequence = "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1049l";
 // Primary device attributes: the answer tells whether the terminal draws sixel images.
 constexpr std::string_view AskDeviceAttributes = "\x1b[c";
 constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d\x1b\\";
