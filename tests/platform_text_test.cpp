@@ -61,7 +61,7 @@ TEST_F(TextFileTest, NumbersWithTextAttachedAreBad) {
   }
   for (const char* text : {"1.2.3", "e5", "1,5", "abc"}) {
     OpenWith(text);
-    auto stop = RunErrorOf([&] { f.ReadReal(); });
+    auto stop = RunErrorOf([&] { f.ReadSingle(); });
     ASSERT_TRUE(stop) << text;
     EXPECT_EQ(stop->code, 106) << text;
   }
@@ -69,10 +69,10 @@ TEST_F(TextFileTest, NumbersWithTextAttachedAreBad) {
 
 TEST_F(TextFileTest, RealsInTheUsualNotation) {
   OpenWith("1.5 -2E3\t7\r\n  0.25e-1");
-  EXPECT_DOUBLE_EQ(f.ReadReal(), 1.5);
-  EXPECT_DOUBLE_EQ(f.ReadReal(), -2000.0);
-  EXPECT_DOUBLE_EQ(f.ReadReal(), 7.0);
-  EXPECT_DOUBLE_EQ(f.ReadReal(), 0.025);
+  EXPECT_FLOAT_EQ(f.ReadSingle(), 1.5);
+  EXPECT_FLOAT_EQ(f.ReadSingle(), -2000.0);
+  EXPECT_FLOAT_EQ(f.ReadSingle(), 7.0);
+  EXPECT_FLOAT_EQ(f.ReadSingle(), 0.025f);
   EXPECT_EQ(f.LineNumber(), 2);
 }
 
@@ -112,7 +112,7 @@ TEST_F(TextFileTest, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) {
                         Case{"1.5\r\n2.5\r\n\x1A" "9.5\r\n", {1.5, 2.5, 0.0}}}) {
     OpenWith(c.text);
     std::vector<double> values;
-    while (!f.Eof()) values.push_back(f.ReadReal());
+    while (!f.Eof()) values.push_back(f.ReadSingle());
     EXPECT_EQ(values, c.values);
   }
 }
@@ -155,7 +155,7 @@ TEST_F(TextFileTest, Code26EndsTheFileForLinesToo) {
   EXPECT_EQ(f.ReadLine(), "def");
   EXPECT_TRUE(f.Eof());
   EXPECT_EQ(f.ReadLine(), "");
-  EXPECT_DOUBLE_EQ(f.ReadReal(), 0.0);
+  EXPECT_FLOAT_EQ(f.ReadSingle(), 0.0);
 }
 
 TEST_F(TextFileTest, LinesEndAtCrLfLfOrCr) {

@@ -369,15 +369,6 @@ int16_t TextFile::ReadInteger() {
   return static_cast<int16_t>(*value);
 }
 
-double TextFile::ReadReal() {
-  RequireOpen();
-  std::string text = ReadNumberText();
-  if (text.empty()) return 0.0;
-  auto value = ParseReal(text);
-  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
-  return static_cast<double>(*value);
-}
-
 float TextFile::ReadSingle() {
   RequireOpen();
   std::string text = ReadNumberText();

@@ -93,9 +93,8 @@ class TextFile {
   // Reads a 16-bit integer; a text that is not one stops with run-time error 106 (201 when it
   // does not fit 16 bits). No number left before the end of the file is run-time error 100.
   int16_t ReadInteger();
-  // Reads a real number; 106 when it cannot be read; 0 at the end of the file.
-  double ReadReal();
-  // Same for a single-precision value; a number outside the single range is 106 too.
+  // Reads a single-precision real; 106 when it cannot be read or lies outside the single range;
+  // 0 at the end of the file.
   float ReadSingle();
   // Skips the blanks, tabs and line ends before the next number; true when a number follows
   // before the end of the file (so that a missing value can be told from a real 0).
