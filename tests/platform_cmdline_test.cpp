@@ -11,7 +11,8 @@ TEST(CommandLineTest, ParsesEveryOption) {
   FrontendOptions o;
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"--frontend=headless", "--keys=k.txt", "--screen-log=s.log", "--graphics-log=img",
-                                "--video=herc", "--lpt1=|lp -o raw", "--com1=/dev/ttyS0", "--com2=plot.hpgl"},
+                                "--video=herc", "--lpt1=|lp -o raw", "--com1=/dev/ttyS0", "--com2=plot.hpgl",
+                                "--device-timeout=5"},
                                o, error))
       << error;
   EXPECT_EQ(o.frontend, FrontendKind::Headless);
@@ -22,6 +23,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_EQ(o.targets.lpt1, "|lp -o raw");
   EXPECT_EQ(o.targets.com1, "/dev/ttyS0");
   EXPECT_EQ(o.targets.com2, "plot.hpgl");
+  EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(5));
   EXPECT_FALSE(o.help);
 }
 
@@ -34,6 +36,7 @@ TEST(CommandLineTest, DefaultsAndVideoNames) {
   EXPECT_EQ(o.targets.lpt1, "LPT1.PRN");
   EXPECT_EQ(o.targets.com1, "COM1.PLT");
   EXPECT_EQ(o.targets.com2, "COM2.PLT");
+  EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(30));
   const std::pair<const char*, VideoAdapter> names[] = {{"vga", VideoAdapter::Vga},  {"ega", VideoAdapter::Ega},
                                                          {"cga", VideoAdapter::Cga},  {"herc", VideoAdapter::Hercules},
                                                          {"att", VideoAdapter::Att},  {"none", VideoAdapter::None}};
@@ -45,12 +48,24 @@ TEST(CommandLineTest, DefaultsAndVideoNames) {
 }
 
 TEST(CommandLineTest, RejectsUnknownOptionsAndValues) {
-  for (const char* arg : {"--bogus=1", "--video=mda", "--frontend=gui", "--keys", "--keys=", "stray", "-x"}) {
+  for (const char* arg : {"--bogus=1", "--video=mda", "--frontend=gui", "--keys", "--keys=", "stray", "-x",
+                          "--device-timeout=", "--device-timeout=-1", "--device-timeout=1.5", "--device-timeout=2s",
+                          "--device-timeout=86401", "--device-timeout=99999999999999999999"}) {
     FrontendOptions o;
     std::string error;
     EXPECT_FALSE(ParseCommandLine({arg}, o, error)) << arg;
     EXPECT_FALSE(error.empty()) << arg;
   }
+}
+
+TEST(CommandLineTest, DeviceTimeoutTakesWholeSecondsUpToADay) {
+  for (long seconds : {0L, 1L, 86400L}) {
+    FrontendOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--device-timeout=" + std::to_string(seconds)}, o, error)) << error;
+    EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(seconds));
+  }
+  EXPECT_NE(UsageText().find("[--device-timeout=SECONDS]"), std::string::npos);
 }
 
 TEST(CommandLineTest, ChoosesTheTerminalOnlyWhenBothEndsAreTerminals) {

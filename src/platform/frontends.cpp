@@ -1,6 +1,7 @@
 // Command-line options and the choice of front-end.
 #include "platform/frontends.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
@@ -24,6 +25,17 @@ bool ParseVideo(const std::string& value, VideoAdapter& adapter) {
   return false;
 }
 
+constexpr long MostTimeoutSeconds = 86400;
+
+bool ParseTimeout(const std::string& value, std::chrono::milliseconds& timeout) {
+  long seconds = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (ec != std::errc() || end != value.data() + value.size() || seconds < 0 || seconds > MostTimeoutSeconds)
+    return false;
+  timeout = std::chrono::seconds(seconds);
+  return true;
+}
+
 bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
   if (value == "terminal") kind = FrontendKind::Terminal;
   else if (value == "window") kind = FrontendKind::Window;
@@ -37,8 +49,11 @@ bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
 std::string UsageText() {
   return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
-         "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--quiet] [--help]\n"
-         "TARGET is a file (appended to), a character device, or |command.\n";
+         "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]\n"
+         "                [--quiet] [--help]\n"
+         "TARGET is a file (appended to), a character device, or |command.\n"
+         "SECONDS (default 30, 0 for no limit): how long a device or command may take no data,\n"
+         "or a command take to end, before the run stops with run-time error 101.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error) {
@@ -85,6 +100,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
       options.targets.com1 = value;
     } else if (name == "--com2") {
       options.targets.com2 = value;
+    } else if (name == "--device-timeout") {
+      if (!ParseTimeout(value, options.targets.deviceTimeout)) {
+        error = "bad device time-out " + value + " (whole seconds, 0 to " + std::to_string(MostTimeoutSeconds) + ")";
+        return false;
+      }
     } else {
       error = "unknown option " + arg;
       return false;
@@ -146,20 +166,36 @@ int ReportRunError(Platform& platform, int code, const char* detail) {
   std::fprintf(stderr, "Runtime error %d: %s\n", code, detail);
   return code;
 }
-}  // namespace
 
-int RunUntilExit(Platform& platform, const std::function<void()>& body) {
-  int code = 0;
+// Runs `body`, reporting how it stopped; the exit code (0 when it returns).
+int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
   try {
     body();
   } catch (const ProgramExit& e) {
-    code = e.code;
+    return e.code;
   } catch (const RuntimeErrorException& e) {
-    code = ReportRunError(platform, e.code, e.what());
+    return ReportRunError(platform, e.code, e.what());
   } catch (const std::exception& e) {
-    code = ReportRunError(platform, RangeCheckError, e.what());
+    return ReportRunError(platform, RangeCheckError, e.what());
   } catch (...) {
-    code = ReportRunError(platform, RangeCheckError, "unexpected failure");
+    return ReportRunError(platform, RangeCheckError, "unexpected failure");
+  }
+  return 0;
+}
+}  // namespace
+
+int RunUntilExit(Platform& platform, const std::function<void()>& body) {
+  int code = ExitCodeOf(platform, body);
+  // The printer is closed while its failure can still be reported: after a normal end a printer
+  // command that fails (or does not end) is the run's error; after any other end the first
+  // report and its exit code stand.
+  if (code == 0) {
+    code = ExitCodeOf(platform, [&platform] { platform.ClosePrinter(); });
+  } else {
+    try {
+      platform.ClosePrinter();
+    } catch (...) {
+    }
   }
   try {
     platform.frontend().Finish(platform, code);

@@ -4,7 +4,8 @@
 //
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
-//            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--quiet] [--help]
+//            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]
+//            [--quiet] [--help]
 
 #include <functional>
 #include <memory>
@@ -47,8 +48,9 @@ std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions&
 
 // Runs `body` and turns the ways the process ends into its exit code: ProgramExit gives its
 // code; a run-time error restores the terminal's modes, prints "Runtime error <code>: <detail>"
-// on standard error and gives the code; any other exception counts as run-time error 201. The
-// front-end's Finish sees the code before it is returned.
+// on standard error and gives the code; any other exception counts as run-time error 201. Then
+// the printer channel is closed: its failure after a normal end is reported the same way, after
+// any other end it changes nothing. The front-end's Finish sees the code before it is returned.
 int RunUntilExit(Platform& platform, const std::function<void()>& body);
 
 }  // namespace cv

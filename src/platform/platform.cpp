@@ -37,12 +37,10 @@ Platform::Platform(std::unique_ptr<Frontend> f, PortTargets t, VideoAdapter a)
     : targets(std::move(t)), adapter(a), frontend_(std::move(f)) {}
 
 Platform::~Platform() {
-  // The process is ending: a printer that cannot take its last bytes has nobody left to tell.
-  if (printer_) {
-    try {
-      printer_->Close();
-    } catch (...) {
-    }
+  // Closed here only when the run ended without RunUntilExit; nobody is left to tell.
+  try {
+    ClosePrinter();
+  } catch (...) {
   }
 }
 
@@ -52,7 +50,12 @@ ByteSink& Platform::printer() {
 }
 
 void Platform::OpenPrinter() {
-  if (!printer_) printer_ = OpenByteSink(targets.lpt1, "LPT1");
+  if (!printer_) printer_ = OpenByteSink(targets.lpt1, "LPT1", targets.deviceTimeout);
+}
+
+void Platform::ClosePrinter() {
+  std::unique_ptr<ByteSink> printer = std::move(printer_);
+  if (printer) printer->Close();
 }
 
 namespace {
@@ -66,10 +69,10 @@ std::string PortKey(const std::string& name) {
 
 std::unique_ptr<ByteSink> Platform::OpenSerial(const std::string& portName) {
   std::string key = PortKey(portName);
-  if (key == "COM1") return OpenByteSink(targets.com1, "COM1");
-  if (key == "COM2") return OpenByteSink(targets.com2, "COM2");
+  if (key == "COM1") return OpenByteSink(targets.com1, "COM1", targets.deviceTimeout);
+  if (key == "COM2") return OpenByteSink(targets.com2, "COM2", targets.deviceTimeout);
   // Any other name is no device: like the system, it is written as a file of that name.
-  return OpenByteSink(portName, portName);
+  return OpenByteSink(portName, portName, targets.deviceTimeout);
 }
 
 }  // namespace cv

@@ -4,6 +4,7 @@
 // a window and a headless run sits behind Frontend.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -85,11 +86,12 @@ class Keyboard {
 };
 
 // Printer and serial port targets as the command line names them: a file path (appended), a
-// character device, or "|command".
+// character device, or "|command"; and how long a device or command may take no data.
 struct PortTargets {
   std::string lpt1 = "LPT1.PRN";
   std::string com1 = "COM1.PLT";
   std::string com2 = "COM2.PLT";
+  std::chrono::milliseconds deviceTimeout = DefaultDeviceTimeout;
 };
 
 enum class VideoAdapter { Vga, Ega, Cga, Hercules, Att, None };
@@ -109,9 +111,12 @@ class Platform {
   // Speaker: a tone of `hz` for `ms` milliseconds.
   void Sound(int hz, int ms) { frontend_->Tone(*this, hz, ms); }
 
-  // The printer channel, opened at start on the LPT1 target and kept open.
+  // The printer channel, opened at start on the LPT1 target and kept open until the end.
   ByteSink& printer();
   void OpenPrinter();
+  // Ends the printer channel; a target that fails on closing (a command that fails or does not
+  // end) stops the program with its run-time error. Nothing is left open either way.
+  void ClosePrinter();
   // Opens a serial port ("COM1" or "COM2") for one plotter run.
   std::unique_ptr<ByteSink> OpenSerial(const std::string& portName);
 

@@ -1,16 +1,21 @@
 // Printer and serial port targets: a file appended to, a character device, or a pipe to a
-// command run by /bin/sh.
+// command run by /bin/sh. Devices and pipes are written without blocking, so that one that takes
+// no data ends the run after the time-out instead of freezing it.
 #include "platform/sinks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 #include "platform/run_error.h"
 
@@ -19,76 +24,180 @@ extern char** environ;
 namespace cv {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 std::string Describe(const std::string& portName, const std::string& target) {
   return portName + " target '" + target + "'";
+}
+
+// The time-out as details name it: "30 s", "0.25 s".
+std::string SecondsText(milliseconds timeout) {
+  long long ms = timeout.count();
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    text += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  }
+  return text + " s";
+}
+
+// When a wait for a device or a command gives up; a zero time-out never does.
+class Deadline {
+ public:
+  explicit Deadline(milliseconds timeout) : timeout_(timeout) { Restart(); }
+  void Restart() { at_ = Clock::now() + timeout_; }
+  bool Passed() const { return timeout_.count() > 0 && Clock::now() >= at_; }
+  // The time left as poll() takes it: -1 for no limit.
+  int PollMs() const {
+    if (timeout_.count() <= 0) return -1;
+    long long left = std::chrono::ceil<milliseconds>(at_ - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+  }
+
+ private:
+  milliseconds timeout_;
+  Clock::time_point at_;
+};
+
+// Sleeps `ms` milliseconds at most, and never past the deadline.
+void Pause(const Deadline& deadline, int ms) {
+  int left = deadline.PollMs();
+  ::poll(nullptr, 0, left < 0 ? ms : std::min(left, ms));
+}
+
+// Calls `done` until it returns true, pausing a little longer each time; false when the
+// deadline passed first.
+template <typename Done>
+bool RetryUntil(const Deadline& deadline, Done done) {
+  for (int pause = 1;; pause = std::min(pause * 2, 50)) {
+    if (done()) return true;
+    if (deadline.Passed()) return false;
+    Pause(deadline, pause);
+  }
 }
 
 // Writes every byte to a file descriptor at once, so that the bytes are on their way when the
 // program goes on (a printout is complete even if the process is stopped later).
 class DescriptorSink : public ByteSink {
  public:
-  DescriptorSink(int fd, std::string what) : fd_(fd), what_(std::move(what)) {}
-  ~DescriptorSink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  DescriptorSink(int fd, std::string what, milliseconds timeout)
+      : fd_(fd), what_(std::move(what)), timeout_(timeout) {}
+  ~DescriptorSink() override { CloseDescriptor(); }
 
-  void Write(std::string_view bytes) override {
-    if (fd_ < 0) RunError(FileNotOpen, what_ + ": not open");
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) RunError(DiskWriteError, what_ + ": write failed: " + std::strerror(errno));
-      done += static_cast<size_t>(n);
-    }
-  }
+  void Write(std::string_view bytes) override { Send(bytes); }
   void Flush() override {}
   void Close() override {
-    if (fd_ < 0) return;
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-      RunError(DiskWriteError, what_ + ": close failed: " + std::strerror(errno));
+    if (!CloseDescriptor()) Fail(std::string("close failed: ") + std::strerror(errno));
   }
 
  protected:
+  [[noreturn]] void Fail(const std::string& why) {
+    failed_ = true;
+    RunError(DiskWriteError, what_ + ": " + why);
+  }
+  // Closes the descriptor once; false, with errno set, when the close reports an error.
+  bool CloseDescriptor() {
+    if (fd_ < 0) return true;
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || errno == EINTR;
+  }
+
   int fd_;
   std::string what_;
+  milliseconds timeout_;
+  bool failed_ = false;  // a write failed or timed out: the target is given up
+
+ private:
+  // The one way bytes reach the target: all of them before it returns, partial writes resumed.
+  void Send(std::string_view bytes) {
+    if (fd_ < 0) RunError(FileNotOpen, what_ + ": not open");
+    Deadline deadline(timeout_);
+    bool stalled = false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        deadline.Restart();
+        stalled = false;
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        WaitUntilWritable(deadline, stalled);
+      } else {
+        Fail(std::string("write failed: ") + std::strerror(n < 0 ? errno : EIO));
+      }
+    }
+  }
+
+  // Waits for room on the target; the time-out counts from the last byte it took.
+  void WaitUntilWritable(const Deadline& deadline, bool& stalled) {
+    if (deadline.Passed()) Fail("write timed out: no byte taken for " + SecondsText(timeout_));
+    // Some drivers (the parallel port's among them) report room and still refuse the bytes:
+    // ask again in short steps then.
+    if (stalled) {
+      Pause(deadline, 10);
+      return;
+    }
+    pollfd room{fd_, POLLOUT, 0};
+    int r = ::poll(&room, 1, deadline.PollMs());
+    if (r < 0 && errno != EINTR) Fail(std::string("write failed: ") + std::strerror(errno));
+    stalled = r > 0;
+  }
 };
 
 // A pipe into "/bin/sh -c command"; closing waits for the command, and a command that fails
-// is a failed write.
+// or does not end within the time-out is a failed write.
 class CommandSink : public DescriptorSink {
  public:
-  CommandSink(int fd, pid_t pid, std::string what) : DescriptorSink(fd, std::move(what)), pid_(pid) {}
+  CommandSink(int fd, pid_t pid, std::string what, milliseconds timeout)
+      : DescriptorSink(fd, std::move(what), timeout), pid_(pid) {}
+  // Left open because the program is stopping on another error: the command still gets the
+  // end of its input and the time-out to finish.
   ~CommandSink() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-    Reap();
+    CloseDescriptor();
+    if (failed_) ForgetCommand();
+    else WaitForCommand();
   }
   void Close() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      fd_ = -1;
+    CloseDescriptor();
+    if (failed_) {
+      ForgetCommand();
+      return;
     }
-    int status = Reap();
-    if (status != 0) RunError(DiskWriteError, what_ + ": command ended with status " + std::to_string(status));
+    std::optional<int> status = WaitForCommand();
+    if (!status) Fail("timed out after " + SecondsText(timeout_) + " waiting for the command to end");
+    if (WIFSIGNALED(*status))
+      Fail("command ended by signal " + std::to_string(WTERMSIG(*status)) + " (" + strsignal(WTERMSIG(*status)) + ")");
+    if (*status != 0) Fail("command ended with status " + std::to_string(WEXITSTATUS(*status)));
   }
 
  private:
   pid_t pid_;
-  int Reap() {
+
+  // The command's wait status, or nothing when it still runs at the time-out (it is left to end
+  // by itself).
+  std::optional<int> WaitForCommand() {
     if (pid_ <= 0) return 0;
     int status = 0;
-    pid_t r;
-    do r = ::waitpid(pid_, &status, 0);
-    while (r < 0 && errno == EINTR);
+    int flags = timeout_.count() > 0 ? WNOHANG : 0;
+    bool ended = RetryUntil(Deadline(timeout_), [&] {
+      pid_t r;
+      do r = ::waitpid(pid_, &status, flags);
+      while (r < 0 && errno == EINTR);
+      if (r < 0) status = 0;  // no longer a child of this process: nothing to report
+      return r != 0;
+    });
     pid_ = 0;
-    if (r < 0) return 0;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (!ended) return std::nullopt;
+    return status;
+  }
+  // A command whose input failed is not waited for.
+  void ForgetCommand() {
+    if (pid_ > 0) ::waitpid(pid_, nullptr, WNOHANG);
+    pid_ = 0;
   }
 };
 
@@ -96,9 +205,13 @@ class CommandSink : public DescriptorSink {
   RunError(ErrorCodeFromErrno(err, AccessDenied), what + ": " + std::strerror(err));
 }
 
-std::unique_ptr<ByteSink> OpenCommand(const std::string& command, const std::string& what) {
+void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+std::unique_ptr<ByteSink> OpenCommand(const std::string& command, const std::string& what, milliseconds timeout) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) OpenFailed(errno, what);
+  // Only the program's end: the command reads its input as usual.
+  SetNonBlocking(fds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -111,31 +224,45 @@ std::unique_ptr<ByteSink> OpenCommand(const std::string& command, const std::str
     ::close(fds[1]);
     OpenFailed(err, what);
   }
-  return std::make_unique<CommandSink>(fds[1], pid, what);
+  return std::make_unique<CommandSink>(fds[1], pid, what, timeout);
+}
+
+// Opens a file or device; a named pipe without a reader is tried again until the time-out.
+int OpenPath(const std::string& path, int flags, bool namedPipe, milliseconds timeout, const std::string& what) {
+  int fd = -1, err = 0;
+  bool opened = RetryUntil(Deadline(timeout), [&] {
+    fd = ::open(path.c_str(), flags, 0666);
+    err = errno;
+    return fd >= 0 || (err != EINTR && !(namedPipe && err == ENXIO));
+  });
+  if (!opened) RunError(DiskWriteError, what + ": timed out after " + SecondsText(timeout) + " waiting for a reader");
+  if (fd < 0) OpenFailed(err, what);
+  return fd;
 }
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName) {
+std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName,
+                                       milliseconds timeout) {
   std::string what = Describe(portName, target);
   // A command or a FIFO reader that goes away must make the next write fail, not end the program.
   ::signal(SIGPIPE, SIG_IGN);
-  if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what);
+  if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what, timeout);
   if (target.empty()) OpenFailed(ENOENT, what);
   struct stat st{};
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-  bool device = ::stat(target.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
-  // A printout never destroys an earlier one: files are appended to.
-  if (!device) flags |= O_APPEND | O_CREAT;
-  int fd;
-  do fd = ::open(target.c_str(), flags, 0666);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) OpenFailed(errno, what);
+  bool known = ::stat(target.c_str(), &st) == 0;
+  bool namedPipe = known && S_ISFIFO(st.st_mode);
+  bool device = namedPipe || (known && S_ISCHR(st.st_mode));
+  // A printout never destroys an earlier one: files are appended to. A device is opened without
+  // waiting (for a serial line's carrier, a printer on line) and written without blocking.
+  flags |= device ? O_NONBLOCK : O_APPEND | O_CREAT;
+  int fd = OpenPath(target, flags, namedPipe, timeout, what);
   if (!device && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     OpenFailed(EISDIR, what);
   }
-  return std::make_unique<DescriptorSink>(fd, what);
+  return std::make_unique<DescriptorSink>(fd, what, timeout);
 }
 
 }  // namespace cv
