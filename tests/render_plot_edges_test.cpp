@@ -139,9 +139,10 @@ TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
   SetXValues({0, 5, -1, 8, 9, 12, 13});
   std::string s = Plot({{1, {50, 50, 0, 50, 50, 50, 50}}});
   // x -1 is left out; 12 is the one point beyond the scale (column 528, plot column 9120),
-  // 13 follows a point beyond the scale and is left out too.
+  // 13 follows a point beyond the scale and is left out too. The letter, 50 units right of the
+  // point beyond the sheet, is held with its 90-unit cell ending on the sheet's edge at 11040.
   std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + PA(8745, 3860) + ";" +
-                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 11835, 3780);
+                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 10950, 3780);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
@@ -164,8 +165,9 @@ TEST_F(PlotEdgeTest, FarValuesAreDrawnAlongTheFrameEdges) {
 TEST_F(PlotEdgeTest, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
   SetXValues({5, 1e7f});
   std::string s = Plot({{1, {50, 50}}});
-  // The far point is held at column 5632: plot x 2665 + 97280, its letter 50 units right.
-  std::string curve = "SP1;" + PA(6465, 3860) + ";PD;" + PA(99945, 3860) + ";" + EndLetter('A', 99995, 3780);
+  // The far point is held at column 5632: plot x 2665 + 97280. Its letter is held on the sheet,
+  // its 90-unit cell ending on the right edge at 11040.
+  std::string curve = "SP1;" + PA(6465, 3860) + ";PD;" + PA(99945, 3860) + ";" + EndLetter('A', 10950, 3780);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 

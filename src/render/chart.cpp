@@ -22,12 +22,17 @@ constexpr int PlotFrameTop = 6350;
 constexpr int PlotFrameHeight = 4980;
 constexpr uint16_t CurveLinePattern = 0xAAAA;
 
-// The farthest columns a point may take so that its plot x and its end letter's x (50 units to
-// the right) still fit the five characters of PlotXText: 2665 + Trunc(5632 * 7600 / 440) + 50 is
-// 99995, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
+// The farthest columns a point may take so that its plot x still fits the five characters of
+// PlotXText: 2665 + Trunc(5632 * 7600 / 440) is 99945, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
 constexpr long MaxColumn = 5632;
 constexpr long MinColumn = -733;
-constexpr long MaxPlotX = 99999;
+
+// An end letter stays on the sheet: on the screen its cell of s pixels right of its x lies inside
+// the border; on the plotter its character, 60 units wide and spaced 1.5 widths, ends on the
+// sheet's right edge.
+constexpr int LetterStep = 8;
+constexpr long PlotLetterStep = 120;
+constexpr long PlotLetterCell = 90;
 
 // Where the last point that passed the horizontal test lies, on the screen and on the plotter.
 struct CurvePoint {
@@ -161,8 +166,9 @@ bool CellOccupied(const Program& p, int lx, int ly, int size) {
   return false;
 }
 
-// The curve's letter just right of and above its last used point; on the screen it moves right
-// in 8-pixel steps until its cell is free of curves, and the plot moves it by as many steps.
+// The curve's letter just right of and above its last used point, held on the sheet; on the
+// screen it moves right in 8-pixel steps until its cell is free of curves or the next step would
+// leave the sheet, and the plot moves it by as many steps.
 void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
   Graphics& g = p.platform.graphics;
   const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
@@ -175,25 +181,25 @@ void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
   }
   std::string letter(1, p.chart.ActiveLetters[k]);
   if (device == ScreenDevice) {
-    int lx = static_cast<int>(point.px) + 3;
-    int ly = static_cast<int>(point.py) - (p.files.LowResScreen ? 5 : 8);
     int size = p.files.HighResScreen ? 12 : 8;
+    const long lastX = ScreenSheetRight - 1 - size;
+    int lx = static_cast<int>(std::clamp<long>(point.px + 3, 0, lastX));
+    int ly = static_cast<int>(point.py) - (p.files.LowResScreen ? 5 : 8);
     g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.files.HighResScreen ? 5 : 4);
     if (ly <= 0 || ly >= g.MaxY()) return;
-    // The search ends at the right edge of the screen, where nothing is drawn.
     int steps = 0;
-    while (lx <= g.MaxX() && CellOccupied(p, lx, ly, size)) {
-      lx += 8;
+    while (lx + LetterStep <= lastX && CellOccupied(p, lx, ly, size)) {
+      lx += LetterStep;
       ++steps;
       p.render.LabelShift[k] = static_cast<uint8_t>(steps);
     }
     g.OutTextXY(lx, ly, letter);
   } else {
-    long mx = point.qx + 50;
+    long mx = point.qx + 50 + PlotLetterStep * p.render.LabelShift[k];
     long my = point.qy - 80;
     PlotWrite(p, "PU;DI1,0;");
     PlotWrite(p, "SI.15,.40;");
-    SetPlotX(p, std::min(mx + 120L * p.render.LabelShift[k], MaxPlotX));
+    SetPlotX(p, std::clamp(mx, 0L, PlotSheetRight - PlotLetterCell));
     std::string yText(SetPlotY(p, my));
     PlotWrite(p, "PUPA" + p.render.PlotXText.str() + "," + yText + ";");
     PlotWrite(p, LabelCommand(letter) + ";PUPA0," + yText + ";");

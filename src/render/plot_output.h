@@ -15,6 +15,10 @@ namespace cv {
 inline constexpr int BaseScreenLines = 200;
 int RowFactor(const Program& p);
 
+// The right edge of the sheet: the screen's border column, and the plotter's sheet border.
+inline constexpr int ScreenSheetRight = 639;
+inline constexpr long PlotSheetRight = 11040;
+
 // The label terminator set in the plotter header ("DT" + ETX).
 inline constexpr char LabelTerminator = 3;
 
