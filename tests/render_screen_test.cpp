@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "render/render.h"
 #include "render_fixture.h"
@@ -322,6 +323,29 @@ TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
       EXPECT_TRUE(Any(c.lx[k], ly, c.lx[k] + size, ly + size, colour));
       EXPECT_FALSE(Any(std::max(c.lx[k] + size + 1, 596), ly, 639, ly + size, colour));
     }
+  }
+}
+
+TEST_F(ScreenChartTest, APointThatIsNotFiniteLeavesAGap) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float x, y;
+  };
+  const Case cases[] = {{"y not a number", 5, nan}, {"y infinite", 5, inf}, {"y minus infinite", 5, -inf},
+                        {"x not a number", nan, 50}, {"x infinite", inf, 50}, {"x minus infinite", -inf, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartScreen(VideoAdapter::Vga);
+    SetPage("A");
+    SetXValues({0, 4, c.x, 6, 10});
+    Draw({{1, {50, 50, c.y, 50, 50}}});
+    p().files.WorkFile.Close();
+    // x 4 and 6 are columns 176 and 264, screen x 331 and 419; y 50 is row 216.
+    EXPECT_TRUE(Any(156, 216, 331, 216, 14));
+    EXPECT_TRUE(Any(419, 216, 594, 216, 14));
+    EXPECT_FALSE(Any(332, 0, 418, g().MaxY(), 14));
   }
 }
 

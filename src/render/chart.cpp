@@ -2,7 +2,6 @@
 // from the work file, each with its end letter, and the legend. PlotChart is the plotter run.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "forms/keys.h"
 #include "platform/numbers.h"
@@ -41,11 +40,19 @@ struct CurvePoint {
   long qx = 0, qy = 0;
 };
 
+// An empty horizontal scale, or one whose ends are not finite, has no column for any point; a
+// vertical scale whose ends or span are not finite has no row.
+bool HorizontalScaleUsable(const Program& p) {
+  float from = p.options.XFrom, to = p.options.XTo;
+  return std::isfinite(from) && std::isfinite(to) && from != to;
+}
+bool VerticalScaleUsable(float low, float high, float range) {
+  return std::isfinite(low) && std::isfinite(high) && std::isfinite(range);
+}
+
 bool PassesHorizontalTest(const Program& p, int i) {
   float x = p.chart.XValues[i];
   float from = p.options.XFrom, to = p.options.XTo;
-  // An empty horizontal scale has no column for any point.
-  if (from == to) return false;
   if (from <= x && x <= to) return true;
   return x > to && i > 1 && p.chart.XValues[i - 1] < to;
 }
@@ -58,37 +65,26 @@ long ScreenColumn(const Program& p, float x) {
 
 long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * PlotFrameWidth / FrameWidth); }
 
-// An extended value rounded to single precision; beyond the single range it is an infinity.
-float RoundToSingle(long double v) {
-  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
-
-[[noreturn]] void CannotPlace(const Program& p, int k, int i) {
-  RunError(RangeCheckError, std::string(WorkFileName) + ": curve " + p.chart.ActiveLetters[k] + " point " +
-                                std::to_string(i) + " cannot be placed on its scale");
-}
-
 // The rows below the top of the frame: H - Trunc(H * (y - low) / range), the quotient rounded to
-// single precision first. Rows far outside the 16-bit range are held at its ends, which keeps
-// them outside the frame on the same side.
-long RowOffset(const Program& p, int k, int i, float y, float low, float range, long frameHeight) {
+// single precision first. y, low and range are finite here, so the quotient is a number; rows
+// far outside the 16-bit range are held at its ends, which keeps them outside the frame on the
+// same side.
+long RowOffset(float y, float low, float range, long frameHeight) {
   if (range == 0) return frameHeight;
   float quotient = RoundToSingle(frameHeight * (static_cast<long double>(y) - low) / range);
-  if (std::isnan(quotient)) CannotPlace(p, k, i);
   return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
 }
 
 // Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
 // single precision first. Only points inside the frame write theirs, and those lie within a few
-// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range.
+// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range. The
+// second quotient is finite, since a nonzero difference of two singles is at least a unit in the
+// last place of the smaller one and low / range stays below 2^25: the difference is a number.
 long PlotY(float y, float low, float range) {
   if (range == 0) return PlotFrameBottom;
   float a = RoundToSingle(static_cast<long double>(y) * PlotFrameHeight / range);
   float b = RoundToSingle(static_cast<long double>(low) * PlotFrameHeight / range);
   long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + PlotFrameBottom;
-  if (std::isnan(qy)) return y >= low ? PlotFrameTop : PlotFrameBottom;
   return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
 }
 
@@ -106,8 +102,8 @@ void ReadCurveRecord(Program& p, int n) {
 
 float CurveValue(const Program& p, int i) { return GetFloat(p.buffers.WorkBuffer.data() + 4 * (i - 1)); }
 
-// Draws the points of curve ordinal k (curve number n) and returns the last used point.
-CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
+// Draws the points of curve number n and returns the last used point.
+CurvePoint DrawCurvePoints(Program& p, char device, int n) {
   Graphics& g = p.platform.graphics;
   const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
   const long frameHeight = bottom - top;
@@ -116,14 +112,21 @@ CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
   const int count = std::min<int>(p.chart.ChartPointCount, CellsPerRecord);
   bool penRaised = true;
   CurvePoint last;
+  if (!HorizontalScaleUsable(p) || !VerticalScaleUsable(low, p.chart.ScaleHigh[n], range)) return last;
   for (int i = 1; i <= count; ++i) {
-    if (!PassesHorizontalTest(p, i)) continue;
     float y = CurveValue(p, i);
-    if (std::isnan(y)) CannotPlace(p, k, i);
+    // A point that is not finite has no place: the curve breaks there and starts again after it
+    // as it starts at its first point.
+    if (!std::isfinite(p.chart.XValues[i]) || !std::isfinite(y)) {
+      if (!penRaised && device != ScreenDevice) PlotWrite(p, "PU;");
+      penRaised = true;
+      continue;
+    }
+    if (!PassesHorizontalTest(p, i)) continue;
     long column = ScreenColumn(p, p.chart.XValues[i]);
     last.used = true;
     last.px = column + FrameLeft;
-    last.py = RowOffset(p, k, i, y, low, range, frameHeight) + top;
+    last.py = RowOffset(y, low, range, frameHeight) + top;
     std::string xText;
     if (device != ScreenDevice) {
       last.qx = PlotColumn(column) + PlotFrameLeft;
@@ -220,7 +223,7 @@ void DrawCurve(Program& p, char device, int k) {
   if (n > 10 || n < 0) PrintDiagnostic(p, "Numero da Curva :" + std::to_string(n));
   // No scale and no record belong to this letter: the curve is left out.
   if (!hasData) return;
-  CurvePoint last = DrawCurvePoints(p, device, k, n);
+  CurvePoint last = DrawCurvePoints(p, device, n);
   if (last.used) DrawEndLetter(p, device, k, last);
 }
 

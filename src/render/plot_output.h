@@ -29,6 +29,10 @@ std::string PlotNumber(long value, int width, int capacity);
 std::string_view SetPlotX(Program& p, long x);
 std::string_view SetPlotY(Program& p, long y);
 
+// An extended value rounded to the nearest single; what rounds beyond the single range is an
+// infinity.
+float RoundToSingle(long double v);
+
 // A scale value with 2 decimals right-aligned in `width` columns, cut to `width` characters.
 std::string ScaleText(long double value, int width);
 
