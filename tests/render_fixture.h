@@ -87,6 +87,13 @@ class RenderFixture : public ::testing::Test {
 
   Program& p() { return *program; }
 
+  // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
+  void StartScreen(VideoAdapter adapter) {
+    ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
+    p().files.HighResScreen = p().platform.graphics.MaxY() != 199;
+    p().files.LowResScreen = !p().files.HighResScreen;
+  }
+
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.
   void CapturePlotter() { p().render.PlotterFile = std::make_unique<CaptureSink>(&plotted, &flushes); }
 

@@ -1,6 +1,9 @@
 // Number texts of the HP-GL stream and the plotter channel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "render/plot_output.h"
 #include "render/render.h"
 #include "render_fixture.h"
@@ -34,6 +37,23 @@ TEST(RenderScaleText, TwoDecimalsCutToTheField) {
       {-0.125f, 8, "   -0.13"}, {123456.78f, 8, "123456.7"}, {-1234567, 8, "-1234567"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScaleText(c.value, c.width), c.text) << c.value;
+}
+
+TEST(RenderRoundToSingle, RoundsToNearestAndOverflowsToInfinity) {
+  const float max = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    long double value;
+    float single;
+  };
+  // The largest single is 2^128 - 2^104; half its last unit above it is the tie that goes to 2^128.
+  const Case cases[] = {
+      {1.0L / 3, 1.0f / 3},          {0x1p128L - 0x1p104L, max},  {0x1p128L - 0x1p103L - 1e20L, max},
+      {0x1p128L - 0x1p103L, inf},    {0x1p200L, inf},             {-(0x1p128L - 0x1p103L - 1e20L), -max},
+      {-(0x1p128L - 0x1p103L), -inf}, {0x1p-149L, 0x1p-149f},      {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToSingle(c.value), c.single) << static_cast<double>(c.value);
+  EXPECT_TRUE(std::isnan(RoundToSingle(std::numeric_limits<long double>::quiet_NaN())));
 }
 
 class RenderChannelTest : public RenderFixture {};

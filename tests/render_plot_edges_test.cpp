@@ -139,9 +139,10 @@ TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
   SetXValues({0, 5, -1, 8, 9, 12, 13});
   std::string s = Plot({{1, {50, 50, 0, 50, 50, 50, 50}}});
   // x -1 is left out; 12 is the one point beyond the scale (column 528, plot column 9120),
-  // 13 follows a point beyond the scale and is left out too.
+  // 13 follows a point beyond the scale and is left out too. The letter, 50 units right of the
+  // point beyond the sheet, is held with its 90-unit cell ending on the sheet's edge at 11040.
   std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + PA(8745, 3860) + ";" +
-                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 11835, 3780);
+                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 10950, 3780);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
@@ -152,20 +153,20 @@ TEST_F(PlotEdgeTest, NoPointBeyondTheScaleFollowsAPointOnItsRightEdge) {
 }
 
 TEST_F(PlotEdgeTest, FarValuesAreDrawnAlongTheFrameEdges) {
-  const float inf = std::numeric_limits<float>::infinity();
-  SetXValues({0, 1, 2, 3, 4, 5});
-  std::string s = Plot({{1, {50, 1e30f, -1e30f, inf, -inf, 3e38f}}});
+  SetXValues({0, 1, 2, 3});
+  std::string s = Plot({{1, {50, 1e30f, -1e30f, 3e38f}}});
   // 1e30 and more leave the 16-bit range of rows and plot offsets far behind.
   std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + "PA 3425,6350;" + "PA 4185,1370;" + "PA 4945,6350;" +
-                      "PA 5705,1370;" + "PA 6465,6350;" + EndLetter('A', 6515, 6270);
+                      EndLetter('A', 4995, 6270);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
 TEST_F(PlotEdgeTest, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
   SetXValues({5, 1e7f});
   std::string s = Plot({{1, {50, 50}}});
-  // The far point is held at column 5632: plot x 2665 + 97280, its letter 50 units right.
-  std::string curve = "SP1;" + PA(6465, 3860) + ";PD;" + PA(99945, 3860) + ";" + EndLetter('A', 99995, 3780);
+  // The far point is held at column 5632: plot x 2665 + 97280. Its letter is held on the sheet,
+  // its 90-unit cell ending on the right edge at 11040.
+  std::string curve = "SP1;" + PA(6465, 3860) + ";PD;" + PA(99945, 3860) + ";" + EndLetter('A', 10950, 3780);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
@@ -237,21 +238,76 @@ TEST_F(PlotEdgeTest, PointCountAboveTheRecordIsReportedAndCutToIt) {
   EXPECT_EQ(curveA.substr(curveA.size() - letter.size()), letter);
 }
 
-TEST_F(PlotEdgeTest, AValueThatIsNotANumberStops) {
-  SetXValues({0, 1});
-  try {
-    Plot({{1, {50, std::numeric_limits<float>::quiet_NaN()}}});
-    FAIL() << "a point that is not a number was drawn";
-  } catch (const RuntimeErrorException& e) {
-    EXPECT_EQ(e.code, RangeCheckError);
-    EXPECT_NE(std::string(e.what()).find("CURVADOR.WRK"), std::string::npos) << e.what();
+TEST_F(PlotEdgeTest, APointThatIsNotFiniteBreaksTheCurve) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<float> xs, ys;
+    std::string curve;
+  };
+  // x 0, 1, 2, ... are plot x 2665, 3425, 4185, ...; y 50 is plot y 3860. The curve lifts the pen
+  // at a point that is not finite and starts again at the next point as at its first one.
+  const std::string start = PA(2665, 3860) + ";PD;";
+  const Case cases[] = {
+      {"y not a number", {0, 1, 2, 3}, {50, nan, 50, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
+      {"y infinite", {0, 1, 2, 3}, {50, inf, 50, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
+      {"y minus infinite", {0, 1, 2, 3}, {50, -inf, 50, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
+      {"x not a number", {0, nan, 2, 3}, {50, 50, 50, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
+      // An infinite x after an x inside the scale is no point beyond it.
+      {"x infinite", {0, 1, inf, 3}, {50, 50, 50, 50},
+       start + PA(3425, 3860) + ";PU;" + PA(4945, 3860) + ";PD;" + EndLetter('A', 4995, 3780)},
+      {"x minus infinite", {0, -inf, 2}, {50, 50, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + EndLetter('A', 4235, 3780)},
+      // Outside the horizontal scale a value that is not finite breaks the curve all the same.
+      {"left of the scale", {0, -1, 2}, {50, nan, 50},
+       start + "PU;" + PA(4185, 3860) + ";PD;" + EndLetter('A', 4235, 3780)},
+      // With the pen already up nothing more is written.
+      {"first and repeated", {0, 1, 2, 3, 4}, {nan, 50, nan, -inf, 50},
+       PA(3425, 3860) + ";PD;PU;" + PA(5705, 3860) + ";PD;" + EndLetter('A', 5755, 3780)},
+      {"last", {0, 1, 2}, {50, 50, nan}, start + PA(3425, 3860) + ";PU;" + EndLetter('A', 3475, 3780)},
+      // After the break a point above the frame is skipped as at the start of a curve.
+      {"then above the frame", {0, 1, 2, 3}, {50, nan, 150, 50},
+       start + "PU;" + PA(4945, 3860) + ";PD;" + EndLetter('A', 4995, 3780)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetXValues(c.xs);
+    plotted.clear();
+    EXPECT_EQ(Plot({{1, c.ys}}), StartWithAxisA() + "SP1;" + c.curve + LegendA());
+    p().files.WorkFile.Close();
   }
 }
 
-TEST_F(PlotEdgeTest, AnXThatIsNotANumberIsSkipped) {
-  SetXValues({0, std::numeric_limits<float>::quiet_NaN(), 5});
-  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + EndLetter('A', 6515, 3780);
-  EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + curve + LegendA());
+TEST_F(PlotEdgeTest, ScalesThatAreNotFiniteDrawNoCurve) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float from, to, low, high;
+  };
+  const Case cases[] = {
+      {"low not a number", 0, 10, nan, 100},       {"high infinite", 0, 10, 0, inf},
+      {"span beyond the singles", 0, 10, -3e38f, 3e38f}, {"left end minus infinite", -inf, 10, 0, 100},
+      {"right end infinite", 0, inf, 0, 100},     {"left end not a number", nan, 10, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().options.XFrom = c.from;
+    p().options.XTo = c.to;
+    p().chart.ScaleLow[1] = c.low;
+    p().chart.ScaleHigh[1] = c.high;
+    SetXValues({0, 5, 10});
+    plotted.clear();
+    std::string s = Plot({{1, {0, 50, 100}}});
+    p().files.WorkFile.Close();
+    // The vertical axis ends with its bottom label; the curve takes up its pen and draws nothing.
+    EXPECT_TRUE(s.ends_with(";PU;SP1;" + LegendA())) << s;
+  }
 }
 
 }  // namespace

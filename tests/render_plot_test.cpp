@@ -45,14 +45,16 @@ class PlotChartTest : public RenderFixture {
     s += "PA 5705,6350;";
     s += PA(8745, 2615) + ";";
     s += "PA11785,1370;";
-    s += EndLetter('A', 11785 + 50, 1370 - 80);
+    // The letter would stand 50 units right of 11785, off the sheet: it is held with its 90-unit
+    // cell ending on the sheet's right edge at 11040.
+    s += EndLetter('A', 10950, 1370 - 80);
     // Curve C: y 60 starts above the frame and is skipped; 0 is the middle (plot offset
     // 0 - (-2490)), 25 is 3735 up, 50 lies on the top edge (row 0, offset 4980).
     s += "SP3;";
     s += PA(5705, 3860) + ";PD;";
     s += PA(8745, 5105) + ";";
     s += PA(11785, 6350) + ";";
-    s += EndLetter('C', 11785 + 50, 6350 - 80);
+    s += EndLetter('C', 10950, 6350 - 80);
     s += Legend('2', {{'A', Name55("PRESSAO")}, {'C', Name55("TEMPERATURA")}});
     return s;
   }
@@ -90,12 +92,15 @@ TEST_F(PlotChartTest, WritesToTheChosenPort) {
 
 TEST_F(PlotChartTest, MovesEachEndLetterAsTheScreenDid) {
   SmallChart();
+  // Both curves now end at x 9.5, column 418 and plot x 2665 + 7220, A on the bottom edge (plot
+  // y 1370) and C in the middle of its scale (3860).
+  SetXValues({0, 4, 8, 9, 9.5f});
   p().render.LabelShift[1] = 2;
   p().render.LabelShift[2] = 1;
   PlotChart(p());
   std::string stream = ReadFileBytes(dir / "COM1.PLT");
-  EXPECT_NE(stream.find(EndLetter('A', 11835 + 240, 1290)), std::string::npos);
-  EXPECT_NE(stream.find(EndLetter('C', 11835 + 120, 6270)), std::string::npos);
+  EXPECT_NE(stream.find(EndLetter('A', 9935 + 240, 1290)), std::string::npos);
+  EXPECT_NE(stream.find(EndLetter('C', 9935 + 120, 3780)), std::string::npos);
 }
 
 TEST_F(PlotChartTest, WithoutAWorkFileStopsWithFileNotFound) {

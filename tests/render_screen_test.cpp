@@ -2,8 +2,12 @@
 // on the library's pixels at the positions the layout gives for each screen height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "render/render.h"
 #include "render_fixture.h"
+#include "render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {
@@ -32,12 +36,6 @@ class ScreenChartTest : public RenderFixture {
   }
 
   Graphics& g() { return p().platform.graphics; }
-
-  void StartScreen(VideoAdapter adapter) {
-    ASSERT_EQ(g().Start(adapter), 0);
-    p().files.HighResScreen = g().MaxY() != 199;
-    p().files.LowResScreen = !p().files.HighResScreen;
-  }
 
   void Draw(const std::vector<std::pair<int, std::vector<float>>>& curves) {
     WriteWorkFile(curves);
@@ -261,15 +259,94 @@ TEST_F(ScreenChartTest, LowResolutionLetterMovesPastAnythingDrawn) {
   EXPECT_TRUE(Any(602, 145, 612, 153, Drawing));
 }
 
-TEST_F(ScreenChartTest, CollisionSearchStopsAtTheRightEdgeOfTheScreen) {
-  StartScreen(VideoAdapter::Vga);
-  SetPage("A");
-  // Colour 0 among the configured colours makes every empty pixel count as taken.
-  p().settings.ConfiguredCurveColour[5] = 0;
-  SetXValues({0, 10});
-  Draw({{1, {50, 50}}});
-  // From x 598 the letter moves in 8-pixel steps until it is past column 639: 6 steps.
-  EXPECT_EQ(p().render.LabelShift[1], 6);
+// Where each curve's end letter stands after a screen run, and where the plot that follows it
+// writes the letter. All curves lie at y 50 of 0..100 and end at the same point.
+struct LetterCase {
+  const char* what;
+  VideoAdapter adapter;
+  float from, to;
+  std::vector<float> xs;
+  std::string letters;
+  bool everyPixelTaken;   // colour 0 among the configured colours
+  std::vector<int> lx;    // screen x of each letter
+  std::vector<int> shift; // LabelShift of each letter
+  std::vector<long> mx;   // plot x of each letter
+  long my;
+};
+
+TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
+  // VGA: the last point at row 216 puts the letter's row at 208, its cell 12 pixels; the cell must
+  // end inside the border at 639, so x is at most 626. CGA: row 86 and 81, cell 8, x at most 630.
+  // On the plotter the letter's 90-unit cell must end by the sheet's edge at 11040: x at most 10950.
+  const LetterCase cases[] = {
+      // From x 598 (column 440 + 155 + 3) each letter finds the cells of those before it taken
+      // and moves one step further; E finds 630 past the edge and stays on D's place.
+      {"five curves on the right edge", VideoAdapter::Vga, 0, 10, {0, 10}, "ABCDE", false,
+       {598, 606, 614, 622, 622}, {0, 1, 2, 3, 3}, {10315, 10435, 10555, 10675, 10675}, 3780},
+      // One column beyond the right edge, x 599 on a low-resolution screen, where the border counts
+      // as taken: E's cell at 631 would hold the border column and push the letter to 639.
+      // Plot x 2665 + Trunc(441 * 7600 / 440) + 50 = 10332.
+      {"five curves one column beyond", VideoAdapter::Cga, 0, 10, {0, 10.03f}, "ABCDE", false,
+       {599, 607, 615, 623, 623}, {0, 1, 2, 3, 3}, {10332, 10452, 10572, 10692, 10692}, 3780},
+      // Column 480 (x 10.91) is x 635 and 638 for the letter, plot x 2665 + 8290 + 50 = 11005.
+      {"a point far beyond the edge", VideoAdapter::Vga, 0, 10, {0, 10.91f}, "A", false, {626}, {0}, {10950},
+       3780},
+      // Every empty pixel counts as taken: from 598 three steps reach 622, the fourth would leave.
+      {"every cell taken", VideoAdapter::Vga, 0, 10, {0, 10}, "A", true, {622}, {3}, {10315 + 360}, 3780},
+      // A reversed scale puts its one used point at column -440, x -285 and plot x -4935.
+      {"a reversed scale", VideoAdapter::Vga, 10, 0, {-1, 20}, "A", false, {0}, {0}, {0}, 3780},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartScreen(c.adapter);
+    p().options.XFrom = c.from;
+    p().options.XTo = c.to;
+    p().settings.ConfiguredCurveColour[5] = static_cast<int16_t>(c.everyPixelTaken ? 0 : Colours[4]);
+    SetPage(c.letters);
+    SetXValues(c.xs);
+    std::vector<std::pair<int, std::vector<float>>> curves;
+    for (char letter : c.letters) curves.push_back({letter - 64, std::vector<float>(c.xs.size(), 50)});
+    Draw(curves);
+    plotted.clear();
+    CapturePlotter();
+    DrawChart(p(), PlotterDevice);
+    p().files.WorkFile.Close();
+    const bool highRes = p().files.HighResScreen;
+    const int size = highRes ? 12 : 8;
+    const int ly = highRes ? 208 : 81;
+    for (size_t k = 0; k < c.letters.size(); ++k) {
+      SCOPED_TRACE(c.letters[k]);
+      EXPECT_EQ(p().render.LabelShift[static_cast<int>(k) + 1], c.shift[k]);
+      EXPECT_NE(plotted.find(EndLetter(c.letters[k], c.mx[k], c.my)), std::string::npos);
+      if (!highRes) continue;  // everything is drawn in one colour there
+      int colour = Colours[k];
+      EXPECT_TRUE(Any(c.lx[k], ly, c.lx[k] + size, ly + size, colour));
+      EXPECT_FALSE(Any(std::max(c.lx[k] + size + 1, 596), ly, 639, ly + size, colour));
+    }
+  }
+}
+
+TEST_F(ScreenChartTest, APointThatIsNotFiniteLeavesAGap) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float x, y;
+  };
+  const Case cases[] = {{"y not a number", 5, nan}, {"y infinite", 5, inf}, {"y minus infinite", 5, -inf},
+                        {"x not a number", nan, 50}, {"x infinite", inf, 50}, {"x minus infinite", -inf, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartScreen(VideoAdapter::Vga);
+    SetPage("A");
+    SetXValues({0, 4, c.x, 6, 10});
+    Draw({{1, {50, 50, c.y, 50, 50}}});
+    p().files.WorkFile.Close();
+    // x 4 and 6 are columns 176 and 264, screen x 331 and 419; y 50 is row 216.
+    EXPECT_TRUE(Any(156, 216, 331, 216, 14));
+    EXPECT_TRUE(Any(419, 216, 594, 216, 14));
+    EXPECT_FALSE(Any(332, 0, 418, g().MaxY(), 14));
+  }
 }
 
 TEST_F(ScreenChartTest, LegendLinesOnHighAndLowResolution) {

@@ -82,7 +82,7 @@ void DrawHorizontalAxis(Program& p, char device) {
       PlotWrite(p, PlotMove(p, x - 200, 1120) + ";");
       PlotWrite(p, LabelCommand(text) + ";PU;");
     }
-    v = static_cast<float>(static_cast<long double>(v) + dx);
+    v = RoundToSingle(static_cast<long double>(v) + dx);
   }
 }
 

@@ -2,7 +2,6 @@
 // from the work file, each with its end letter, and the legend. PlotChart is the plotter run.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "forms/keys.h"
 #include "platform/numbers.h"
@@ -22,12 +21,17 @@ constexpr int PlotFrameTop = 6350;
 constexpr int PlotFrameHeight = 4980;
 constexpr uint16_t CurveLinePattern = 0xAAAA;
 
-// The farthest columns a point may take so that its plot x and its end letter's x (50 units to
-// the right) still fit the five characters of PlotXText: 2665 + Trunc(5632 * 7600 / 440) + 50 is
-// 99995, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
+// The farthest columns a point may take so that its plot x still fits the five characters of
+// PlotXText: 2665 + Trunc(5632 * 7600 / 440) is 99945, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
 constexpr long MaxColumn = 5632;
 constexpr long MinColumn = -733;
-constexpr long MaxPlotX = 99999;
+
+// An end letter stays on the sheet: on the screen its cell of s pixels right of its x lies inside
+// the border; on the plotter its character, 60 units wide and spaced 1.5 widths, ends on the
+// sheet's right edge.
+constexpr int LetterStep = 8;
+constexpr long PlotLetterStep = 120;
+constexpr long PlotLetterCell = 90;
 
 // Where the last point that passed the horizontal test lies, on the screen and on the plotter.
 struct CurvePoint {
@@ -36,11 +40,19 @@ struct CurvePoint {
   long qx = 0, qy = 0;
 };
 
+// An empty horizontal scale, or one whose ends are not finite, has no column for any point; a
+// vertical scale whose ends or span are not finite has no row.
+bool HorizontalScaleUsable(const Program& p) {
+  float from = p.options.XFrom, to = p.options.XTo;
+  return std::isfinite(from) && std::isfinite(to) && from != to;
+}
+bool VerticalScaleUsable(float low, float high, float range) {
+  return std::isfinite(low) && std::isfinite(high) && std::isfinite(range);
+}
+
 bool PassesHorizontalTest(const Program& p, int i) {
   float x = p.chart.XValues[i];
   float from = p.options.XFrom, to = p.options.XTo;
-  // An empty horizontal scale has no column for any point.
-  if (from == to) return false;
   if (from <= x && x <= to) return true;
   return x > to && i > 1 && p.chart.XValues[i - 1] < to;
 }
@@ -53,37 +65,26 @@ long ScreenColumn(const Program& p, float x) {
 
 long PlotColumn(long column) { return Trunc(static_cast<long double>(column) * PlotFrameWidth / FrameWidth); }
 
-// An extended value rounded to single precision; beyond the single range it is an infinity.
-float RoundToSingle(long double v) {
-  if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
-
-[[noreturn]] void CannotPlace(const Program& p, int k, int i) {
-  RunError(RangeCheckError, std::string(WorkFileName) + ": curve " + p.chart.ActiveLetters[k] + " point " +
-                                std::to_string(i) + " cannot be placed on its scale");
-}
-
 // The rows below the top of the frame: H - Trunc(H * (y - low) / range), the quotient rounded to
-// single precision first. Rows far outside the 16-bit range are held at its ends, which keeps
-// them outside the frame on the same side.
-long RowOffset(const Program& p, int k, int i, float y, float low, float range, long frameHeight) {
+// single precision first. y, low and range are finite here, so the quotient is a number; rows
+// far outside the 16-bit range are held at its ends, which keeps them outside the frame on the
+// same side.
+long RowOffset(float y, float low, float range, long frameHeight) {
   if (range == 0) return frameHeight;
   float quotient = RoundToSingle(frameHeight * (static_cast<long double>(y) - low) / range);
-  if (std::isnan(quotient)) CannotPlace(p, k, i);
   return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
 }
 
 // Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
 // single precision first. Only points inside the frame write theirs, and those lie within a few
-// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range.
+// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range. The
+// second quotient is finite, since a nonzero difference of two singles is at least a unit in the
+// last place of the smaller one and low / range stays below 2^25: the difference is a number.
 long PlotY(float y, float low, float range) {
   if (range == 0) return PlotFrameBottom;
   float a = RoundToSingle(static_cast<long double>(y) * PlotFrameHeight / range);
   float b = RoundToSingle(static_cast<long double>(low) * PlotFrameHeight / range);
   long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + PlotFrameBottom;
-  if (std::isnan(qy)) return y >= low ? PlotFrameTop : PlotFrameBottom;
   return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
 }
 
@@ -101,8 +102,8 @@ void ReadCurveRecord(Program& p, int n) {
 
 float CurveValue(const Program& p, int i) { return GetFloat(p.buffers.WorkBuffer.data() + 4 * (i - 1)); }
 
-// Draws the points of curve ordinal k (curve number n) and returns the last used point.
-CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
+// Draws the points of curve number n and returns the last used point.
+CurvePoint DrawCurvePoints(Program& p, char device, int n) {
   Graphics& g = p.platform.graphics;
   const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
   const long frameHeight = bottom - top;
@@ -111,14 +112,21 @@ CurvePoint DrawCurvePoints(Program& p, char device, int k, int n) {
   const int count = std::min<int>(p.chart.ChartPointCount, CellsPerRecord);
   bool penRaised = true;
   CurvePoint last;
+  if (!HorizontalScaleUsable(p) || !VerticalScaleUsable(low, p.chart.ScaleHigh[n], range)) return last;
   for (int i = 1; i <= count; ++i) {
-    if (!PassesHorizontalTest(p, i)) continue;
     float y = CurveValue(p, i);
-    if (std::isnan(y)) CannotPlace(p, k, i);
+    // A point that is not finite has no place: the curve breaks there and starts again after it
+    // as it starts at its first point.
+    if (!std::isfinite(p.chart.XValues[i]) || !std::isfinite(y)) {
+      if (!penRaised && device != ScreenDevice) PlotWrite(p, "PU;");
+      penRaised = true;
+      continue;
+    }
+    if (!PassesHorizontalTest(p, i)) continue;
     long column = ScreenColumn(p, p.chart.XValues[i]);
     last.used = true;
     last.px = column + FrameLeft;
-    last.py = RowOffset(p, k, i, y, low, range, frameHeight) + top;
+    last.py = RowOffset(y, low, range, frameHeight) + top;
     std::string xText;
     if (device != ScreenDevice) {
       last.qx = PlotColumn(column) + PlotFrameLeft;
@@ -161,8 +169,9 @@ bool CellOccupied(const Program& p, int lx, int ly, int size) {
   return false;
 }
 
-// The curve's letter just right of and above its last used point; on the screen it moves right
-// in 8-pixel steps until its cell is free of curves, and the plot moves it by as many steps.
+// The curve's letter just right of and above its last used point, held on the sheet; on the
+// screen it moves right in 8-pixel steps until its cell is free of curves or the next step would
+// leave the sheet, and the plot moves it by as many steps.
 void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
   Graphics& g = p.platform.graphics;
   const int top = p.render.FrameTop, bottom = p.render.FrameBottom;
@@ -175,25 +184,25 @@ void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
   }
   std::string letter(1, p.chart.ActiveLetters[k]);
   if (device == ScreenDevice) {
-    int lx = static_cast<int>(point.px) + 3;
-    int ly = static_cast<int>(point.py) - (p.files.LowResScreen ? 5 : 8);
     int size = p.files.HighResScreen ? 12 : 8;
+    const long lastX = ScreenSheetRight - 1 - size;
+    int lx = static_cast<int>(std::clamp<long>(point.px + 3, 0, lastX));
+    int ly = static_cast<int>(point.py) - (p.files.LowResScreen ? 5 : 8);
     g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.files.HighResScreen ? 5 : 4);
     if (ly <= 0 || ly >= g.MaxY()) return;
-    // The search ends at the right edge of the screen, where nothing is drawn.
     int steps = 0;
-    while (lx <= g.MaxX() && CellOccupied(p, lx, ly, size)) {
-      lx += 8;
+    while (lx + LetterStep <= lastX && CellOccupied(p, lx, ly, size)) {
+      lx += LetterStep;
       ++steps;
       p.render.LabelShift[k] = static_cast<uint8_t>(steps);
     }
     g.OutTextXY(lx, ly, letter);
   } else {
-    long mx = point.qx + 50;
+    long mx = point.qx + 50 + PlotLetterStep * p.render.LabelShift[k];
     long my = point.qy - 80;
     PlotWrite(p, "PU;DI1,0;");
     PlotWrite(p, "SI.15,.40;");
-    SetPlotX(p, std::min(mx + 120L * p.render.LabelShift[k], MaxPlotX));
+    SetPlotX(p, std::clamp(mx, 0L, PlotSheetRight - PlotLetterCell));
     std::string yText(SetPlotY(p, my));
     PlotWrite(p, "PUPA" + p.render.PlotXText.str() + "," + yText + ";");
     PlotWrite(p, LabelCommand(letter) + ";PUPA0," + yText + ";");
@@ -214,7 +223,7 @@ void DrawCurve(Program& p, char device, int k) {
   if (n > 10 || n < 0) PrintDiagnostic(p, "Numero da Curva :" + std::to_string(n));
   // No scale and no record belong to this letter: the curve is left out.
   if (!hasData) return;
-  CurvePoint last = DrawCurvePoints(p, device, k, n);
+  CurvePoint last = DrawCurvePoints(p, device, n);
   if (last.used) DrawEndLetter(p, device, k, last);
 }
 

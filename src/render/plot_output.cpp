@@ -2,6 +2,7 @@
 #include "render/plot_output.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/numbers.h"
 #include "platform/run_error.h"
@@ -28,6 +29,14 @@ std::string_view SetPlotY(Program& p, long y) {
   text = Blanks(decltype(p.render.PlotYText)::capacity);
   text = PlotNumber(y, 4, decltype(p.render.PlotYText)::capacity);
   return text.view();
+}
+
+float RoundToSingle(long double v) {
+  // Half a unit in the last place above the largest single rounds (to even) up to 2^128.
+  constexpr long double overflow = 0x1p128L - 0x1p103L;
+  if (v >= overflow) return std::numeric_limits<float>::infinity();
+  if (v <= -overflow) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
 }
 
 std::string ScaleText(long double value, int width) {

@@ -15,6 +15,10 @@ namespace cv {
 inline constexpr int BaseScreenLines = 200;
 int RowFactor(const Program& p);
 
+// The right edge of the sheet: the screen's border column, and the plotter's sheet border.
+inline constexpr int ScreenSheetRight = 639;
+inline constexpr long PlotSheetRight = 11040;
+
 // The label terminator set in the plotter header ("DT" + ETX).
 inline constexpr char LabelTerminator = 3;
 
@@ -24,6 +28,10 @@ std::string PlotNumber(long value, int width, int capacity);
 // PlotXText := value in 5 characters; PlotYText := value in 4 characters. Both return the text.
 std::string_view SetPlotX(Program& p, long x);
 std::string_view SetPlotY(Program& p, long y);
+
+// An extended value rounded to the nearest single; what rounds beyond the single range is an
+// infinity.
+float RoundToSingle(long double v);
 
 // A scale value with 2 decimals right-aligned in `width` columns, cut to `width` characters.
 std::string ScaleText(long double value, int width);

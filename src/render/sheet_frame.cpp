@@ -11,7 +11,7 @@ void DrawSheetFrameOnScreen(Program& p) {
   Graphics& g = p.platform.graphics;
   if (p.files.HighResScreen) SetScreenBackground(p, p.settings.BackgroundColour);
   SetScreenColour(p, p.settings.DrawingColour, "drawing");
-  g.Rectangle(0, 0, 639, g.MaxY());
+  g.Rectangle(0, 0, ScreenSheetRight, g.MaxY());
   int rowFactor = RowFactor(p);
   p.render.FrameTop = static_cast<int16_t>(21 * rowFactor);
   p.render.FrameBottom = static_cast<int16_t>(150 * rowFactor + (p.files.HighResScreen ? 90 : 0));
