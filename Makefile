@@ -3,6 +3,7 @@
 #               in ./demo-run with the resource files and the demo data
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
 #               every test in both
+#   make bench  (not part of the tests) times the program against awk and gnuplot; see README
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD   ?= build
@@ -11,7 +12,7 @@ PREFIX  ?= $(CURDIR)/install
 DEMO    ?= $(CURDIR)/demo-run
 ARGS    ?=
 
-.PHONY: all deps build install demo run test test-normal test-asan clean
+.PHONY: all deps build install demo run test test-normal test-asan bench clean
 
 all: build
 
@@ -60,5 +61,10 @@ test-asan:
 	cmake --build $(ASAN) -j$(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j$(JOBS)
 
+# Installs gnuplot and GNU time when missing, builds $(BUILD), makes its data in bench/out and
+# prints one table of medians, peak memory and ratios against the goals. Kept out of `make test`.
+bench: deps
+	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(PREFIX) $(DEMO)
+	rm -rf $(BUILD) $(ASAN) $(PREFIX) $(DEMO) bench/out

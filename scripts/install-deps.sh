@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Curvador need, leaving out
-# those already installed. Runs apt-get update only when something is missing.
+# those already installed. Runs apt-get update only when something is missing. Package names
+# given as arguments replace the list (the benchmark installs its own tools that way).
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,10 @@ packages=(
   xvfb                 # a virtual X display to test the window front-end without a screen
   xdotool              # types keys into that window in tests
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
