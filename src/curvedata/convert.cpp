@@ -230,7 +230,8 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 }
 
 // The conversion writes the file named in item 2: a curve data file left open by an earlier
-// conversion is closed first rather than written over.
+// conversion is closed first rather than written over. It is written as a replacement: an
+// existing file of that name stays as it was until the conversion ends.
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (s.dataFileCreated) return;
   CloseDataFile(p);
@@ -239,7 +240,7 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (AllBlank(name)) {
     ShowInvalid(p, DataFileItem, false);
     valid = false;
-  } else if (p.files.DataFile.TryCreate(name, CurveRecordSize) != 0) {
+  } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {
     ShowInvalid(p, DataFileItem, true);
     valid = false;
   } else {
@@ -400,9 +401,7 @@ void EndByEscape(Program& p, Conversion& s) {
   p.options.DataFileName = Blanks(FileNameLength);
 }
 
-}  // namespace
-
-void ConvertTextFile(Program& p) {
+void RunConversion(Program& p) {
   Conversion s;
   StartConversionForm(p);
   for (;;) {
@@ -412,6 +411,20 @@ void ConvertTextFile(Program& p) {
     if (s.automatic && s.chart > ChartsPerFile) return EndNormally(p, s);
     ConvertChart(p, s);
     if (s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile)) return EndNormally(p, s);
+  }
+}
+
+}  // namespace
+
+void ConvertTextFile(Program& p) {
+  try {
+    RunConversion(p);
+  } catch (...) {
+    // A conversion that stops (a run-time error, the end of the run) puts nothing in place: the
+    // file it was to replace stays as it was and its replacement is removed.
+    p.files.DataFile.Discard();
+    if (!p.files.DataFile.IsOpen()) CloseDataFile(p);
+    throw;
   }
 }
 

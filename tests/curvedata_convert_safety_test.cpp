@@ -1,0 +1,108 @@
+// The conversion and the files it must not destroy: an existing curve data file survives a
+// conversion that stops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "curvedata/curvedata.h"
+#include "curvedata_bytes.h"
+#include "forms_fixture.h"
+
+namespace cv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Example = "2 0\nPRESSURE 1\nPRESSURE 2\n0.0 1.5 20\n1.0 1.7 21.5\n";
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A curve data file that no conversion of these tests writes: three records of a pattern.
+std::string OldFileBytes() {
+  std::string bytes(3 * RecordBytes, '\0');
+  for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + 3);
+  return bytes;
+}
+
+// One program run of the conversion on the real screen file, in a folder of its own.
+struct ConversionRun {
+  std::unique_ptr<Harness> h = std::make_unique<Harness>();
+  std::optional<StopInfo> stop;
+
+  int Convert(const std::string& keys) {
+    h->Type(keys);
+    return h->Run([&](Program& p) {
+      OpenFormFiles(p);
+      stop = RunErrorOf([&] { ConvertTextFile(p); });
+    });
+  }
+  Program& program() { return h->program(); }
+};
+
+struct Stopped {
+  const char* what;
+  const char* text;
+  const char* keys;
+  int exitCode;  // of the run
+  int stopCode;  // of the run-time error, 0 for none
+};
+
+TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFile) {
+  const Stopped cases[] = {
+      {"a bad number", "2 0\nA\nB\n0 1 2\n1 x 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 106},
+      {"a missing value", "2 0\nA\nB\n0 1 2\n1 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 100},
+      {"the key script ends after a chart was written", Example, "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>",
+       254, 0},
+  };
+  for (const Stopped& c : cases) {
+    ConversionRun run;
+    run.h->WriteFile("DADOS.TXT", c.text);
+    run.h->WriteFile("SAIDA.CVD", OldFileBytes());
+    std::set<std::string> before = Entries(run.h->dir());
+    EXPECT_EQ(run.Convert(c.keys), c.exitCode) << c.what;
+    EXPECT_EQ(run.stop ? run.stop->code : 0, c.stopCode) << c.what;
+    EXPECT_EQ(Diff(run.h->ReadFile("SAIDA.CVD"), OldFileBytes()), "") << c.what;
+    for (const std::string& name : Entries(run.h->dir()))
+      EXPECT_TRUE(before.count(name) || name == "LPT1.PRN") << c.what << ": " << name << " was left behind";
+    EXPECT_TRUE(run.program().files.DataFileClosed) << c.what;
+    EXPECT_FALSE(run.program().files.DataFile.IsOpen()) << c.what;
+  }
+}
+
+TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
+  // Normal end: the new file stays open for the options form; ESC: closed, what was written kept.
+  struct Ended {
+    const char* keys;
+    size_t records;
+    bool open;
+  };
+  for (const Ended& c : {Ended{"DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 5, true},
+                         Ended{"DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>2<ENTER><ESC>", 4, false}}) {
+    ConversionRun run;
+    run.h->WriteFile("DADOS.TXT", Example);
+    run.h->WriteFile("saida.cvd", OldFileBytes() + OldFileBytes());
+    EXPECT_EQ(run.Convert(c.keys), 0) << c.keys;
+    ASSERT_FALSE(run.stop) << run.stop->detail;
+    std::set<std::string> entries = Entries(run.h->dir());
+    EXPECT_EQ(entries.count("SAIDA.CVD"), 0u) << c.keys;
+    std::string out = run.h->ReadFile("saida.cvd");
+    ASSERT_EQ(out.size(), c.records * RecordBytes) << c.keys;
+    EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "") << c.keys;
+    RecordFile& open = run.program().files.DataFile;
+    EXPECT_EQ(open.IsOpen(), c.open) << c.keys;
+    if (c.open) {
+      EXPECT_EQ(open.RecordCount(), static_cast<long>(c.records));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cv::test
