@@ -1,5 +1,5 @@
 // The conversion and the files it must not destroy: an existing curve data file survives a
-// conversion that stops.
+// conversion that stops, and the text file is never the file written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const Example = "2 0\nPRESSURE 1\nPRESSURE 2\n0.0 1.5 20\n1.0 1.7 21.5\n";
+const std::string InvalidStatus = " Os Campos Indicados Contem Dados Invalidos ";
+// The invalid marks of items 1 and 2 of the conversion screen, just right of their fields.
+constexpr int TextFileMarkRow = 5, DataFileMarkRow = 7, MarkCol = 66;
 
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
@@ -102,6 +105,56 @@ TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
       EXPECT_EQ(open.RecordCount(), static_cast<long>(c.records));
     }
   }
+}
+
+struct SameFileCase {
+  const char* onDisk;
+  const char* textItem;
+  const char* dataItem;
+};
+
+TEST(ConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
+  const SameFileCase cases[] = {
+      {"DADOS.TXT", "DADOS.TXT", "DADOS.TXT"},
+      {"dados.txt", "DADOS.TXT", "dados.txt"},
+      {"Dados.Txt", "dados.txt", "DADOS.TXT"},
+      {"DADOS.TXT", "DADOS.TXT", "./DADOS.TXT"},
+      {"DADOS.TXT", "./DADOS.TXT", "DADOS.TXT"},
+      {"dados.txt", "./DADOS.TXT", "SUB/../DADOS.TXT"},
+  };
+  for (const SameFileCase& c : cases) {
+    const std::string what = std::string(c.textItem) + " into " + c.dataItem;
+    ConversionRun run;
+    fs::create_directory(run.h->dir() / "sub");
+    run.h->WriteFile(c.onDisk, Example);
+    std::set<std::string> before = Entries(run.h->dir());
+    // Refused, then ESC.
+    EXPECT_EQ(run.Convert(std::string(c.textItem) + "<DOWN>" + c.dataItem + "<ENTER><ESC>"), 0) << what;
+    ASSERT_FALSE(run.stop) << what << ": " << run.stop->detail;
+    EXPECT_EQ(run.h->ReadFile(c.onDisk), Example) << what;
+    for (const std::string& name : Entries(run.h->dir()))
+      EXPECT_TRUE(before.count(name) || name == "LPT1.PRN") << what << ": " << name;
+    auto snaps = run.h->Snapshots();
+    ASSERT_GE(snaps.size(), 2u) << what;
+    // The wait after the refused ENTER.
+    const Snapshot& refused = snaps[snaps.size() - 2];
+    EXPECT_EQ(refused.Attribute(DataFileMarkRow, MarkCol), 0x87) << what;
+    EXPECT_NE(refused.Attribute(TextFileMarkRow, MarkCol), 0x87) << what;
+    EXPECT_NE(refused.RowCp437(25).find(InvalidStatus), std::string::npos) << what << refused.Row(25);
+    EXPECT_TRUE(run.program().files.DataFileClosed) << what;
+  }
+}
+
+TEST(ConvertSafety, AfterTheRefusalAnotherNameIsWritten) {
+  ConversionRun run;
+  run.h->WriteFile("DADOS.TXT", Example);
+  EXPECT_EQ(run.Convert("DADOS.TXT<DOWN>./DADOS.TXT<ENTER>" "<CTRL-END>SAIDA.CVD<ENTER>"), 0);
+  ASSERT_FALSE(run.stop) << run.stop->detail;
+  EXPECT_EQ(run.h->ReadFile("DADOS.TXT"), Example);
+  std::string out = run.h->ReadFile("SAIDA.CVD");
+  ASSERT_EQ(out.size(), 5 * RecordBytes);
+  EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 3, 1}})), "");
+  EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({20.0f, 21.5f})), "");
 }
 
 }  // namespace

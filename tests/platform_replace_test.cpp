@@ -1,5 +1,5 @@
 // Record files written as replacements: the old file stays until Close puts the new one in its
-// place; a replacement never closed leaves it as it was.
+// place; a replacement never closed leaves it as it was. And the test for one file under two names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +161,39 @@ TEST_F(ReplacementTest, AFailedPlacementStopsWithError101AndLeavesNoReplacement)
   EXPECT_NE(stop->detail.find("PASTA/DATA.BIN"), std::string::npos) << stop->detail;
   EXPECT_EQ(Entries("PASTA"), std::set<std::string>{"DATA.BIN"});
   EXPECT_FALSE(f.IsOpen());
+}
+
+struct Pair {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+TEST_F(ReplacementTest, SameFileTellsOneFileUnderTwoNames) {
+  fs::create_directory("sub");
+  WriteBytes("dados.txt", "1 0\nA\n");
+  WriteBytes("OUTRO.TXT", "1 0\nA\n");
+  ASSERT_EQ(::symlink("dados.txt", "LINK.TXT"), 0);
+  ASSERT_EQ(::link("dados.txt", "sub/ELO.TXT"), 0);
+  const std::string absolute = (dir.path() / "dados.txt").string();
+  const Pair cases[] = {
+      {"dados.txt", "dados.txt", true},
+      {"DADOS.TXT", "dados.txt", true},
+      {"DADOS.TXT  ", "Dados.Txt", true},
+      {"./DADOS.TXT", "DADOS.TXT", true},
+      {"SUB/../DADOS.TXT", "DADOS.TXT", true},
+      {absolute.c_str(), "DADOS.TXT", true},
+      {"LINK.TXT", "DADOS.TXT", true},
+      {"SUB/ELO.TXT", "DADOS.TXT", true},
+      {"OUTRO.TXT", "DADOS.TXT", false},
+      {"NOVO.CVD", "DADOS.TXT", false},
+      {"NOVO.CVD", "NOVO.CVD", false},
+      {"", "", false},
+  };
+  for (const Pair& c : cases) {
+    EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SameFile(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
 }
 
 }  // namespace

@@ -230,8 +230,10 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 }
 
 // The conversion writes the file named in item 2: a curve data file left open by an earlier
-// conversion is closed first rather than written over. It is written as a replacement: an
-// existing file of that name stays as it was until the conversion ends.
+// conversion is closed first rather than written over. The file is created only once the text
+// file is open, so that it can be told apart from the text file, which it must never replace.
+// It is written as a replacement: an existing file of that name stays as it was until the
+// conversion ends.
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (s.dataFileCreated) return;
   CloseDataFile(p);
@@ -239,6 +241,11 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   std::string name(p.options.DataFileName.view());
   if (AllBlank(name)) {
     ShowInvalid(p, DataFileItem, false);
+    valid = false;
+  } else if (!s.textOpen) {
+    valid = false;
+  } else if (SameFile(name, s.text.name())) {
+    ShowInvalid(p, DataFileItem, true);
     valid = false;
   } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {
     ShowInvalid(p, DataFileItem, true);

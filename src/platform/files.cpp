@@ -99,6 +99,14 @@ std::string ResolveFileName(const std::string& name) {
   return resolved;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first{}, second{};
+  if (::stat(ResolveFileName(TrimName(a)).c_str(), &first) != 0 ||
+      ::stat(ResolveFileName(TrimName(b)).c_str(), &second) != 0)
+    return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // ---- RecordFile -------------------------------------------------------------------------------
 
 RecordFile::~RecordFile() {

@@ -21,6 +21,9 @@ namespace cv {
 // a folder on its path matches nothing.
 std::string ResolveFileName(const std::string& name);
 
+// Whether the two names, resolved as above, are one existing file (under any spelling or path).
+bool SameFile(const std::string& a, const std::string& b);
+
 // A file of fixed-size records ("file of CurveRecord"). Opening a file variable that is already
 // open closes it first.
 class RecordFile {
