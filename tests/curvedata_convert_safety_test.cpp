@@ -22,12 +22,6 @@ const std::string InvalidStatus = " Os Campos Indicados Contem Dados Invalidos "
 // The invalid marks of items 1 and 2 of the conversion screen, just right of their fields.
 constexpr int TextFileMarkRow = 5, DataFileMarkRow = 7, MarkCol = 66;
 
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
-
 // A curve data file that no conversion of these tests writes: three records of a pattern.
 std::string OldFileBytes() {
   std::string bytes(3 * RecordBytes, '\0');
@@ -69,12 +63,12 @@ TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFi
     ConversionRun run;
     run.h->WriteFile("DADOS.TXT", c.text);
     run.h->WriteFile("SAIDA.CVD", OldFileBytes());
-    std::set<std::string> before = Entries(run.h->dir());
+    run.h->WriteFile("LPT1.PRN", "");  // the printer file a run opens at start
+    std::set<std::string> before = FolderEntries(run.h->dir());
     EXPECT_EQ(run.Convert(c.keys), c.exitCode) << c.what;
     EXPECT_EQ(run.stop ? run.stop->code : 0, c.stopCode) << c.what;
     EXPECT_EQ(Diff(run.h->ReadFile("SAIDA.CVD"), OldFileBytes()), "") << c.what;
-    for (const std::string& name : Entries(run.h->dir()))
-      EXPECT_TRUE(before.count(name) || name == "LPT1.PRN") << c.what << ": " << name << " was left behind";
+    EXPECT_EQ(FolderEntries(run.h->dir()), before) << c.what;
     EXPECT_TRUE(run.program().files.DataFileClosed) << c.what;
     EXPECT_FALSE(run.program().files.DataFile.IsOpen()) << c.what;
   }
@@ -94,7 +88,7 @@ TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
     run.h->WriteFile("saida.cvd", OldFileBytes() + OldFileBytes());
     EXPECT_EQ(run.Convert(c.keys), 0) << c.keys;
     ASSERT_FALSE(run.stop) << run.stop->detail;
-    std::set<std::string> entries = Entries(run.h->dir());
+    std::set<std::string> entries = FolderEntries(run.h->dir());
     EXPECT_EQ(entries.count("SAIDA.CVD"), 0u) << c.keys;
     std::string out = run.h->ReadFile("saida.cvd");
     ASSERT_EQ(out.size(), c.records * RecordBytes) << c.keys;
@@ -127,13 +121,13 @@ TEST(ConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
     ConversionRun run;
     fs::create_directory(run.h->dir() / "sub");
     run.h->WriteFile(c.onDisk, Example);
-    std::set<std::string> before = Entries(run.h->dir());
+    run.h->WriteFile("LPT1.PRN", "");
+    std::set<std::string> before = FolderEntries(run.h->dir());
     // Refused, then ESC.
     EXPECT_EQ(run.Convert(std::string(c.textItem) + "<DOWN>" + c.dataItem + "<ENTER><ESC>"), 0) << what;
     ASSERT_FALSE(run.stop) << what << ": " << run.stop->detail;
     EXPECT_EQ(run.h->ReadFile(c.onDisk), Example) << what;
-    for (const std::string& name : Entries(run.h->dir()))
-      EXPECT_TRUE(before.count(name) || name == "LPT1.PRN") << what << ": " << name;
+    EXPECT_EQ(FolderEntries(run.h->dir()), before) << what;
     auto snaps = run.h->Snapshots();
     ASSERT_GE(snaps.size(), 2u) << what;
     // The wait after the refused ENTER.

@@ -25,12 +25,7 @@ class ReplacementTest : public ::testing::Test {
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
 
-  // The names in the folder (dot files too).
-  std::set<std::string> Entries(const fs::path& folder = ".") const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-    return names;
-  }
+  std::set<std::string> Entries(const fs::path& folder = ".") const { return test::FolderEntries(folder); }
 };
 
 mode_t ModeOf(const std::string& path) {
