@@ -96,14 +96,20 @@ std::string SkipToData(Conversion& s, int column) {
   return name;
 }
 
+struct DataRows {
+  int read = 0;    // rows of numbers in the data part
+  int points = 0;  // of them, the points of the chart
+};
+
 // Reads the rows of the data part and keeps number `column` + 1 of each row (column 0 is x)
-// in cells 1.. of `record`; the rest of the record is zero. Returns the number of rows read
-// less the final empty one, at most MaxPoints.
-int ReadColumn(Conversion& s, int column, CurveRecord& record) {
+// in cells 1.. of `record`; the rest of the record is zero. The points are the rows read less
+// the final empty one, at most MaxPoints.
+DataRows ReadColumn(Conversion& s, int column, CurveRecord& record) {
   TextFile& text = s.text;
   record.bytes.fill(0);
   const int numbersPerRow = s.columnCount + 1;
   int rows = 0;
+  DataRows result;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
     ++rows;
@@ -117,21 +123,32 @@ int ReadColumn(Conversion& s, int column, CurveRecord& record) {
                                     std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
                                     " numbers");
       }
+      if (v == 1) ++result.read;
       float value = text.ReadSingle();
       if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, value);
     }
   }
-  int points = std::clamp(rows - 1, 0, MaxPoints);
+  result.points = std::clamp(rows - 1, 0, MaxPoints);
   // Cells behind the points hold nothing: not the final empty read, nor a row without its line end.
-  for (int j = points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
-  return points;
+  for (int j = result.points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
+  return result;
+}
+
+// "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
+std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
+  const int leftOut = rows.read - rows.points;
+  return text.name() + ": " + std::to_string(rows.read) + " linhas lidas, " + std::to_string(leftOut) +
+         (leftOut == 1 ? " ignorada" : " ignoradas");
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
   SkipToData(s, 0);
-  s.pointCount = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  DataRows rows = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  s.pointCount = rows.points;
   WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
   s.abscissaWritten = true;
+  // A chart holds MaxPoints points: the user learns what the conversion leaves out.
+  if (rows.read > MaxPoints) ShowNotice(p, LeftOutRowsText(s.text, rows));
 }
 
 bool Overlaps(int start, int count, const ChartSlot& slot) {
