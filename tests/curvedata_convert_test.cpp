@@ -317,7 +317,8 @@ TEST_F(CurveDataConvert, LongFilesKeepTheFirst1535RowsAndLongNamesAreCut) {
   std::string text = "1 0\n" + std::string(60, 'L') + "\n";
   for (int row = 1; row <= 1600; ++row) text += std::to_string(row) + " " + std::to_string(-row) + "\n";
   h.WriteFile("DADOS.TXT", text);
-  ASSERT_FALSE(Convert(Automatic));
+  // A key for the notice of the rows left out.
+  ASSERT_FALSE(Convert(std::string(Automatic) + "<ENTER>"));
   std::string out = Output();
   std::string x = ZeroRecord(), y = ZeroRecord();
   for (size_t j = 0; j < 1535; ++j) {

@@ -96,14 +96,20 @@ std::string SkipToData(Conversion& s, int column) {
   return name;
 }
 
+struct DataRows {
+  int read = 0;    // rows of numbers in the data part
+  int points = 0;  // of them, the points of the chart
+};
+
 // Reads the rows of the data part and keeps number `column` + 1 of each row (column 0 is x)
-// in cells 1.. of `record`; the rest of the record is zero. Returns the number of rows read
-// less the final empty one, at most MaxPoints.
-int ReadColumn(Conversion& s, int column, CurveRecord& record) {
+// in cells 1.. of `record`; the rest of the record is zero. The points are the rows read less
+// the final empty one, at most MaxPoints.
+DataRows ReadColumn(Conversion& s, int column, CurveRecord& record) {
   TextFile& text = s.text;
   record.bytes.fill(0);
   const int numbersPerRow = s.columnCount + 1;
   int rows = 0;
+  DataRows result;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
     ++rows;
@@ -117,21 +123,32 @@ int ReadColumn(Conversion& s, int column, CurveRecord& record) {
                                     std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
                                     " numbers");
       }
+      if (v == 1) ++result.read;
       float value = text.ReadSingle();
       if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, value);
     }
   }
-  int points = std::clamp(rows - 1, 0, MaxPoints);
+  result.points = std::clamp(rows - 1, 0, MaxPoints);
   // Cells behind the points hold nothing: not the final empty read, nor a row without its line end.
-  for (int j = points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
-  return points;
+  for (int j = result.points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
+  return result;
+}
+
+// "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
+std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
+  const int leftOut = rows.read - rows.points;
+  return text.name() + ": " + std::to_string(rows.read) + " linhas lidas, " + std::to_string(leftOut) +
+         (leftOut == 1 ? " ignorada" : " ignoradas");
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
   SkipToData(s, 0);
-  s.pointCount = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  DataRows rows = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  s.pointCount = rows.points;
   WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
   s.abscissaWritten = true;
+  // A chart holds MaxPoints points: the user learns what the conversion leaves out.
+  if (rows.read > MaxPoints) ShowNotice(p, LeftOutRowsText(s.text, rows));
 }
 
 bool Overlaps(int start, int count, const ChartSlot& slot) {
@@ -230,7 +247,10 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 }
 
 // The conversion writes the file named in item 2: a curve data file left open by an earlier
-// conversion is closed first rather than written over.
+// conversion is closed first rather than written over. The file is created only once the text
+// file is open, so that it can be told apart from the text file, which it must never replace.
+// It is written as a replacement: an existing file of that name stays as it was until the
+// conversion ends.
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (s.dataFileCreated) return;
   CloseDataFile(p);
@@ -239,7 +259,12 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (AllBlank(name)) {
     ShowInvalid(p, DataFileItem, false);
     valid = false;
-  } else if (p.files.DataFile.TryCreate(name, CurveRecordSize) != 0) {
+  } else if (!s.textOpen) {
+    valid = false;
+  } else if (SameFile(name, s.text.name())) {
+    ShowInvalid(p, DataFileItem, true);
+    valid = false;
+  } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {
     ShowInvalid(p, DataFileItem, true);
     valid = false;
   } else {
@@ -400,9 +425,7 @@ void EndByEscape(Program& p, Conversion& s) {
   p.options.DataFileName = Blanks(FileNameLength);
 }
 
-}  // namespace
-
-void ConvertTextFile(Program& p) {
+void RunConversion(Program& p) {
   Conversion s;
   StartConversionForm(p);
   for (;;) {
@@ -412,6 +435,20 @@ void ConvertTextFile(Program& p) {
     if (s.automatic && s.chart > ChartsPerFile) return EndNormally(p, s);
     ConvertChart(p, s);
     if (s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile)) return EndNormally(p, s);
+  }
+}
+
+}  // namespace
+
+void ConvertTextFile(Program& p) {
+  try {
+    RunConversion(p);
+  } catch (...) {
+    // A conversion that stops (a run-time error, the end of the run) puts nothing in place: the
+    // file it was to replace stays as it was and its replacement is removed.
+    p.files.DataFile.Discard();
+    if (!p.files.DataFile.IsOpen()) CloseDataFile(p);
+    throw;
   }
 }
 

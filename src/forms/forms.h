@@ -32,6 +32,10 @@ void BlankNonPositiveValues(Program& p);
 void PaintForm(Program& p);
 void PaintStatusLine(Program& p);
 void ShowInvalidMarks(Program& p);
+// Shows `text` on the status line, with the prompt for a key as far as the line holds it, and
+// hands it to the front-end (a headless run writes it on standard error); waits for a key, which
+// is read and not used, and repaints the status line from StatusMessage.
+void ShowNotice(Program& p, std::string_view text);
 
 // Keyboard and sound.
 uint8_t ReadAllowedKey(Program& p);

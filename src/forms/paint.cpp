@@ -1,4 +1,5 @@
 // Screen painting: the values of the active range, the status line and the invalid marks.
+#include <algorithm>
 #include <string>
 
 #include "forms/engine.h"
@@ -6,6 +7,24 @@
 namespace cv {
 
 namespace {
+
+constexpr std::string_view NoticePrompt = " - Tecle Algo";
+
+// Row 25 blanked, then `text` centred on it (a text of the full width from column 1).
+void WriteStatusText(Program& p, std::string_view text) {
+  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+  int length = std::min(static_cast<int>(text.size()), StatusWidth);
+  if (length > 0) WriteText(p, StatusRow, std::max(1, (StatusWidth + 1 - length) / 2), text, AttrMessage, length);
+}
+
+// The notice with the prompt and a blank each side, or as much of that as the line holds.
+std::string NoticeLine(std::string_view text) {
+  const std::string bare(text);
+  const std::string prompted = bare + std::string(NoticePrompt);
+  for (const std::string& line : {" " + prompted + " ", prompted, " " + bare + " "})
+    if (static_cast<int>(line.size()) <= StatusWidth) return line;
+  return bare;
+}
 
 // The text of an "i", "r" or "l" item: width blanks unless the value is to be shown; a number
 // longer than the width is cut to its first characters by the caller.
@@ -73,11 +92,16 @@ void PaintForm(Program& p) {
 }
 
 void PaintStatusLine(Program& p) {
-  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
-  if (p.forms.StatusMessage == 0) return;
-  std::string_view text = StatusMessageText(p.forms.StatusMessage);
-  int length = static_cast<int>(text.size());
-  if (length > 0) WriteText(p, StatusRow, (StatusWidth + 1 - length) / 2, text, AttrMessage, length);
+  WriteStatusText(p, p.forms.StatusMessage == 0 ? std::string_view() : StatusMessageText(p.forms.StatusMessage));
+}
+
+void ShowNotice(Program& p, std::string_view text) {
+  p.platform.Notice(text);
+  WriteStatusText(p, NoticeLine(text));
+  // A key typed before the notice appeared does not take it away unseen.
+  FlushKeyboard(p);
+  if (p.platform.keyboard.ReadByte() == 0) p.platform.keyboard.ReadByte();
+  PaintStatusLine(p);
 }
 
 void ShowInvalidMarks(Program& p) {

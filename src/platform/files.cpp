@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/numbers.h"
@@ -97,9 +99,18 @@ std::string ResolveFileName(const std::string& name) {
   return resolved;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first{}, second{};
+  if (::stat(ResolveFileName(TrimName(a)).c_str(), &first) != 0 ||
+      ::stat(ResolveFileName(TrimName(b)).c_str(), &second) != 0)
+    return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // ---- RecordFile -------------------------------------------------------------------------------
 
 RecordFile::~RecordFile() {
+  Discard();
   if (file_) std::fclose(file_);
 }
 
@@ -157,11 +168,88 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
   return 0;
 }
 
+namespace {
+
+// The permissions a file created now gets (0666 less the process's mask).
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A temporary name beside `path`: the same folder, the file's own name and a unique ending.
+std::string TemporaryNameBeside(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + base.substr(0, 200) + ".tmp-XXXXXX";
+}
+
+}  // namespace
+
+int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
+  if (int code = Assign(name, recordSize); code != 0) return code;
+  mode_t mode = NewFileMode();
+  struct stat st{};
+  if (::stat(path_.c_str(), &st) == 0) {
+    // Devices and pipes are written as they stand; only a plain file can be replaced.
+    if (!S_ISREG(st.st_mode)) return TryCreate(name, recordSize);
+    // A file that could not be written is not replaced either.
+    if (::access(path_.c_str(), W_OK) != 0) return OpenErrorCode(errno);
+    // Through a symbolic link the file it points to is replaced, and the link stays.
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+      path_ = real;
+      std::free(real);
+    }
+    mode = st.st_mode & 07777;
+  }
+  std::string temporary = TemporaryNameBeside(path_);
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return OpenErrorCode(errno);
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f || ::fchmod(fd, mode) != 0) {
+    int err = errno;
+    if (f)
+      std::fclose(f);
+    else
+      ::close(fd);
+    ::unlink(temporary.c_str());
+    errno = err;
+    return OpenErrorCode(err);
+  }
+  file_ = f;
+  temporary_ = std::move(temporary);
+  readOnly_ = false;
+  return 0;
+}
+
 void RecordFile::Close() {
   RequireOpen("close");
   std::FILE* f = file_;
   file_ = nullptr;
-  if (std::fclose(f) != 0) RunError(DiskWriteError, "closing " + name_ + ": " + std::strerror(errno));
+  std::string temporary = std::exchange(temporary_, std::string());
+  // A replacement is on the disk before it takes the old file's place.
+  bool failed = !temporary.empty() && (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0);
+  int err = errno;
+  if (std::fclose(f) != 0 && !failed) {
+    failed = true;
+    err = errno;
+  }
+  if (!failed && !temporary.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
+    failed = true;
+    err = errno;
+  }
+  if (!failed) return;
+  if (!temporary.empty()) ::unlink(temporary.c_str());
+  RunError(DiskWriteError, "closing " + name_ + ": " + std::strerror(err));
+}
+
+void RecordFile::Discard() {
+  if (!file_ || temporary_.empty()) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 void RecordFile::Erase() {

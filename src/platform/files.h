@@ -21,6 +21,9 @@ namespace cv {
 // a folder on its path matches nothing.
 std::string ResolveFileName(const std::string& name);
 
+// Whether the two names, resolved as above, are one existing file (under any spelling or path).
+bool SameFile(const std::string& a, const std::string& b);
+
 // A file of fixed-size records ("file of CurveRecord"). Opening a file variable that is already
 // open closes it first.
 class RecordFile {
@@ -38,7 +41,15 @@ class RecordFile {
   // Creates the file, or empties it when it exists (Rewrite), for reading and writing.
   void Create(const std::string& name, int recordSize);
   int TryCreate(const std::string& name, int recordSize);
+  // Creates the file anew as TryCreate does, but writes it under a temporary name in the same
+  // folder: a file of that name keeps its contents until Close puts the new one in its place,
+  // under the name the existing file has. A replacement that is not closed is never put in
+  // place; Discard (or the end of the variable) removes it.
+  int TryCreateReplacement(const std::string& name, int recordSize);
+  // Closes the file; a replacement takes the place of the file it replaces.
   void Close();
+  // Drops a replacement that is still open, leaving the file it was to replace as it was.
+  void Discard();
   // Erases the named file; the file variable must be closed.
   void Erase();
   bool IsOpen() const { return file_ != nullptr; }
@@ -61,6 +72,7 @@ class RecordFile {
   std::FILE* file_ = nullptr;
   std::string name_;
   std::string path_;
+  std::string temporary_;  // the replacement's name until Close puts it in place
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;

@@ -196,6 +196,10 @@ void HeadlessFrontend::Tone(Platform&, int hz, int ms) {
   WriteLog("=== tone " + std::to_string(hz) + " " + std::to_string(ms) + " ===\n");
 }
 
+void HeadlessFrontend::Notice(Platform&, std::string_view text) {
+  std::fprintf(stderr, "curvador: %s\n", Cp437ToUtf8(text).c_str());
+}
+
 void HeadlessFrontend::Finish(Platform& p, int code) {
   if (finished_) return;
   finished_ = true;

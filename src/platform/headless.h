@@ -11,7 +11,8 @@
 // "=== exit 0 graphics 640x480 image=exit.png ===") and nothing follows it; the picture goes into
 // the graphics-log folder. A tone is the line "=== tone 900 250 ===". When the script is used up
 // and the program waits for one more key, that wait is logged, "curvador: key script ended" goes
-// to standard error and the run ends with ProgramExit{254}.
+// to standard error and the run ends with ProgramExit{254}. A notice of the program (a message
+// that the screen shows until a key is pressed) goes to standard error as "curvador: <text>".
 
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,8 @@ class HeadlessFrontend : public Frontend {
   void WaitForKey(Platform& p) override;
   bool KeyWaiting(Platform& p) override;
   void Tone(Platform& p, int hz, int ms) override;
+  // "curvador: <text>" on standard error, the text as UTF-8.
+  void Notice(Platform& p, std::string_view text) override;
   void Finish(Platform& p, int code) override;
 
   // More keys behind those not yet typed (tests that type between steps).

@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics.h"
 #include "platform/sinks.h"
@@ -56,6 +57,9 @@ class Frontend {
   virtual void Tone(Platform& p, int hz, int ms) = 0;
   // The graphics screen was switched on or off, or the text screen should be shown now.
   virtual void Present(Platform& p) { (void)p; }
+  // A message the program shows the user on the screen (code page 437 text); a headless run
+  // also writes it on standard error.
+  virtual void Notice(Platform& p, std::string_view text) { (void)p, (void)text; }
   // The process ends with `code` (after EndProgram, a run-time error or the end of a script).
   virtual void Finish(Platform& p, int code) { (void)p, (void)code; }
   // Undo terminal modes at once; safe to call from a signal handler path and more than once.
@@ -110,6 +114,8 @@ class Platform {
 
   // Speaker: a tone of `hz` for `ms` milliseconds.
   void Sound(int hz, int ms) { frontend_->Tone(*this, hz, ms); }
+  // A message the screen shows the user, for the front-end (see Frontend::Notice).
+  void Notice(std::string_view text) { frontend_->Notice(*this, text); }
 
   // The printer channel, opened at start on the LPT1 target and kept open until the end.
   ByteSink& printer();

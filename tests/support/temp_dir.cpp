@@ -48,6 +48,12 @@ namespace {
 constexpr const char* ResourceNames[] = {"CURVADOR.SCR", "CURVADOR.HLP", "CURVADOR.CFG"};
 }
 
+std::set<std::string> FolderEntries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
 bool ResourcesBuilt() {
   for (const char* name : ResourceNames)
     if (!fs::exists(fs::path(CURVADOR_SHARE_DIR) / name)) return false;

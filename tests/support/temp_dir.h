@@ -3,6 +3,7 @@
 // variable CURVADOR_KEEP_TEST_DIRS is set, for looking at what a failing test left).
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace cv::test {
@@ -34,6 +35,8 @@ class ScopedChdir {
 // Whole-file helpers; ReadBytes throws std::runtime_error when the file cannot be read.
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// The names in a folder, dot files included.
+std::set<std::string> FolderEntries(const std::filesystem::path& folder);
 
 // The three resource files (CURVADOR.SCR, CURVADOR.HLP, CURVADOR.CFG) that the build compiled;
 // copies those there are into `dir` and returns whether all three were there.
