@@ -156,6 +156,9 @@ void ChartProcessingCycle(Program& p) {
       EditChartForm(p, batchToggle);
       if (p.forms.FormResultKey == keys::ESC) return;
       CheckChartForm(p);
+      // A refused form is never accepted by itself again: it would be refused again for ever.
+      // In batch mode the next attempt stands for ESC and the chart is skipped.
+      if (!c.FormValid) c.FormAutoEnter = false;
     }
     if (p.forms.FormResultKey == keys::F7)
       SaveChartHeader(p);

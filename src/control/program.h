@@ -72,6 +72,9 @@ struct CycleState {
   bool ChartChanged = false;
   Table<bool, 1, 20> ChartExists;
   bool OptionsRetry = false;
+  // The last attempt of the options form in this pass refused an entry: the next one waits for
+  // the user, as accepting the same entries again by itself would refuse them again for ever.
+  bool OptionsRefused = false;
   bool FormAutoEnter = false;
   bool FormValid = false;
   uint8_t FormKey = 0;
