@@ -63,9 +63,16 @@ void EditChartForm(Program& p, bool& batchToggle) {
   }
 }
 
+// A title line that differs from the one the form was filled with was typed by the user.
+void TakeTitle(FixedText<55>& title, const ShortString<80>& text, bool& typed) {
+  FixedText<55> taken = text.view().substr(0, 55);
+  if (!(taken == title)) typed = true;
+  title = taken;
+}
+
 void TakeTitles(Program& p) {
-  p.chart.ChartTitle1 = p.forms.TextValue[1].view().substr(0, 55);
-  p.chart.ChartTitle2 = p.forms.TextValue[2].view().substr(0, 55);
+  TakeTitle(p.chart.ChartTitle1, p.forms.TextValue[1], p.builder.Title1Typed);
+  TakeTitle(p.chart.ChartTitle2, p.forms.TextValue[2], p.builder.Title2Typed);
 }
 
 // A scale text of at most 8 characters; leading blanks are allowed.

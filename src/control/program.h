@@ -162,7 +162,13 @@ struct RecordBuffers {
 
 // The work-file builder's own state.
 struct BuilderState {
+  // A chart of the file was loaded since the file was opened: the letters were set to their
+  // defaults and the typed title lines of another file forgotten.
   bool TitlesLoaded = false;
+  // A title line the user typed on the chart form stays from chart to chart of the file; a line
+  // that came from the file is replaced by each chart's own.
+  bool Title1Typed = false;
+  bool Title2Typed = false;
   int16_t CurrentRecord = 0;
   bool LettersReset = false;
 };
