@@ -106,15 +106,21 @@ const RangeCase Ranges[] = {
 
 class ControlAutoAcceptRange : public ::testing::TestWithParam<RangeCase> {};
 
+// Runs the whole program on a file of `charts` charts over the x range of the case: it must end
+// normally, without leaving the work file behind.
+void RunOverRange(Harness& h, const RangeCase& c, int charts) {
+  h.WriteFile("DADOS.CVD", DataFile({c.low, c.high}, charts));
+  ASSERT_EQ(RunWholeProgram(h), 0);
+  EXPECT_FALSE(h.FileExists("CURVADOR.WRK"));
+}
+
 // The second pass takes the chart's own x range written in 5 characters, and accepts itself.
 // Whether the reader takes that text or not, the next thing is a key wait: the chart form, or
 // the options form with the refused x items marked. ESC on either leads to the program's end.
 TEST_P(ControlAutoAcceptRange, SecondPassWaitsForAKeyWhateverTheXRangeText) {
   const RangeCase& c = GetParam();
   Harness h(OpenFile + "<ESC><ESC>");
-  h.WriteFile("DADOS.CVD", DataFile({c.low, c.high}, 1));
-  ASSERT_EQ(RunWholeProgram(h), 0);
-  EXPECT_FALSE(h.FileExists("CURVADOR.WRK"));
+  ASSERT_NO_FATAL_FAILURE(RunOverRange(h, c, 1));
 
   const Program& p = h.program();
   std::vector<Snapshot> waits = Waits(h);
@@ -133,9 +139,7 @@ TEST_P(ControlAutoAcceptRange, SecondPassWaitsForAKeyWhateverTheXRangeText) {
 TEST_P(ControlAutoAcceptRange, BatchPassWaitsForAKeyOrPrintsEveryChart) {
   const RangeCase& c = GetParam();
   Harness h(OpenFileInBatch + "<ESC>");
-  h.WriteFile("DADOS.CVD", DataFile({c.low, c.high}, 2));
-  ASSERT_EQ(RunWholeProgram(h), 0);
-  EXPECT_FALSE(h.FileExists("CURVADOR.WRK"));
+  ASSERT_NO_FATAL_FAILURE(RunOverRange(h, c, 2));
 
   std::vector<Snapshot> waits = Waits(h);
   if (waits.size() == OpenFileInBatchWaits) {
