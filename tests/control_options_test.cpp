@@ -479,7 +479,8 @@ TEST(ControlOptions, FailedSwitchLeavesNoFileOpenAndMarksItem1) {
 
 // Emptying the name while a file is open, then typing another name, must reach the other file.
 TEST(ControlOptions, NameTypedAfterAnEmptyNameSwitchesFiles) {
-  Harness h("");
+  // The attempt after the refused one waits for the user: ENTER.
+  Harness h("<ENTER>");
   h.WriteFile("DADOS.CVD", SmallDataFile());
   h.WriteFile("OUTRO.CVD", SmallDataFile());
   int code = h.Run([](Program& p) {

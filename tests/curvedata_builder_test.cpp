@@ -88,18 +88,26 @@ TEST_F(CurveDataBuilder, WorkBufferCellsBeyondThePointCountKeepTheirContents) {
   EXPECT_EQ(p.chart.CurveNames[1], FixedText<55>(std::string(55, 'N')));
 }
 
-TEST_F(CurveDataBuilder, TitlesAndLettersComeFromTheFileOncePerOpenedFile) {
+TEST_F(CurveDataBuilder, EachChartBringsItsTitlesExceptALineTheUserTyped) {
   UseFile(TwoChartFile());
   Load(1);
-  p.chart.ChartTitle1 = "EDITADO";
   p.chart.PageLetters1 = "BA   ";
   Load(3);
-  EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("EDITADO"));
+  EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("TERCEIRO"));
+  EXPECT_EQ(p.chart.ChartTitle2, FixedText<55>("OUTRO"));
+  // The letters come from the file once per opened file.
   EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("BA   "));
   EXPECT_EQ(p.chart.CurveCount, 1);
+  p.chart.ChartTitle1 = "EDITADO";
+  p.builder.Title1Typed = true;
+  Load(1);
+  EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("EDITADO"));
+  EXPECT_EQ(p.chart.ChartTitle2, FixedText<55>("GRAFICO"));
+  // Another data file brings its own titles, typed or not, and the default letters.
   p.cycle.DataFileSwitched = true;
   Load(3);
   EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("TERCEIRO"));
+  EXPECT_FALSE(p.builder.Title1Typed);
   EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("ABCDE"));
 }
 

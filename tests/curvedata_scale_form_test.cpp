@@ -122,6 +122,7 @@ TEST_F(CurveDataScaleForm, AChangedChartGetsTheDefaultLettersBack) {
               Open(p);
               p.chart.PageLetters1 = "FA   ";
               p.builder.TitlesLoaded = true;
+              p.builder.Title1Typed = true;
               p.chart.ChartTitle1 = "MEU TITULO";
               p.cycle.ChartChanged = true;
               ShowScaleForm(p);

@@ -63,9 +63,16 @@ void EditChartForm(Program& p, bool& batchToggle) {
   }
 }
 
+// A title line that differs from the one the form was filled with was typed by the user.
+void TakeTitle(FixedText<55>& title, const ShortString<80>& text, bool& typed) {
+  FixedText<55> taken = text.view().substr(0, 55);
+  if (!(taken == title)) typed = true;
+  title = taken;
+}
+
 void TakeTitles(Program& p) {
-  p.chart.ChartTitle1 = p.forms.TextValue[1].view().substr(0, 55);
-  p.chart.ChartTitle2 = p.forms.TextValue[2].view().substr(0, 55);
+  TakeTitle(p.chart.ChartTitle1, p.forms.TextValue[1], p.builder.Title1Typed);
+  TakeTitle(p.chart.ChartTitle2, p.forms.TextValue[2], p.builder.Title2Typed);
 }
 
 // A scale text of at most 8 characters; leading blanks are allowed.
@@ -156,6 +163,9 @@ void ChartProcessingCycle(Program& p) {
       EditChartForm(p, batchToggle);
       if (p.forms.FormResultKey == keys::ESC) return;
       CheckChartForm(p);
+      // A refused form is never accepted by itself again: it would be refused again for ever.
+      // In batch mode the next attempt stands for ESC and the chart is skipped.
+      if (!c.FormValid) c.FormAutoEnter = false;
     }
     if (p.forms.FormResultKey == keys::F7)
       SaveChartHeader(p);

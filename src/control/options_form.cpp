@@ -86,6 +86,7 @@ void ChooseAutoEnter(Program& p) {
   else if (c.CycleCount == 1)
     c.FormAutoEnter = false;
   if (c.OptionsRetry && c.CycleCount > 1) c.FormAutoEnter = false;
+  if (c.OptionsRefused) c.FormAutoEnter = false;
 }
 
 // "S" turns batch mode on for the rest of the run; "N" never turns it off.
@@ -244,6 +245,7 @@ void FillOptionsForm(Program& p) {
   ResetFormState(p);
   f.StatusMessage = OptionsStatusMessage;
   f.StatusDirty = true;
+  c.OptionsRefused = false;
 
   f.ItemHelp[DataFileItem] = 1;
   f.ItemHelp[ChartItem] = 4;
@@ -336,6 +338,7 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
     f.StatusMessage = InvalidStatusMessage;
     f.StatusDirty = true;
   }
+  c.OptionsRefused = !c.FormValid;
   return c.FormValid;
 }
 

@@ -72,6 +72,9 @@ struct CycleState {
   bool ChartChanged = false;
   Table<bool, 1, 20> ChartExists;
   bool OptionsRetry = false;
+  // The last attempt of the options form in this pass refused an entry: the next one waits for
+  // the user, as accepting the same entries again by itself would refuse them again for ever.
+  bool OptionsRefused = false;
   bool FormAutoEnter = false;
   bool FormValid = false;
   uint8_t FormKey = 0;
@@ -159,7 +162,13 @@ struct RecordBuffers {
 
 // The work-file builder's own state.
 struct BuilderState {
+  // A chart of the file was loaded since the file was opened: the letters were set to their
+  // defaults and the typed title lines of another file forgotten.
   bool TitlesLoaded = false;
+  // A title line the user typed on the chart form stays from chart to chart of the file; a line
+  // that came from the file is replaced by each chart's own.
+  bool Title1Typed = false;
+  bool Title2Typed = false;
   int16_t CurrentRecord = 0;
   bool LettersReset = false;
 };

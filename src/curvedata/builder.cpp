@@ -52,6 +52,11 @@ void TakeDataXRange(Program& p) {
   o.XToText = FormatFixed(o.XTo, 5, 2).substr(0, 5);
 }
 
+// Each chart shows its own titles, except a line the user typed since the file was opened.
+void TakeFileTitle(FixedText<TitleLength>& title, const FixedText<TitleLength>& fromFile, bool typed) {
+  if (!typed) title = fromFile;
+}
+
 void LoadChart(Program& p) {
   ChartDefinition& c = p.chart;
   RecordFile& file = p.files.DataFile;
@@ -64,9 +69,11 @@ void LoadChart(Program& p) {
   c.DataXHigh = StartXHigh;
   if (p.cycle.DataFileSwitched) p.builder.TitlesLoaded = false;
   if (!p.builder.TitlesLoaded) {
-    c.ChartTitle1 = Blanks(TitleLength);
-    c.ChartTitle2 = Blanks(TitleLength);
+    p.builder.Title1Typed = false;
+    p.builder.Title2Typed = false;
   }
+  TakeFileTitle(c.ChartTitle1, FixedText<TitleLength>(), p.builder.Title1Typed);
+  TakeFileTitle(c.ChartTitle2, FixedText<TitleLength>(), p.builder.Title2Typed);
   for (int i = 1; i <= CurvesPerChart; ++i) {
     c.CurveLabels[i] = Blanks(33);
     c.CurveNames[i] = Blanks(CurveNameLength);
@@ -89,9 +96,9 @@ void LoadChart(Program& p) {
   ReadRequiredRecord(file, h, p.buffers.HeaderBuffer, ChartWhat(chart, "firstRecord"));
   CheckChartRecords(p, chart, h);
 
+  TakeFileTitle(c.ChartTitle1, header.title1(), p.builder.Title1Typed);
+  TakeFileTitle(c.ChartTitle2, header.title2(), p.builder.Title2Typed);
   if (!p.builder.TitlesLoaded) {
-    c.ChartTitle1 = header.title1();
-    c.ChartTitle2 = header.title2();
     ResetDefaultLetters(c);
     p.builder.TitlesLoaded = true;
   }

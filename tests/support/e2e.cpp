@@ -1,6 +1,7 @@
 #include "support/e2e.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,11 @@
 namespace cv::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Far above what any run of the program needs, also in the sanitizer build.
+constexpr rlim_t CpuSecondsBound = 30;
+}  // namespace
 
 E2eRun::E2eRun(bool copyResources) : work_(root_.path() / "work") {
   fs::create_directory(work_);
@@ -42,7 +48,11 @@ E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    // In the child only async-signal-safe calls until exec.
+    // In the child only async-signal-safe calls until exec (setrlimit is a plain system call).
+    // A program that goes round a loop without waiting for a key is stopped by the processor
+    // time bound (SIGXCPU) instead of running on after the test has given up on it.
+    const rlimit cpu{CpuSecondsBound, CpuSecondsBound};
+    ::setrlimit(RLIMIT_CPU, &cpu);
     int in = ::open("/dev/null", O_RDONLY);
     int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
