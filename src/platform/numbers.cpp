@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <string>
 
 #include "platform/run_error.h"
 #include "platform/types.h"
@@ -21,6 +21,34 @@ long ToLong(long double v, const char* what) {
 }
 
 bool IsBlank(char c) { return c == ' '; }
+
+// The text of a real without its leading blanks when the whole text is one: optional sign,
+// digits, optional "." with or without digits after it, optional exponent. A point alone is no
+// number.
+std::optional<std::string> RealText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  size_t start = i;
+  auto skipDigits = [&] {
+    size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissaDigits = skipDigits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissaDigits += skipDigits();
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (skipDigits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  return std::string(text.substr(start));
+}
 
 }  // namespace
 
@@ -111,38 +139,21 @@ std::optional<long> ParseInteger(std::string_view text) {
 }
 
 std::optional<long double> ParseReal(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t mantissaDigits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissaDigits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    size_t fractionDigits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++fractionDigits;
-    if (fractionDigits == 0) return std::nullopt;
-    mantissaDigits += fractionDigits;
-  }
-  if (mantissaDigits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  std::string number(text.substr(start));
-  long double v = std::strtold(number.c_str(), nullptr);
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  long double v = std::strtold(number->c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
 std::optional<float> ParseSingle(std::string_view text) {
-  auto v = ParseReal(text);
-  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(*v);
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
+  // largest single is that single, one past the rounding limit is no number.
+  float v = std::strtof(number->c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 Real48 Real48::FromValue(long double v) {

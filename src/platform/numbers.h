@@ -28,10 +28,11 @@ std::string FormatInteger(long long v, int width);
 // skipped; nothing may follow the number. Returns nothing when the text is not a number.
 // Integers: optional sign, then decimal digits or "$" and hexadecimal digits, held in 32 bits.
 std::optional<long> ParseInteger(std::string_view text);
-// Reals: optional sign, digits, optional "." and digits, optional exponent (E or e, optional
-// sign, digits). The value must be finite.
+// Reals: optional sign, digits, optional "." with or without digits after it, optional exponent
+// (E or e, optional sign, digits); at least one digit before the exponent. The value must be
+// finite.
 std::optional<long double> ParseReal(std::string_view text);
-// A real that must also fit single precision (rounded to it).
+// A real rounded to single precision; nothing when it rounds beyond the largest single.
 std::optional<float> ParseSingle(std::string_view text);
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
