@@ -88,7 +88,8 @@ std::string FormatFixed(long double v, int width, int decimals) {
   }
   std::string text = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
   if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
-  if (negative) text.insert(text.begin(), '-');
+  // Zero is shown as zero: no sign for -0 or for a negative value that rounds to it.
+  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(text.begin(), '-');
   if (static_cast<int>(text.size()) < width)
     text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;

@@ -18,7 +18,7 @@ long Round(long double v);
 
 // The value in fixed-point notation with `decimals` digits after the point (none and no point
 // when decimals is 0), halves rounded away from zero, right-aligned with leading blanks in at
-// least `width` columns. A longer result is not cut.
+// least `width` columns. A longer result is not cut. A value that rounds to zero has no sign.
 std::string FormatFixed(long double v, int width, int decimals);
 
 // An integer right-aligned with leading blanks in at least `width` columns.
