@@ -48,8 +48,8 @@ void TakeDataXRange(Program& p) {
   if (!(o.XFromText == " 0.00" && o.XToText == "99.99")) return;
   o.XFrom = p.chart.DataXLow;
   o.XTo = p.chart.DataXHigh;
-  o.XFromText = FormatFixed(o.XFrom, 5, 2).substr(0, 5);
-  o.XToText = FormatFixed(o.XTo, 5, 2).substr(0, 5);
+  o.XFromText = FormatFixedCut(o.XFrom, 5, 2);
+  o.XToText = FormatFixedCut(o.XTo, 5, 2);
 }
 
 // Each chart shows its own titles, except a line the user typed since the file was opened.

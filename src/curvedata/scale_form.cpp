@@ -30,9 +30,7 @@ int DecimalsBySize(long double v) {
   return 0;
 }
 
-std::string ScaleText(long double v, int decimals) {
-  return FormatFixed(v, ScaleTextWidth, decimals).substr(0, ScaleTextWidth);
-}
+std::string ScaleText(long double v, int decimals) { return FormatFixedCut(v, ScaleTextWidth, decimals); }
 
 // A value other than zero whose text has no digit but zeros.
 bool ShowsZero(float value, std::string_view text) {

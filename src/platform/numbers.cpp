@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/run_error.h"
 #include "platform/types.h"
@@ -48,6 +49,47 @@ std::optional<std::string> RealText(std::string_view text) {
   }
   if (i != text.size()) return std::nullopt;
   return std::string(text.substr(start));
+}
+
+// The exact decimal digits of a magnitude above 0 from its first non-zero digit, and the power
+// of ten of that digit.
+std::pair<std::string, int> ExactDigits(long double magnitude) {
+  // 100 decimals hold every single and every long double of the sizes that need an exponent.
+  std::string exact = FormatFixed(magnitude, 0, 100);
+  size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1);
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  return {digits.substr(first), static_cast<int>(point) - 1 - static_cast<int>(first)};
+}
+
+// "d.dddEn" with as many digits as fit `width`, right-aligned, the last digit rounded half away
+// from zero or (with `cut`) cut; stars when not even "dEn" fits.
+std::string ExponentText(long double v, int width, bool cut) {
+  const auto [exact, exactExponent] = ExactDigits(std::fabs(v));
+  for (int count = width; count >= 1; --count) {
+    std::string digits = exact.substr(0, static_cast<size_t>(count));
+    digits.resize(static_cast<size_t>(count), '0');
+    int exponent = exactExponent;
+    if (!cut && static_cast<size_t>(count) < exact.size() && exact[static_cast<size_t>(count)] >= '5') {
+      int i = count - 1;
+      while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+      }
+    }
+    std::string text = std::signbit(v) ? "-" : "";
+    text += digits.substr(0, 1);
+    if (count > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(exponent);
+    if (static_cast<int>(text.size()) <= width)
+      return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+  }
+  return std::string(static_cast<size_t>(std::max(width, 0)), '*');
 }
 
 }  // namespace
@@ -93,6 +135,18 @@ std::string FormatFixed(long double v, int width, int decimals) {
   if (static_cast<int>(text.size()) < width)
     text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;
+}
+
+std::string FormatFixedCut(long double v, int width, int decimals) {
+  std::string text = FormatFixed(v, width, decimals);
+  size_t whole = std::min(text.find('.'), text.size());
+  if (whole <= static_cast<size_t>(width)) return text.substr(0, static_cast<size_t>(width));
+  // Cutting would drop digits of the whole part: an exponent keeps the size of the value. A
+  // single is not rounded to a text beyond the largest single, which would read as no number.
+  std::string rounded = ExponentText(v, width, false);
+  bool single = std::fabs(v) <= LargestSingle;
+  if (single && !ParseSingle(rounded)) return ExponentText(v, width, true);
+  return rounded;
 }
 
 std::string FormatInteger(long long v, int width) {

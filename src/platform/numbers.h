@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace cv {
+
+inline constexpr float LargestSingle = std::numeric_limits<float>::max();
 
 // Truncation toward zero, and rounding half away from zero, of an extended value.
 // Results that do not fit 32 bits stop the program with run-time error 201.
@@ -20,6 +23,11 @@ long Round(long double v);
 // when decimals is 0), halves rounded away from zero, right-aligned with leading blanks in at
 // least `width` columns. A longer result is not cut. A value that rounds to zero has no sign.
 std::string FormatFixed(long double v, int width, int decimals);
+
+// FormatFixed cut to its first `width` characters, as long as that keeps the whole part; a value
+// whose whole part does not fit is written as "d.dddEn" with as many digits as fit, rounded the
+// same way (a single is not rounded beyond the largest single: its digits are then cut).
+std::string FormatFixedCut(long double v, int width, int decimals);
 
 // An integer right-aligned with leading blanks in at least `width` columns.
 std::string FormatInteger(long long v, int width);
