@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "curvedata/curvedata.h"
+#include "curvedata/record.h"
 #include "curvedata_bytes.h"
 #include "support/expect_error.h"
 #include "support/harness.h"

@@ -84,10 +84,10 @@ TEST_F(CurveDataScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDispla
               // Painted at once (CycleCount 3): the screen is loaded and the kinds changed after.
               EXPECT_FALSE(f.ScreenPending);
               for (int i = 1; i <= 10; ++i) {
-                char expected = i <= 3 ? 'c' : '#';
+                ItemKind expected = i <= 3 ? ItemKind::Text : ItemKind::Label;
                 EXPECT_EQ(f.ItemKind[3 * i], expected) << i;
                 EXPECT_EQ(f.ItemKind[3 * i + 1], expected) << i;
-                EXPECT_EQ(f.ItemKind[3 * i + 2], '#') << i;
+                EXPECT_EQ(f.ItemKind[3 * i + 2], ItemKind::Label) << i;
               }
               EXPECT_EQ(ScreenText(p, 6, 5, 8), "0.000000");
             }),
@@ -103,7 +103,7 @@ TEST_F(CurveDataScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters)
               EXPECT_EQ(p.chart.PageCount2, 5);
               EXPECT_EQ(p.forms.TextValue[32][1], 'J');
               for (int item = 3; item <= 31; ++item)
-                EXPECT_EQ(p.forms.ItemKind[item], item % 3 == 2 ? '#' : 'c') << item;
+                EXPECT_EQ(p.forms.ItemKind[item], item % 3 == 2 ? ItemKind::Label : ItemKind::Text) << item;
               // Back from a preview: no build, letters as the cycle stored them.
               p.chart.PageLetters1 = "BA   ";
               p.chart.PageCount1 = 2;

@@ -6,17 +6,10 @@
 #include <string_view>
 
 #include "control/program.h"
+#include "layout/resources.h"
 
 namespace cv {
 
-// The resource files, read from the current directory.
-inline constexpr std::string_view ScreenFileName = "CURVADOR.SCR";
-inline constexpr std::string_view HelpFileName = "CURVADOR.HLP";
-inline constexpr std::string_view SettingsFileName = "CURVADOR.CFG";
-inline constexpr int ScreenRecordSize = 81;
-inline constexpr int HelpRecordSize = 80;
-inline constexpr int ScreenDirectoryRecords = 4;
-inline constexpr int HelpDirectoryRecords = 29;
 inline constexpr std::string_view BannerFirmName = " SULENERGIA";
 
 void LoadResources(Program& p);

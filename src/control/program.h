@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "curvedata/record.h"
+#include "layout/records.h"
+#include "layout/resources.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
@@ -16,8 +17,8 @@ namespace cv {
 
 // Settings read from CURVADOR.CFG at every resource load.
 struct Settings {
-  Table<int16_t, 1, 5> ConfiguredCurveColour;
-  Table<int16_t, 1, 5> CurveColour;
+  Table<int16_t, 1, ConfiguredCurveColours> ConfiguredCurveColour;
+  Table<int16_t, 1, ConfiguredCurveColours> CurveColour;
   int16_t BackgroundColour = 0;
   int16_t DrawingColour = 0;
 };
@@ -96,7 +97,6 @@ struct FilesAndDevices {
 inline constexpr char ScreenDevice = 'T';
 inline constexpr char PlotterDevice = 'P';
 inline constexpr std::string_view TitleCode = "SULENERGIA-PQT-002-12.93";
-inline constexpr std::string_view WorkFileName = "CURVADOR.WRK";
 struct WindowRect {
   uint8_t top, left, bottom, right;
 };
@@ -106,27 +106,28 @@ inline constexpr WindowRect FullScreenWindow{1, 1, 25, 80};
 struct FormsState {
   RecordFile ScreenFile;
   RecordFile HelpFile;
-  Table<int16_t, 0, 161> ScreenDirectory;
-  std::array<uint8_t, 2320> HelpDirectory{};
-  std::array<uint8_t, 2000> HelpPage{};
+  Table<int16_t, 0, ScreenDirectoryWords - 1> ScreenDirectory;
+  std::array<uint8_t, HelpDirectorySize> HelpDirectory{};
+  std::array<uint8_t, HelpPageSize> HelpPage{};
 
   // The current screen.
   uint8_t ItemCount = 0;
   uint8_t GridItemCount = 0;
   int16_t TextLineCount = 0;
-  Table<uint8_t, 1, 50> ItemRow, ItemCol, ItemWidth, ItemDecimals, ItemSlot, ItemKind;
-  std::array<std::array<uint8_t, 81>, 25> TextLines{};
+  Table<uint8_t, 1, MaxScreenItems> ItemRow, ItemCol, ItemWidth, ItemDecimals, ItemSlot;
+  Table<cv::ItemKind, 1, MaxScreenItems> ItemKind;
+  std::array<std::array<uint8_t, ScreenRecordSize>, MaxTextLines> TextLines{};
 
   // Value tables.
-  Table<ShortString<80>, 1, 35> TextValue;
-  Table<ShortString<80>, 1, 20> LabelText;
-  Table<int16_t, 1, 25> IntValue;
-  Table<Real48, 1, 15> RealValue;
-  Table<bool, 1, 1> LogicalValue;
-  Table<bool, 1, 30> ItemMark;
+  Table<ShortString<80>, 1, TextSlots> TextValue;
+  Table<ShortString<80>, 1, LabelSlots> LabelText;
+  Table<int16_t, 1, IntegerSlots> IntValue;
+  Table<Real48, 1, RealSlots> RealValue;
+  Table<bool, 1, LogicalSlots> LogicalValue;
+  Table<bool, 1, MarkSlots> ItemMark;
 
-  Table<bool, 1, 50> ItemInvalid;
-  Table<uint8_t, 1, 50> ItemHelp;
+  Table<bool, 1, MaxScreenItems> ItemInvalid;
+  Table<uint8_t, 1, MaxScreenItems> ItemHelp;
 
   // Form state.
   uint8_t ScreenNumber = 0;

@@ -15,7 +15,7 @@ void ReadScreenDirectory(Program& p) {
   std::array<uint8_t, ScreenDirectoryRecords * ScreenRecordSize> block{};
   screens.ReadBlock(block.data(), ScreenDirectoryRecords);
   // The file counts records from 1; in memory the index is ready for a seek.
-  for (int i = 0; i <= 161; ++i) {
+  for (int i = 0; i < ScreenDirectoryWords; ++i) {
     int16_t stored = GetInt16(block.data() + 2 * i);
     p.forms.ScreenDirectory[i] = static_cast<int16_t>(stored - 1);
   }
@@ -25,7 +25,7 @@ void ReadHelpDirectory(Program& p) {
   RecordFile& help = p.forms.HelpFile;
   if (help.IsOpen()) help.Close();
   help.Open(std::string(HelpFileName), HelpRecordSize, RecordFile::Mode::ReadOnly);
-  static_assert(sizeof(p.forms.HelpDirectory) == HelpDirectoryRecords * HelpRecordSize);
+  static_assert(sizeof(p.forms.HelpDirectory) == HelpDirectorySize);
   help.ReadBlock(p.forms.HelpDirectory.data(), HelpDirectoryRecords);
 }
 
@@ -33,7 +33,7 @@ void ReadSettings(Program& p) {
   TextFile settings;
   settings.Open(std::string(SettingsFileName));
   settings.SkipLine();
-  for (int i = 1; i <= 5; ++i) p.settings.ConfiguredCurveColour[i] = settings.ReadInteger();
+  for (int i = 1; i <= ConfiguredCurveColours; ++i) p.settings.ConfiguredCurveColour[i] = settings.ReadInteger();
   settings.SkipLine();
   p.settings.CurveColour = p.settings.ConfiguredCurveColour;
   settings.SkipLine();

@@ -9,22 +9,6 @@
 namespace cv {
 namespace {
 
-// Directory arrays: firstRecord at byte 0, recordCount at 40, chartMark at 80.
-constexpr int FirstRecordOffset = 0;
-constexpr int RecordCountOffset = 40;
-constexpr int ChartMarkOffset = 80;
-
-// Header fields.
-constexpr int Title1Offset = 0;
-constexpr int Title2Offset = 55;
-constexpr int PointCountOffset = 110;
-constexpr int CurveCountOffset = 112;
-constexpr int ScaleLowOffset = 114;
-constexpr int ScaleHighOffset = 154;
-constexpr int CurveNameOffset = 194;
-constexpr int Letters1Offset = 744;
-constexpr int Letters2Offset = 749;
-
 void CheckEntry(int i, int last, const char* field) {
   if (i < 1 || i > last)
     RunError(RangeCheckError, std::string(field) + " entry " + std::to_string(i) + " outside 1.." +

@@ -91,8 +91,8 @@ void FillChartForm(Program& p, bool builtNow) {
   if (p.cycle.CycleCount > 2 || p.cycle.DataFileSwitched) PaintForm(p);
   // The scale fields of curves the chart does not have become display items.
   for (int i = c.CurveCount + 1; i <= CurvesPerChart; ++i) {
-    f.ItemKind[3 * i] = '#';
-    f.ItemKind[3 * i + 1] = '#';
+    f.ItemKind[3 * i] = ItemKind::Label;
+    f.ItemKind[3 * i + 1] = ItemKind::Label;
   }
 }
 
