@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/control.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/frontends.h"
 
 int main(int argc, char** argv) {

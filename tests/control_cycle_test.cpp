@@ -196,7 +196,7 @@ TEST(ControlCycle, PrinterIsResetAfterEveryPassOnceUsedExceptAFileSwitch) {
   h.WriteFile("DADOS.CVD", DataFile({Chart(1, 1, "PRIMEIRO")}));
   h.WriteFile("OUTRO.CVD", DataFile({Chart(1, 2, "SEGUNDO")}));
   int code = h.Run([](Program& p) {
-    p.files.PrinterUsed = true;
+    p.display.PrinterUsed = true;
     RunProgram(p);
   });
   EXPECT_EQ(code, 254);
@@ -241,7 +241,7 @@ TEST(ControlCycle, BatchRunPrintsEachListedChartAndEndsAfterTheLast) {
   EXPECT_TRUE(p.options.BatchMode);
   EXPECT_TRUE(p.cycle.BatchFinished);
   EXPECT_EQ(p.cycle.BatchCursor, 22);
-  EXPECT_TRUE(p.files.PrinterUsed);
+  EXPECT_TRUE(p.display.PrinterUsed);
   std::string printed = h.PrinterBytes();
   // Each chart prints page 1 (page 2 has no letters): the page ends with a form feed and the
   // main cycle's reset follows.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
 
@@ -90,8 +90,8 @@ class RenderFixture : public ::testing::Test {
   // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
-    p().files.HighResScreen = p().platform.graphics.MaxY() != 199;
-    p().files.LowResScreen = !p().files.HighResScreen;
+    p().display.HighResScreen = p().platform.graphics.MaxY() != 199;
+    p().display.LowResScreen = !p().display.HighResScreen;
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "control/control.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "control_files.h"
 #include "platform/frontends.h"
 #include "platform/run_error.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The test of the chart form's entries after an edit, for the processing cycle and for tests.
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "layout/resources.h"
 
 namespace cv {

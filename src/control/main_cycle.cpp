@@ -7,6 +7,7 @@
 namespace cv {
 namespace {
 
+constexpr std::string_view TitleCode = "SULENERGIA-PQT-002-12.93";
 constexpr uint8_t TitleScreenNumber = 2;
 constexpr uint8_t TitleStatusMessage = 2;
 
@@ -57,7 +58,7 @@ void MainCyclePass(Program& p) {
     else
       ChartProcessingCycle(p);
   }
-  if (p.files.PrinterUsed) ResetPrinter(p);
+  if (p.display.PrinterUsed) ResetPrinter(p);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 namespace cv {
 namespace {
 
-void ReadScreenDirectory(Program& p) {
-  RecordFile& screens = p.forms.ScreenFile;
+void ReadScreenDirectory(FormsState& f) {
+  RecordFile& screens = f.ScreenFile;
   if (screens.IsOpen()) screens.Close();
   screens.Open(std::string(ScreenFileName), ScreenRecordSize, RecordFile::Mode::ReadOnly);
   std::array<uint8_t, ScreenDirectoryRecords * ScreenRecordSize> block{};
@@ -17,39 +17,39 @@ void ReadScreenDirectory(Program& p) {
   // The file counts records from 1; in memory the index is ready for a seek.
   for (int i = 0; i < ScreenDirectoryWords; ++i) {
     int16_t stored = GetInt16(block.data() + 2 * i);
-    p.forms.ScreenDirectory[i] = static_cast<int16_t>(stored - 1);
+    f.ScreenDirectory[i] = static_cast<int16_t>(stored - 1);
   }
 }
 
-void ReadHelpDirectory(Program& p) {
-  RecordFile& help = p.forms.HelpFile;
+void ReadHelpDirectory(FormsState& f) {
+  RecordFile& help = f.HelpFile;
   if (help.IsOpen()) help.Close();
   help.Open(std::string(HelpFileName), HelpRecordSize, RecordFile::Mode::ReadOnly);
-  static_assert(sizeof(p.forms.HelpDirectory) == HelpDirectorySize);
-  help.ReadBlock(p.forms.HelpDirectory.data(), HelpDirectoryRecords);
+  static_assert(sizeof(f.HelpDirectory) == HelpDirectorySize);
+  help.ReadBlock(f.HelpDirectory.data(), HelpDirectoryRecords);
 }
 
-void ReadSettings(Program& p) {
-  TextFile settings;
-  settings.Open(std::string(SettingsFileName));
-  settings.SkipLine();
-  for (int i = 1; i <= ConfiguredCurveColours; ++i) p.settings.ConfiguredCurveColour[i] = settings.ReadInteger();
-  settings.SkipLine();
-  p.settings.CurveColour = p.settings.ConfiguredCurveColour;
-  settings.SkipLine();
-  p.settings.BackgroundColour = settings.ReadInteger();
-  p.settings.DrawingColour = settings.ReadInteger();
-  settings.SkipLine();
-  settings.Close();
+void ReadSettings(Settings& settings) {
+  TextFile file;
+  file.Open(std::string(SettingsFileName));
+  file.SkipLine();
+  for (int i = 1; i <= ConfiguredCurveColours; ++i) settings.ConfiguredCurveColour[i] = file.ReadInteger();
+  file.SkipLine();
+  settings.CurveColour = settings.ConfiguredCurveColour;
+  file.SkipLine();
+  settings.BackgroundColour = file.ReadInteger();
+  settings.DrawingColour = file.ReadInteger();
+  file.SkipLine();
+  file.Close();
 }
 
 }  // namespace
 
 void LoadResources(Program& p) {
-  ReadScreenDirectory(p);
-  ReadHelpDirectory(p);
-  ReadSettings(p);
-  p.files.BorderColour = 1;
+  ReadScreenDirectory(p.forms);
+  ReadHelpDirectory(p.forms);
+  ReadSettings(p.settings);
+  p.display.BorderColour = 1;
   SetBorderColour(p, 1);
   p.forms.FirmName = BannerFirmName;
 }
@@ -75,7 +75,7 @@ void EndProgram(Program& p) {
   const WindowRect& w = FullScreenWindow;
   ClearWindow(p, w.top, w.left, w.bottom, w.right, 0x07, 0);
   CursorOn(p);
-  p.files.BorderColour = 0;
+  p.display.BorderColour = 0;
   SetBorderColour(p, 0);
   ClearWindow(p, w.top, w.left, w.bottom, w.right, 0x07, 0);
   throw ProgramExit{0};

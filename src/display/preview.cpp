@@ -51,9 +51,9 @@ void GraphicsStart(Program& p) {
   }
   p.platform.frontend().Present(p.platform);
   if (g.MaxY() == 199)
-    p.files.LowResScreen = true;
+    p.display.LowResScreen = true;
   else
-    p.files.HighResScreen = true;
+    p.display.HighResScreen = true;
 }
 
 void ShowPage(Program& p) {
@@ -67,13 +67,13 @@ void PrintPage(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write("\x1B@");
   printer.Flush();
-  if (p.files.HighResScreen)
+  if (p.display.HighResScreen)
     ScreenHardcopy480(p, 2, 'D');
   else
     ScreenHardcopy200(p, 5, 'D');
   printer.WriteByte(12);
   printer.Flush();
-  p.files.PrinterUsed = true;
+  p.display.PrinterUsed = true;
 }
 
 void ChartPreview(Program& p) {
@@ -131,7 +131,7 @@ void ChartPreview(Program& p) {
 
   p.platform.graphics.Close();
   p.platform.frontend().Present(p.platform);
-  p.files.BorderColour = 1;
+  p.display.BorderColour = 1;
   SetBorderColour(p, 1);
 }
 

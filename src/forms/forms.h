@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "forms/keys.h"
 
 namespace cv {
@@ -19,6 +19,12 @@ inline constexpr uint8_t AttrMessage = 0x70;
 inline constexpr uint8_t AttrInvalidMark = 0x87;
 
 inline constexpr int16_t EmptyInteger = -1;
+
+// A rectangle of the text screen, rows and columns from 1.
+struct WindowRect {
+  uint8_t top, left, bottom, right;
+};
+inline constexpr WindowRect FullScreenWindow{1, 1, ScreenRows, ScreenCols};
 
 // Status line texts 1..50 (entries 7 to 50 are empty).
 std::string_view StatusMessageText(int n);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
 

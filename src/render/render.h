@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
+
+inline constexpr char ScreenDevice = 'T';
+inline constexpr char PlotterDevice = 'P';
 
 void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey);
 void DrawChart(Program& p, char device);

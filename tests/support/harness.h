@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_log.h"
