@@ -178,7 +178,6 @@ TEST_P(ControlAutoAcceptPass, ARefusedAutomaticAttemptIsFollowedByOneTheUserEdit
     LoadResources(p);
     p.files.DataFile.Open("DADOS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
     p.options.DataFileName = "DADOS.CVD" + std::string(23, ' ');
     p.options.CurvePenSaved = "12345";
     p.options.BatchMode = c.batch;
@@ -222,7 +221,6 @@ TEST(ControlAutoAccept, ARefusedChartFormIsEditedByHand) {
     LoadResources(p);
     p.files.DataFile.Open("DADOS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
     p.cycle.ChartExists.fill(true);
     p.cycle.CycleCount = 2;
     p.cycle.SkipChartOnce = false;

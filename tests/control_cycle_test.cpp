@@ -77,7 +77,7 @@ TEST(ControlCycle, AfterThePrimingPassTheChartFormIsShown) {
   Program& p = h.program();
   EXPECT_EQ(p.cycle.CycleCount, 3);
   EXPECT_FALSE(p.cycle.SkipChartOnce);
-  EXPECT_TRUE(p.files.WorkFileWritten);
+  EXPECT_TRUE(p.files.EraseWorkFileAtExit);
   EXPECT_EQ(h.ReadFile("CURVADOR.WRK").size(), 3 * tf::RecordBytes);
   auto shots = h.Snapshots();
   ASSERT_FALSE(shots.empty());

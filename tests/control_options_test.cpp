@@ -90,7 +90,6 @@ TEST_P(ControlOptionsFirstPass, TestsEachEntry) {
   EXPECT_EQ(p.cycle.FormValid, c.marked.empty());
   EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? 3 : 1);
   EXPECT_TRUE(p.files.DataFileOpen);
-  EXPECT_FALSE(p.files.DataFileClosed);
   EXPECT_EQ(p.options.DataFileName.str(), "DADOS.CVD" + std::string(23, ' '));
 }
 
@@ -156,7 +155,6 @@ TEST(ControlOptions, EmptyDataFileNameKeepsTheFormOpen) {
   EXPECT_EQ(r.marked, std::set<int>{1});
   EXPECT_EQ(p.forms.StatusMessage, 1);
   EXPECT_TRUE(p.forms.StatusDirty);
-  EXPECT_TRUE(p.files.DataFileClosed);
   EXPECT_FALSE(p.files.DataFileOpen);
 }
 
@@ -193,7 +191,7 @@ TEST(ControlOptions, MissingDataFileMarksItem1AndForcesHandEditing) {
   EXPECT_EQ(r.marked, std::set<int>{1});
   EXPECT_TRUE(p.cycle.OptionsRetry);
   EXPECT_FALSE(p.cycle.FormAutoEnter);
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_FALSE(p.files.DataFileOpen);
   EXPECT_FALSE(p.files.DataFile.IsOpen());
 }
 
@@ -203,7 +201,7 @@ TEST(ControlOptions, DirectoryAsDataFileIsRefusedNotFatal) {
   AttemptResult r = RunAttempt(h, Nothing, Nothing);
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.marked, std::set<int>{1});
-  EXPECT_TRUE(h.program().files.DataFileClosed);
+  EXPECT_FALSE(h.program().files.DataFileOpen);
 }
 
 TEST(ControlOptions, EscEndsTheProgramWithoutTestingFurther) {
@@ -218,7 +216,6 @@ TEST(ControlOptions, EscEndsTheProgramWithoutTestingFurther) {
 void SecondPassOfSmallFile(Program& p) {
   p.files.DataFile.Open("DADOS.CVD", 6144);
   p.files.DataFileOpen = true;
-  p.files.DataFileClosed = false;
   p.options.DataFileName = "DADOS.CVD" + std::string(23, ' ');
   p.cycle.CycleCount = 2;
   for (int n = 1; n <= 20; ++n) {
@@ -419,7 +416,7 @@ TEST(ControlOptions, PassAfterTheBatchEndsTheProgram) {
                                  p.options.BatchMode = true;
                                  p.cycle.BatchCursor = 22;
                                  p.cycle.CycleCount = 4;
-                                 p.files.WorkFileWritten = true;
+                                 p.files.EraseWorkFileAtExit = true;
                                },
                                Nothing, true);
   EXPECT_EQ(r.exitCode, 0);
@@ -473,7 +470,7 @@ TEST(ControlOptions, FailedSwitchLeavesNoFileOpenAndMarksItem1) {
   EXPECT_FALSE(r.accepted);
   EXPECT_FALSE(p.cycle.DataFileSwitched);
   EXPECT_EQ(r.marked, std::set<int>{1});
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_FALSE(p.files.DataFileOpen);
   EXPECT_TRUE(p.cycle.OptionsRetry);
 }
 

@@ -175,10 +175,9 @@ TEST(ControlExit, EndProgramErasesTheWrittenWorkFileAndLeavesAGreyScreen) {
   LoadResources(p);
   p.files.WorkFile.Create("CURVADOR.WRK", 6144);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
   h.WriteFile("DADOS.CVD", std::string(6144, '\0'));
   p.files.DataFile.Open("DADOS.CVD", 6144);
-  p.files.DataFileClosed = false;
   p.files.DataFileOpen = true;
   h.platform().video.at(3, 7) = Cell{'X', 0x1F};
   h.platform().video.cursorVisible = false;

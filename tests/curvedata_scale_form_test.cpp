@@ -49,7 +49,6 @@ class CurveDataScaleForm : public FormsTest {
   void Open(Program& p) {
     p.files.DataFile.Open("CHARTS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
     p.cycle.ChartExists.fill(true);
     p.cycle.CycleCount = 3;
   }
@@ -65,7 +64,7 @@ TEST_F(CurveDataScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDispla
               EXPECT_EQ(c.PageCount2, 0);
               EXPECT_EQ(c.ActiveCount, 3);
               EXPECT_FALSE(p.cycle.ChartFormFresh);
-              EXPECT_TRUE(p.files.WorkFileWritten);
+              EXPECT_TRUE(p.files.EraseWorkFileAtExit);
               EXPECT_EQ(std::filesystem::file_size("CURVADOR.WRK"), 4 * RecordBytes);
               const FormsState& f = p.forms;
               EXPECT_EQ(f.TextValue[1], Pad("TITULO", 80));

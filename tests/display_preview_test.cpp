@@ -108,7 +108,7 @@ class DisplayPreview : public ::testing::Test {
     EXPECT_FALSE(h->platform().graphics.Active());
     EXPECT_EQ(p().display.BorderColour, 1);
     EXPECT_EQ(h->platform().video.border, 1);
-    EXPECT_TRUE(p().files.WorkFileWritten);
+    EXPECT_TRUE(p().files.EraseWorkFileAtExit);
   }
 };
 
@@ -123,8 +123,7 @@ TEST_F(DisplayPreview, BatchWithLettersOnBothPagesPrintsBothPages) {
     EXPECT_EQ(page.count, 980) << "the 480-line layout, repeat 2, double density";
   }
   EXPECT_TRUE(p().display.PrinterUsed);
-  EXPECT_TRUE(p().display.HighResScreen);
-  EXPECT_FALSE(p().display.LowResScreen);
+  EXPECT_EQ(p().display.Resolution, GraphicsResolution::High);
   EXPECT_EQ(p().chart.ActiveLetters[1], 'B') << "page 2 was drawn last";
   EXPECT_EQ(p().cycle.FormKey, 27);
   EXPECT_EQ(h->frontend().waits(), 0) << "batch mode waits for no key";
@@ -155,8 +154,7 @@ TEST_F(DisplayPreview, PagesPrintedOnTheScreenKinds) {
     ASSERT_TRUE(pages.has_value());
     ASSERT_EQ(pages->size(), 1u);
     EXPECT_EQ((*pages)[0].count, c.count);
-    EXPECT_EQ(p().display.LowResScreen, c.lowRes);
-    EXPECT_EQ(p().display.HighResScreen, !c.lowRes);
+    EXPECT_EQ(p().display.Resolution, c.lowRes ? GraphicsResolution::Low : GraphicsResolution::High);
   }
 }
 
@@ -264,7 +262,7 @@ TEST_F(DisplayPreview, NoGraphicsAdapterEndsWithExitCodeOneAndTheLibrarysText) {
   EXPECT_EQ(out, "Graphics init error: " + Graphics::ErrorText(grNotDetected) + "\n");
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(h->frontend().keysLeft(), 1u);
-  EXPECT_FALSE(p().display.LowResScreen || p().display.HighResScreen);
+  EXPECT_EQ(p().display.Resolution, GraphicsResolution::None);
 }
 
 TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
@@ -274,7 +272,7 @@ TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->code, 2);
   EXPECT_NE(stop->detail.find("CURVADOR.WRK"), std::string::npos) << stop->detail;
-  EXPECT_FALSE(p().files.WorkFileWritten);
+  EXPECT_FALSE(p().files.EraseWorkFileAtExit);
 }
 
 TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {

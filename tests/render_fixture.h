@@ -90,8 +90,7 @@ class RenderFixture : public ::testing::Test {
   // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
-    p().display.HighResScreen = p().platform.graphics.MaxY() != 199;
-    p().display.LowResScreen = !p().display.HighResScreen;
+    p().display.Resolution = p().platform.graphics.MaxY() != 199 ? GraphicsResolution::High : GraphicsResolution::Low;
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.

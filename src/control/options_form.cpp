@@ -7,6 +7,7 @@
 #include "control/options_form.h"
 
 #include "control/control.h"
+#include "curvedata/curvedata.h"
 #include "forms/forms.h"
 
 namespace cv {
@@ -62,19 +63,12 @@ void SaveBatchList(Program& p) {
   for (int slot = 1; slot <= 20; ++slot) p.options.ChartListBatch[slot] = ListEntry(p, slot);
 }
 
-void CloseDataFile(Program& p) {
-  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-  p.files.DataFileClosed = true;
-  p.files.DataFileOpen = false;
-}
-
 // Opens the curve data file for reading and writing; a file that cannot be opened leaves none
 // open.
 bool OpenDataFile(Program& p) {
   std::string name(WithoutTrailingBlanks(p.options.DataFileName.view()));
   int error = p.files.DataFile.TryOpen(name, CurveRecordSize, RecordFile::Mode::ReadWrite);
   p.files.DataFileOpen = error == 0;
-  p.files.DataFileClosed = error != 0;
   return error == 0;
 }
 
@@ -151,7 +145,7 @@ DataFileStep TakeDataFile(Program& p) {
     // the file really in use.
     o.DataFileName = previous;
     MarkInvalid(p, DataFileItem);
-  } else if (p.files.DataFileClosed) {
+  } else if (!p.files.DataFileOpen) {
     if (!OpenDataFile(p)) return DataFileStep::Failed;
   }
   return DataFileStep::Opened;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/control.h"
+#include "curvedata/curvedata.h"
 #include "forms/forms.h"
 
 namespace cv {
@@ -56,22 +57,7 @@ void LoadResources(Program& p) {
 
 void EndProgram(Program& p) {
   if (p.forms.ScreenFile.IsOpen()) p.forms.ScreenFile.Close();
-  if (p.files.WorkFileWritten) {
-    RecordFile& work = p.files.WorkFile;
-    if (work.IsOpen()) work.Close();
-    // The work file variable keeps the name it was last opened with; one that was never opened
-    // here is given the work file's name first.
-    if (work.name().empty()) {
-      work.Create(std::string(WorkFileName), CurveRecordSize);
-      work.Close();
-    }
-    work.Erase();
-  }
-  if (!p.files.DataFileClosed) {
-    if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-    p.files.DataFileClosed = true;
-    p.files.DataFileOpen = false;
-  }
+  CloseCurveFiles(p);
   const WindowRect& w = FullScreenWindow;
   ClearWindow(p, w.top, w.left, w.bottom, w.right, 0x07, 0);
   CursorOn(p);

@@ -224,12 +224,6 @@ void OfferPass(Program& p, const Conversion& s) {
   f.StatusDirty = true;
 }
 
-void CloseDataFile(Program& p) {
-  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-  p.files.DataFileClosed = true;
-  p.files.DataFileOpen = false;
-}
-
 void CheckTextFile(Program& p, Conversion& s, bool& valid) {
   if (s.textOpen) return;
   p.conversion.TextFileName = FirstChars(p.forms.TextValue[1], FileNameLength);
@@ -270,7 +264,6 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   } else {
     s.dataFileCreated = true;
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
   }
 }
 
@@ -414,7 +407,6 @@ void EndNormally(Program& p, Conversion& s) {
   p.files.DataFile.Close();
   p.files.DataFile.Open(std::string(p.options.DataFileName.view()), CurveRecordSize);
   p.files.DataFileOpen = true;
-  p.files.DataFileClosed = false;
 }
 
 // ESC: the charts written so far get their directory; the file is closed and forgotten.

@@ -63,9 +63,9 @@ struct ConversionMemory {
 struct CurveFiles {
   RecordFile DataFile;
   RecordFile WorkFile;
-  bool DataFileClosed = true;
   bool DataFileOpen = false;
-  bool WorkFileWritten = false;
+  // A chart wrote or read the work file in this run: the program erases it when it ends.
+  bool EraseWorkFileAtExit = false;
 };
 
 }  // namespace cv

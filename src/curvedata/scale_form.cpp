@@ -49,7 +49,7 @@ bool TakeChartUp(Program& p) {
   p.files.WorkFile.Create(std::string(WorkFileName), CurveRecordSize);
   BuildWorkFile(p);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
   if (!p.cycle.ChartExists[p.options.CurrentChart]) return false;
 
   if (c.CurveCount <= LettersPerPage) {

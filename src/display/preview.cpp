@@ -50,24 +50,21 @@ void GraphicsStart(Program& p) {
     throw ProgramExit{1};
   }
   p.platform.frontend().Present(p.platform);
-  if (g.MaxY() == 199)
-    p.display.LowResScreen = true;
-  else
-    p.display.HighResScreen = true;
+  p.display.Resolution = g.MaxY() == 199 ? GraphicsResolution::Low : GraphicsResolution::High;
 }
 
 void ShowPage(Program& p) {
   p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
   DrawChart(p, ScreenDevice);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
 }
 
 void PrintPage(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write("\x1B@");
   printer.Flush();
-  if (p.display.HighResScreen)
+  if (p.display.HighResScreen())
     ScreenHardcopy480(p, 2, 'D');
   else
     ScreenHardcopy200(p, 5, 'D');

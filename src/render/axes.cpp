@@ -46,8 +46,8 @@ void DrawTitles(Program& p, char device) {
     Graphics& g = p.platform.graphics;
     int rowFactor = RowFactor(p);
     g.SetTextStyle(GraphicsFont::Bitmap8x8, TextDirection::Horizontal, 1);
-    int first = (p.display.LowResScreen ? 4 : 8) * rowFactor;
-    int second = (p.display.LowResScreen ? 12 : 16) * rowFactor;
+    int first = (p.display.LowResScreen() ? 4 : 8) * rowFactor;
+    int second = (p.display.LowResScreen() ? 12 : 16) * rowFactor;
     g.OutTextXY(154, first, p.chart.ChartTitle1.view());
     g.OutTextXY(154, second, p.chart.ChartTitle2.view());
     g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, 4);
@@ -92,7 +92,7 @@ void DrawVerticalAxisOnScreen(Program& p, int j, int n) {
   float high = p.chart.ScaleHigh[n];
   float range = high - low;
   int ax = ScreenAxisX(j);
-  if (p.display.HighResScreen) SetScreenColour(p, p.settings.CurveColour[j], "curve");
+  if (p.display.HighResScreen()) SetScreenColour(p, p.settings.CurveColour[j], "curve");
   g.Line(ax, p.render.FrameTop, ax, p.render.FrameBottom);
   g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Vertical, 4);
   g.OutTextXY(ax - 13, p.render.FrameTop - 20, ScaleText(high, 8));
@@ -100,13 +100,13 @@ void DrawVerticalAxisOnScreen(Program& p, int j, int n) {
     int y = ScreenTickY(p, i);
     g.MoveTo(ax, y);
     g.LineRel(-2, 0);
-    if (IsIntermediateTick(i) && p.display.HighResScreen) {
+    if (IsIntermediateTick(i) && p.display.HighResScreen()) {
       std::string text = ScaleText(low + static_cast<long double>(range) * TickFactor(i), 8);
       if (i == 3 || i == 7) g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Vertical, 4);
       g.OutTextXY(ax - 13, y - 20, text);
     } else if (i == LetterTick) {
-      g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.display.LowResScreen ? 4 : 5);
-      g.OutTextXY(ax - 12, y - (p.display.LowResScreen ? 6 : 8), std::string(1, p.chart.ActiveLetters[j]));
+      g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.display.LowResScreen() ? 4 : 5);
+      g.OutTextXY(ax - 12, y - (p.display.LowResScreen() ? 6 : 8), std::string(1, p.chart.ActiveLetters[j]));
     }
   }
   g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Vertical, 4);

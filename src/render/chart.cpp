@@ -159,7 +159,7 @@ bool CellOccupied(const Program& p, int lx, int ly, int size) {
   for (int a = 1; a <= size; ++a)
     for (int b = 1; b <= size; ++b) {
       int colour = g.GetPixel(lx + a, ly + b) & 0xFF;
-      if (p.display.LowResScreen) {
+      if (p.display.LowResScreen()) {
         if (colour != 0) return true;
       } else {
         for (int c = 1; c <= 5; ++c)
@@ -184,11 +184,11 @@ void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
   }
   std::string letter(1, p.chart.ActiveLetters[k]);
   if (device == ScreenDevice) {
-    int size = p.display.HighResScreen ? 12 : 8;
+    int size = p.display.HighResScreen() ? 12 : 8;
     const long lastX = ScreenSheetRight - 1 - size;
     int lx = static_cast<int>(std::clamp<long>(point.px + 3, 0, lastX));
-    int ly = static_cast<int>(point.py) - (p.display.LowResScreen ? 5 : 8);
-    g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.display.HighResScreen ? 5 : 4);
+    int ly = static_cast<int>(point.py) - (p.display.LowResScreen() ? 5 : 8);
+    g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, p.display.HighResScreen() ? 5 : 4);
     if (ly <= 0 || ly >= g.MaxY()) return;
     int steps = 0;
     while (lx + LetterStep <= lastX && CellOccupied(p, lx, ly, size)) {
@@ -210,7 +210,7 @@ void DrawEndLetter(Program& p, char device, int k, CurvePoint point) {
 }
 
 void DrawCurve(Program& p, char device, int k) {
-  if (device == ScreenDevice && p.display.HighResScreen) SetScreenColour(p, p.settings.CurveColour[k], "curve");
+  if (device == ScreenDevice && p.display.HighResScreen()) SetScreenColour(p, p.settings.CurveColour[k], "curve");
   int n = CurveNumber(p, k);
   bool hasData = CurveHasData(n);
   if (hasData) ReadCurveRecord(p, n);
@@ -262,7 +262,7 @@ void PlotChart(Program& p) {
   p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
   DrawChart(p, PlotterDevice);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
   p.render.PlotterFile->Close();
   p.render.PlotterFile.reset();
 }

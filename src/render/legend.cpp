@@ -12,7 +12,7 @@ constexpr std::string_view LegendDash = " - ";
 
 void DrawLegendOnScreen(Program& p) {
   Graphics& g = p.platform.graphics;
-  bool lowRes = p.display.LowResScreen;
+  bool lowRes = p.display.LowResScreen();
   if (lowRes) g.SetTextStyle(GraphicsFont::SmallStroked, TextDirection::Horizontal, 3);
   int row = lowRes ? 152 : 412;
   for (int k = 1; k <= p.chart.ActiveCount; ++k) {

@@ -9,12 +9,12 @@ namespace {
 
 void DrawSheetFrameOnScreen(Program& p) {
   Graphics& g = p.platform.graphics;
-  if (p.display.HighResScreen) SetScreenBackground(p, p.settings.BackgroundColour);
+  if (p.display.HighResScreen()) SetScreenBackground(p, p.settings.BackgroundColour);
   SetScreenColour(p, p.settings.DrawingColour, "drawing");
   g.Rectangle(0, 0, ScreenSheetRight, g.MaxY());
   int rowFactor = RowFactor(p);
   p.render.FrameTop = static_cast<int16_t>(21 * rowFactor);
-  p.render.FrameBottom = static_cast<int16_t>(150 * rowFactor + (p.display.HighResScreen ? 90 : 0));
+  p.render.FrameBottom = static_cast<int16_t>(150 * rowFactor + (p.display.HighResScreen() ? 90 : 0));
   g.Rectangle(155, p.render.FrameTop, 595, p.render.FrameBottom);
 }
 
