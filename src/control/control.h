@@ -21,4 +21,11 @@ void TitleScreen(Program& p);
 void OptionsForm(Program& p, uint8_t& formKey, bool unattended);
 void ChartProcessingCycle(Program& p);
 
+// An entry of the options form or the chart form is refused: its item gets the invalid mark and
+// the form is not accepted.
+inline void MarkInvalid(Program& p, int item) {
+  p.forms.ItemInvalid[item] = true;
+  p.cycle.FormValid = false;
+}
+
 }  // namespace cv

@@ -1,8 +1,6 @@
 #pragma once
-// Curve data files: the record kinds, the text-to-data-file conversion, the work-file builder
-// and the scale form.
-
-#include <string>
+// Curve data files: the data file and the work file, the text-to-data-file conversion and the
+// work-file builder.
 
 #include "program/program.h"
 
@@ -24,11 +22,5 @@ enum class BuilderMode : char { Load = 'L', Save = 'E' };
 void RunWorkFileBuilder(Program& p, BuilderMode mode);
 inline void BuildWorkFile(Program& p) { RunWorkFileBuilder(p, BuilderMode::Load); }
 inline void SaveChartHeader(Program& p) { RunWorkFileBuilder(p, BuilderMode::Save); }
-
-// The scale form: prepares and paints the chart form (screen 1).
-void ShowScaleForm(Program& p);
-// The 8-character texts of a low and a high scale value.
-std::string ScaleLowText(float v);
-std::string ScaleHighText(float v);
 
 }  // namespace cv

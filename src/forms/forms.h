@@ -28,11 +28,24 @@ inline constexpr WindowRect FullScreenWindow{1, 1, ScreenRows, ScreenCols};
 
 // Status line texts 1..50 (entries 7 to 50 are empty).
 std::string_view StatusMessageText(int n);
+// The texts of StatusMessage.
+struct StatusText {
+  enum : uint8_t {
+    InvalidEntries = 1,  // the marked entries are refused
+    TitleScreen = 2,
+    OptionsForm = 3,
+    ChartForm = 4,
+    Printer = 5,  // the printer has a problem
+    ConversionForm = 6,
+  };
+};
 
 // Screen definitions and value tables.
 void ResetFormState(Program& p);
 void LoadScreen(Program& p);
 void BlankNonPositiveValues(Program& p);
+// Writes `text` over characters 1.. of a value text, which keeps its length.
+void OverwriteText(ShortString<80>& value, std::string_view text);
 
 // Painting.
 void PaintForm(Program& p);

@@ -170,6 +170,11 @@ void LoadScreen(Program& p) {
   ColourItems(p);
 }
 
+void OverwriteText(ShortString<80>& value, std::string_view text) {
+  for (size_t k = 0; k < text.size() && static_cast<int>(k) < value.length(); ++k)
+    value[static_cast<int>(k) + 1] = text[k];
+}
+
 void ClampActiveRange(Program& p) {
   FormsState& f = p.forms;
   if (f.FirstItem == 0 || f.FirstItem > f.ItemCount) f.FirstItem = 1;

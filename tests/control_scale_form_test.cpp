@@ -1,10 +1,10 @@
-// The scale form: taking a chart up, page counts, the form's value tables and the display items
-// of curves the chart does not have.
+// Showing the chart form: taking a chart up, page counts, the form's value tables and the display
+// items of curves the chart does not have; the 8-character scale texts it shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "curvedata/curvedata.h"
+#include "control/chart_form.h"
 #include "curvedata_bytes.h"
 #include "forms_fixture.h"
 
@@ -40,7 +40,7 @@ std::string ChartFile(int curves) {
   return file;
 }
 
-class CurveDataScaleForm : public FormsTest {
+class ControlScaleForm : public FormsTest {
  protected:
   void Prepare(int curves) {
     Use({ChartScreen()});
@@ -54,7 +54,7 @@ class CurveDataScaleForm : public FormsTest {
   }
 };
 
-TEST_F(CurveDataScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDisplayItems) {
+TEST_F(ControlScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDisplayItems) {
   Prepare(3);
   ASSERT_EQ(Run([&](Program& p) {
               Open(p);
@@ -93,7 +93,7 @@ TEST_F(CurveDataScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDispla
             0);
 }
 
-TEST_F(CurveDataScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters) {
+TEST_F(ControlScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters) {
   Prepare(10);
   ASSERT_EQ(Run([&](Program& p) {
               Open(p);
@@ -115,7 +115,7 @@ TEST_F(CurveDataScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters)
             0);
 }
 
-TEST_F(CurveDataScaleForm, AChangedChartGetsTheDefaultLettersBack) {
+TEST_F(ControlScaleForm, AChangedChartGetsTheDefaultLettersBack) {
   Prepare(6);
   ASSERT_EQ(Run([&](Program& p) {
               Open(p);
@@ -132,7 +132,7 @@ TEST_F(CurveDataScaleForm, AChangedChartGetsTheDefaultLettersBack) {
             0);
 }
 
-TEST_F(CurveDataScaleForm, AnAbsentChartLeavesTheFormUntouched) {
+TEST_F(ControlScaleForm, AnAbsentChartLeavesTheFormUntouched) {
   Prepare(2);
   ASSERT_EQ(Run([&](Program& p) {
               Open(p);
@@ -148,7 +148,7 @@ TEST_F(CurveDataScaleForm, AnAbsentChartLeavesTheFormUntouched) {
             0);
 }
 
-TEST_F(CurveDataScaleForm, EarlyChartsAreNotPaintedAndKeepTheScreenPending) {
+TEST_F(ControlScaleForm, EarlyChartsAreNotPaintedAndKeepTheScreenPending) {
   Prepare(1);
   ASSERT_EQ(Run([&](Program& p) {
               Open(p);
@@ -157,6 +157,46 @@ TEST_F(CurveDataScaleForm, EarlyChartsAreNotPaintedAndKeepTheScreenPending) {
               EXPECT_TRUE(p.forms.ScreenPending);
             }),
             0);
+}
+
+struct ScaleCase {
+  float value;
+  const char* low;
+  const char* high;
+};
+
+TEST(ControlScaleText, EightCharactersWithDecimalsBySize) {
+  const ScaleCase cases[] = {
+      {0.0f, "0.000000", "    0.00"},
+      {3.5f, "3.500000", "3.500000"},
+      {250.0f, "250.0000", "250.0000"},
+      {123456.0f, "123456.0", "123456.0"},
+      {-12.5f, "  -12.50", "  -12.50"},
+      {-20000.0f, "  -20000", "-20000.00"},
+      {12345678.0f, "12345678", "12345678"},
+      {50000000.0f, "50000000", "50000000"},
+      {12.25f, "12.25000", "12.25000"},
+      {1000.0f, "1000.000", "1000.000"},
+      {10000.0f, "10000.00", "10000.00"},
+      {1000000.0f, " 1000000", " 1000000"},
+      {0.125f, "0.125000", "0.125000"},
+      {-9999.0f, "-9999.00", "-9999.00"},
+      // The single -9999.99 is compared with the class limit in single precision, so it keeps
+      // its two decimals (in extended precision it would lie just below the limit).
+      {-9999.99f, "-9999.99", "-9999.99"},
+      {99999.99f, "99999.99", "99999.99"},
+  };
+  for (const ScaleCase& c : cases) {
+    EXPECT_EQ(ScaleLowText(c.value), std::string(c.low).substr(0, 8)) << c.value;
+    EXPECT_EQ(ScaleHighText(c.value), std::string(c.high).substr(0, 8)) << c.value;
+  }
+}
+
+TEST(ControlScaleText, HalvesRoundAwayFromZero) {
+  // Exact binary halves: 2^-7 at 6 decimals, 100 + 1/32 at 4, -1/8 at 2.
+  EXPECT_EQ(ScaleLowText(0.0078125f), "0.007813");
+  EXPECT_EQ(ScaleHighText(100.03125f), "100.0313");
+  EXPECT_EQ(ScaleLowText(-0.125f), "   -0.13");
 }
 
 }  // namespace
