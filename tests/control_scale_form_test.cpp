@@ -7,23 +7,25 @@
 #include "control/chart_form.h"
 #include "curvedata_bytes.h"
 #include "forms_fixture.h"
+#include "layout/screens.h"
 
 namespace cv::test {
 namespace {
 
-// Screen 1 as the chart form has it: two titles, per curve i the low field 3i, the high field
-// 3i + 1 and the label 3i + 2, then the letters of the two pages.
+// Screen 1 with the chart form's items in their order: two titles, per curve the low field, the
+// high field and the label, then the letters of the two pages.
 ScreenSpec ChartScreen() {
   ScreenSpec s;
-  s.number = 1;
-  s.items = {{'c', 2, 10, 55, 1}, {'c', 3, 10, 55, 2}};
+  s.number = ChartScreenNumber;
+  s.items = {{'c', 2, 10, 55, ChartText::Title1}, {'c', 3, 10, 55, ChartText::Title2}};
   for (int i = 1; i <= 10; ++i) {
     int row = 5 + i;
-    s.items.push_back({'c', row, 5, 8, 2 * i + 1});
-    s.items.push_back({'c', row, 15, 8, 2 * i + 2});
+    s.items.push_back({'c', row, 5, 8, ChartText::Low(i)});
+    s.items.push_back({'c', row, 15, 8, ChartText::High(i)});
     s.items.push_back({'#', row, 25, 33, i});
   }
-  for (int k = 0; k < 10; ++k) s.items.push_back({'c', 20 + k / 5, 10 + 3 * (k % 5), 1, 23 + k});
+  for (int page = 1; page <= 2; ++page)
+    for (int k = 1; k <= 5; ++k) s.items.push_back({'c', 19 + page, 7 + 3 * k, 1, ChartText::Letter(page, k)});
   return s;
 }
 
@@ -31,9 +33,10 @@ std::string ChartFile(int curves) {
   std::string file = DirectoryBytes({{1, 2, 1 + curves, 1}}) + CellsBytes({1, 2});
   std::string header = HeaderBytes("TITULO", "SUB", 2, curves, {}, "", "");
   for (int i = 0; i < curves; ++i) {
-    PutSingle(header, 114 + 4 * static_cast<size_t>(i), 0.0f);
-    PutSingle(header, 154 + 4 * static_cast<size_t>(i), 250.0f + static_cast<float>(i));
-    PutChars(header, 194 + 55 * static_cast<size_t>(i), "CURVA " + std::to_string(i + 1), 55);
+    PutSingle(header, ScaleLowOffset + 4 * static_cast<size_t>(i), 0.0f);
+    PutSingle(header, ScaleHighOffset + 4 * static_cast<size_t>(i), 250.0f + static_cast<float>(i));
+    PutChars(header, CurveNameOffset + CurveNameLength * static_cast<size_t>(i), "CURVA " + std::to_string(i + 1),
+             CurveNameLength);
   }
   file += header;
   for (int i = 0; i < curves; ++i) file += CellsBytes({static_cast<float>(i), 1});
@@ -67,26 +70,26 @@ TEST_F(ControlScaleForm, ThreeCurvesFillPageOneAndTurnTheOtherScalesIntoDisplayI
               EXPECT_TRUE(p.files.EraseWorkFileAtExit);
               EXPECT_EQ(std::filesystem::file_size("CURVADOR.WRK"), 4 * RecordBytes);
               const FormsState& f = p.forms;
-              EXPECT_EQ(f.TextValue[1], Pad("TITULO", 80));
-              EXPECT_EQ(f.TextValue[3], Pad("0.000000", 80));
-              EXPECT_EQ(f.TextValue[4], Pad("250.0000", 80));
-              EXPECT_EQ(f.TextValue[8], Pad("252.0000", 80));
-              EXPECT_EQ(f.TextValue[9], std::string(80, ' '));
+              EXPECT_EQ(f.TextValue[ChartText::Title1], Pad("TITULO", 80));
+              EXPECT_EQ(f.TextValue[ChartText::Low(1)], Pad("0.000000", 80));
+              EXPECT_EQ(f.TextValue[ChartText::High(1)], Pad("250.0000", 80));
+              EXPECT_EQ(f.TextValue[ChartText::High(3)], Pad("252.0000", 80));
+              EXPECT_EQ(f.TextValue[ChartText::Low(4)], std::string(80, ' '));
               EXPECT_EQ(f.LabelText[2], Pad("CURVA 2", 80));
-              EXPECT_EQ(f.TextValue[23][1], 'A');
-              EXPECT_EQ(f.TextValue[25][1], 'C');
-              EXPECT_EQ(f.TextValue[26][1], ' ');
-              EXPECT_EQ(f.TextValue[28][1], ' ');
-              EXPECT_EQ(f.ScreenNumber, 1);
-              EXPECT_EQ(f.StatusMessage, 4);
+              EXPECT_EQ(f.TextValue[ChartText::Letter(1, 1)][1], 'A');
+              EXPECT_EQ(f.TextValue[ChartText::Letter(1, 3)][1], 'C');
+              EXPECT_EQ(f.TextValue[ChartText::Letter(1, 4)][1], ' ');
+              EXPECT_EQ(f.TextValue[ChartText::Letter(2, 1)][1], ' ');
+              EXPECT_EQ(f.ScreenNumber, ChartScreenNumber);
+              EXPECT_EQ(f.StatusMessage, StatusText::ChartForm);
               EXPECT_EQ(f.CurrentItem, 0);  // after a build the form starts at its first item
               // Painted at once (CycleCount 3): the screen is loaded and the kinds changed after.
               EXPECT_FALSE(f.ScreenPending);
               for (int i = 1; i <= 10; ++i) {
                 ItemKind expected = i <= 3 ? ItemKind::Text : ItemKind::Label;
-                EXPECT_EQ(f.ItemKind[3 * i], expected) << i;
-                EXPECT_EQ(f.ItemKind[3 * i + 1], expected) << i;
-                EXPECT_EQ(f.ItemKind[3 * i + 2], ItemKind::Label) << i;
+                EXPECT_EQ(f.ItemKind[ChartItem::Low(i)], expected) << i;
+                EXPECT_EQ(f.ItemKind[ChartItem::High(i)], expected) << i;
+                EXPECT_EQ(f.ItemKind[ChartItem::Label(i)], ItemKind::Label) << i;
               }
               EXPECT_EQ(ScreenText(p, 6, 5, 8), "0.000000");
             }),
@@ -100,17 +103,20 @@ TEST_F(ControlScaleForm, TenCurvesFillBothPagesAndReturningStartsOnTheLetters) {
               ShowScaleForm(p);
               EXPECT_EQ(p.chart.PageCount1, 5);
               EXPECT_EQ(p.chart.PageCount2, 5);
-              EXPECT_EQ(p.forms.TextValue[32][1], 'J');
-              for (int item = 3; item <= 31; ++item)
-                EXPECT_EQ(p.forms.ItemKind[item], item % 3 == 2 ? ItemKind::Label : ItemKind::Text) << item;
+              EXPECT_EQ(p.forms.TextValue[ChartText::Letter(2, 5)][1], 'J');
+              for (int i = 1; i <= 10; ++i) {
+                EXPECT_EQ(p.forms.ItemKind[ChartItem::Low(i)], ItemKind::Text) << i;
+                EXPECT_EQ(p.forms.ItemKind[ChartItem::High(i)], ItemKind::Text) << i;
+                EXPECT_EQ(p.forms.ItemKind[ChartItem::Label(i)], ItemKind::Label) << i;
+              }
               // Back from a preview: no build, letters as the cycle stored them.
               p.chart.PageLetters1 = "BA   ";
               p.chart.PageCount1 = 2;
               ShowScaleForm(p);
-              EXPECT_EQ(p.forms.CurrentItem, 33);
-              EXPECT_EQ(p.forms.TextValue[23][1], 'B');
-              EXPECT_EQ(p.forms.TextValue[24][1], 'A');
-              EXPECT_EQ(p.forms.TextValue[25][1], ' ');
+              EXPECT_EQ(p.forms.CurrentItem, ChartItem::Letter(1, 1));
+              EXPECT_EQ(p.forms.TextValue[ChartText::Letter(1, 1)][1], 'B');
+              EXPECT_EQ(p.forms.TextValue[ChartText::Letter(1, 2)][1], 'A');
+              EXPECT_EQ(p.forms.TextValue[ChartText::Letter(1, 3)][1], ' ');
             }),
             0);
 }
@@ -127,7 +133,7 @@ TEST_F(ControlScaleForm, AChangedChartGetsTheDefaultLettersBack) {
               ShowScaleForm(p);
               EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("ABCDE"));
               EXPECT_EQ(p.chart.PageLetters2, FixedText<5>("FGHIJ"));
-              EXPECT_EQ(p.forms.TextValue[1], Pad("MEU TITULO", 80));
+              EXPECT_EQ(p.forms.TextValue[ChartText::Title1], Pad("MEU TITULO", 80));
             }),
             0);
 }
@@ -138,12 +144,12 @@ TEST_F(ControlScaleForm, AnAbsentChartLeavesTheFormUntouched) {
               Open(p);
               p.options.CurrentChart = 5;
               p.forms.ScreenNumber = 3;
-              p.forms.TextValue[1] = "KEEP";
+              p.forms.TextValue[ChartText::Title1] = "KEEP";
               ShowScaleForm(p);
               EXPECT_FALSE(p.cycle.ChartExists[5]);
               EXPECT_TRUE(p.cycle.ChartFormFresh);
               EXPECT_EQ(p.forms.ScreenNumber, 3);
-              EXPECT_EQ(p.forms.TextValue[1], "KEEP");
+              EXPECT_EQ(p.forms.TextValue[ChartText::Title1], "KEEP");
             }),
             0);
 }

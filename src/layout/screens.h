@@ -46,8 +46,9 @@ struct ChartText {
 
 // ---- Screen 2: the title screen -----------------------------------------------------------------
 inline constexpr uint8_t TitleScreenNumber = 2;
+// Items 1..7 colour the banner.
 struct TitleItem {
-  enum : int { FirstBanner = 1, LastBanner = 7, DocumentCode = 8 };  // the banner's coloured areas
+  enum : int { DocumentCode = 8 };
 };
 struct TitleLabel {
   enum : int { DocumentCode = 1 };
