@@ -1,5 +1,5 @@
 // Minimal updates of a terminal from video memory.
-#include "platform/terminal/screen_writer.h"
+#include "frontends/terminal/screen_writer.h"
 
 #include <algorithm>
 

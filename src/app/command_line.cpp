@@ -1,13 +1,8 @@
 // Command-line options and the choice of front-end.
-#include "platform/frontends.h"
+#include "app/command_line.h"
 
 #include <charconv>
-#include <cstdio>
-#include <exception>
-
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/run_error.h"
+#include <chrono>
 
 namespace cv {
 namespace {
@@ -116,93 +111,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
 FrontendKind ChooseFrontend(const FrontendOptions& options, bool stdinIsTerminal, bool stdoutIsTerminal) {
   if (options.frontend != FrontendKind::Automatic) return options.frontend;
   return stdinIsTerminal && stdoutIsTerminal ? FrontendKind::Terminal : FrontendKind::Headless;
-}
-
-std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, std::string& error) {
-  if (options.keys.empty()) {
-    error = "the headless front-end needs a key script (--keys=FILE)";
-    return nullptr;
-  }
-  auto script = ReadWholeFile(options.keys);
-  if (!script) {
-    error = "cannot read the key script " + options.keys;
-    return nullptr;
-  }
-  std::string why;
-  auto keys = ParseKeyScript(*script, why);
-  if (!keys) {
-    error = "key script " + options.keys + ": " + why;
-    return nullptr;
-  }
-  return HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
-}
-
-std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions& options, std::string& error) {
-  switch (kind) {
-    case FrontendKind::Automatic:
-    case FrontendKind::Headless:
-      return MakeHeadlessFrontend(options, error);
-    case FrontendKind::Terminal:
-#ifdef CURVADOR_HAVE_TERMINAL
-      return MakeTerminalFrontend(options, error);
-#else
-      error = "the terminal front-end is not available in this build";
-      return nullptr;
-#endif
-    case FrontendKind::Window:
-#ifdef CURVADOR_HAVE_WINDOW
-      return MakeWindowFrontend(options, error);
-#else
-      error = "the window front-end is not available in this build";
-      return nullptr;
-#endif
-  }
-  return nullptr;
-}
-
-namespace {
-int ReportRunError(Platform& platform, int code, const char* detail) {
-  platform.frontend().RestoreTerminal();
-  std::fprintf(stderr, "Runtime error %d: %s\n", code, detail);
-  return code;
-}
-
-// Runs `body`, reporting how it stopped; the exit code (0 when it returns).
-int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramExit& e) {
-    return e.code;
-  } catch (const RuntimeErrorException& e) {
-    return ReportRunError(platform, e.code, e.what());
-  } catch (const std::exception& e) {
-    return ReportRunError(platform, RangeCheckError, e.what());
-  } catch (...) {
-    return ReportRunError(platform, RangeCheckError, "unexpected failure");
-  }
-  return 0;
-}
-}  // namespace
-
-int RunUntilExit(Platform& platform, const std::function<void()>& body) {
-  int code = ExitCodeOf(platform, body);
-  // The printer is closed while its failure can still be reported: after a normal end a printer
-  // command that fails (or does not end) is the run's error; after any other end the first
-  // report and its exit code stand.
-  if (code == 0) {
-    code = ExitCodeOf(platform, [&platform] { platform.ClosePrinter(); });
-  } else {
-    try {
-      platform.ClosePrinter();
-    } catch (...) {
-    }
-  }
-  try {
-    platform.frontend().Finish(platform, code);
-  } catch (...) {
-    platform.frontend().RestoreTerminal();
-  }
-  return code;
 }
 
 }  // namespace cv

@@ -1,5 +1,5 @@
 // Placement of the graphics screen in the terminal and the choice of picture protocol.
-#include "platform/terminal/graphics_view.h"
+#include "frontends/terminal/graphics_view.h"
 
 #include <algorithm>
 #include <cmath>

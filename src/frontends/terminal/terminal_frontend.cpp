@@ -1,5 +1,5 @@
 // The terminal front-end: modes, signals, input and output of the terminal.
-#include "platform/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/frontends.h"
 #include "platform/run_error.h"
 
 namespace cv::terminal {

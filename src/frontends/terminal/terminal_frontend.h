@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend_options.h"
 #include "platform/platform.h"
-#include "platform/terminal/graphics_view.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/screen_writer.h"
+#include "frontends/terminal/graphics_view.h"
+#include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/screen_writer.h"
 
 namespace cv::terminal {
 
@@ -63,3 +64,11 @@ class TerminalFrontend : public Frontend {
 };
 
 }  // namespace cv::terminal
+
+namespace cv {
+
+// The terminal front-end of the command line, on standard input and output; nothing with `error`
+// set when they are not a terminal.
+std::unique_ptr<Frontend> MakeTerminalFrontend(const FrontendOptions& options, std::string& error);
+
+}  // namespace cv

@@ -1,7 +1,8 @@
 // The command line of the platform layer and the choice of front-end.
 #include <gtest/gtest.h>
 
-#include "platform/frontends.h"
+#include "app/command_line.h"
+#include "app/frontends.h"
 #include "support/temp_dir.h"
 
 namespace cv {

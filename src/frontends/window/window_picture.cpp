@@ -1,12 +1,12 @@
 // The PC screen as a picture of colour numbers, and that picture in a window surface.
-#include "platform/window/window_picture.h"
+#include "frontends/window/window_picture.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "platform/png.h"
-#include "platform/window/glyphs.h"
+#include "frontends/window/glyphs.h"
 
 namespace cv::window {
 

@@ -1,5 +1,5 @@
 // Terminal key sequences to the program's key bytes.
-#include "platform/terminal/key_decoder.h"
+#include "frontends/terminal/key_decoder.h"
 
 #include <array>
 #include <optional>

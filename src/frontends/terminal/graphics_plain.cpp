@@ -1,5 +1,5 @@
 // Builds without libchafa: the graphics screen is a message.
-#include "platform/terminal/graphics_view.h"
+#include "frontends/terminal/graphics_view.h"
 
 namespace cv::terminal {
 

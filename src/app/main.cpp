@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/frontends.h"
+#include "app/run_until_exit.h"
 #include "control/control.h"
 #include "control/program.h"
-#include "platform/frontends.h"
 
 int main(int argc, char** argv) {
   using namespace cv;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/graphics_view.h"
+#include "frontends/terminal/graphics_view.h"
 
 namespace cv::terminal {
 namespace {

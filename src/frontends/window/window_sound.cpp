@@ -1,5 +1,5 @@
 // The speaker's tone through SDL audio.
-#include "platform/window/window_sound.h"
+#include "frontends/window/window_sound.h"
 
 #include <algorithm>
 

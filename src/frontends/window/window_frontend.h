@@ -15,10 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/frontend_options.h"
 #include "platform/platform.h"
-#include "platform/window/window_keys.h"
-#include "platform/window/window_picture.h"
-#include "platform/window/window_sound.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_picture.h"
+#include "frontends/window/window_sound.h"
 
 namespace cv::window {
 
@@ -83,3 +84,10 @@ class WindowFrontend : public Frontend {
 };
 
 }  // namespace cv::window
+
+namespace cv {
+
+// The window front-end of the command line; nothing with `error` set when no window opens.
+std::unique_ptr<Frontend> MakeWindowFrontend(const FrontendOptions& options, std::string& error);
+
+}  // namespace cv

@@ -1,11 +1,12 @@
 // Key scripts, the screen log and the pictures of the graphics screen.
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 
 #include <array>
 #include <cctype>
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
 
@@ -208,6 +209,25 @@ void HeadlessFrontend::Finish(Platform& p, int code) {
     std::fclose(log_);
     log_ = nullptr;
   }
+}
+
+std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, std::string& error) {
+  if (options.keys.empty()) {
+    error = "the headless front-end needs a key script (--keys=FILE)";
+    return nullptr;
+  }
+  auto script = ReadWholeFile(options.keys);
+  if (!script) {
+    error = "cannot read the key script " + options.keys;
+    return nullptr;
+  }
+  std::string why;
+  auto keys = ParseKeyScript(*script, why);
+  if (!keys) {
+    error = "key script " + options.keys + ": " + why;
+    return nullptr;
+  }
+  return HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
 }
 
 }  // namespace cv

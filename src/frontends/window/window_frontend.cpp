@@ -1,11 +1,10 @@
 // The window front-end: the SDL window, its events and its drawing.
-#include "platform/window/window_frontend.h"
+#include "frontends/window/window_frontend.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/frontends.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
 

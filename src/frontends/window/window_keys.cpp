@@ -1,5 +1,5 @@
 // SDL key and text events to the program's key bytes.
-#include "platform/window/window_keys.h"
+#include "frontends/window/window_keys.h"
 
 #include <cctype>
 #include <optional>

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frontend_options.h"
 #include "platform/platform.h"
 
 namespace cv {
@@ -75,5 +76,9 @@ class HeadlessFrontend : public Frontend {
   int waits_ = 0;
   bool finished_ = false;
 };
+
+// The headless front-end of the command line: reads and parses the key script (--keys), which it
+// needs, and creates the logs.
+std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, std::string& error);
 
 }  // namespace cv
