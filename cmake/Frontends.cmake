@@ -1,27 +1,35 @@
-# The front-ends, each in src/frontends/<name>/ and its own library curvador_frontend_<name> on
-# curvador_platform. The headless front-end is always built; the terminal and window front-ends
-# only when their libraries are found. Without one, --frontend=<name> answers "not available in
-# this build".
+# The front-ends, each in src/frontends/<name>/ and its own (object) library
+# curvador_frontend_<name> on curvador_platform. The headless front-end is always built and part
+# of the program; the terminal and window front-ends are built when their libraries are found,
+# as the modules curvador-terminal.so and curvador-window.so (cmake/Modules.cmake), which the
+# program loads only for --frontend=terminal or window: a headless run maps none of their
+# libraries. Without the module --frontend=<name> answers "not available in this build".
 #
 # Included from the top-level CMakeLists.txt after curvador_platform is defined and before the
-# program and the tests are linked; CURVADOR_FRONTEND_LIBRARIES names the optional ones built.
+# program and the tests are linked. CURVADOR_FRONTEND_LIBRARIES names the libraries of the
+# module front-ends built, which the tests link directly.
 
 set(CURVADOR_FRONTEND_LIBRARIES "")
 set(_frontends_dir ${CMAKE_SOURCE_DIR}/src/frontends)
 
-# curvador_add_frontend(<name> SOURCES <files...> [LIBRARIES <targets...>])
-# Whatever links curvador_frontend_<name> gets the definition CURVADOR_HAVE_<NAME>.
+# curvador_add_frontend(<name> SOURCES <files...> [LIBRARIES <targets...>] [MODULE])
+# Whatever links curvador_frontend_<name> gets the definition CURVADOR_HAVE_<NAME>. With MODULE
+# the objects also make the module curvador-<name>, with src/frontends/<name>/module.cpp as its
+# entry.
 function(curvador_add_frontend name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "curvador_add_frontend(${name}): no sources")
   endif()
   string(TOUPPER ${name} upper)
   set(target curvador_frontend_${name})
-  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(${target} OBJECT ${ARG_SOURCES})
   target_link_libraries(${target} PUBLIC curvador_platform ${ARG_LIBRARIES})
   target_compile_definitions(${target} INTERFACE CURVADOR_HAVE_${upper})
-  if(NOT name STREQUAL "headless")
+  if(ARG_MODULE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    curvador_add_module(${name} SOURCES ${_frontends_dir}/${name}/module.cpp OBJECTS ${target}
+                        LIBRARIES ${ARG_LIBRARIES})
     set(CURVADOR_FRONTEND_LIBRARIES ${CURVADOR_FRONTEND_LIBRARIES} ${target} PARENT_SCOPE)
   endif()
   message(STATUS "Front-end ${name}: built")
@@ -50,7 +58,7 @@ else()
   list(APPEND _terminal_sources ${_terminal_dir}/graphics_plain.cpp)
   message(STATUS "Terminal graphics: a message (libchafa not used)")
 endif()
-curvador_add_frontend(terminal SOURCES ${_terminal_sources} LIBRARIES ${_terminal_libraries})
+curvador_add_frontend(terminal MODULE SOURCES ${_terminal_sources} LIBRARIES ${_terminal_libraries})
 if(PkgConfig_FOUND)
   pkg_check_modules(VTERM IMPORTED_TARGET GLOBAL vterm)
 endif()
@@ -72,7 +80,7 @@ if(CURVADOR_WINDOW AND PkgConfig_FOUND)
 endif()
 if(CURVADOR_WINDOW AND SDL2_FOUND AND CURVADOR_WINDOW_GLYPHS)
   set(_window_dir ${_frontends_dir}/window)
-  curvador_add_frontend(window
+  curvador_add_frontend(window MODULE
     SOURCES ${_window_dir}/window_frontend.cpp ${_window_dir}/window_keys.cpp
             ${_window_dir}/window_picture.cpp ${_window_dir}/window_sound.cpp ${CURVADOR_WINDOW_GLYPHS}
     LIBRARIES PkgConfig::SDL2)

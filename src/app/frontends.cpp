@@ -1,15 +1,20 @@
-// The front-end of the kind the command line chose.
+// The front-end of the kind the command line chose: the headless one built in, the terminal and
+// window front-ends loaded as modules when asked for.
 #include "app/frontends.h"
 
 #include "frontends/headless/headless_frontend.h"
-#ifdef CURVADOR_HAVE_TERMINAL
-#include "frontends/terminal/terminal_frontend.h"
-#endif
-#ifdef CURVADOR_HAVE_WINDOW
-#include "frontends/window/window_frontend.h"
-#endif
+#include "platform/modules.h"
 
 namespace cv {
+namespace {
+
+std::unique_ptr<Frontend> MakeModuleFrontend(const std::string& name, const FrontendOptions& options,
+                                             std::string& error) {
+  FrontendFactory* make = LoadModule<FrontendFactory>(name, "the " + name + " front-end", error);
+  return make ? make(options, error) : nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions& options, std::string& error) {
   switch (kind) {
@@ -17,19 +22,9 @@ std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions&
     case FrontendKind::Headless:
       return MakeHeadlessFrontend(options, error);
     case FrontendKind::Terminal:
-#ifdef CURVADOR_HAVE_TERMINAL
-      return MakeTerminalFrontend(options, error);
-#else
-      error = "the terminal front-end is not available in this build";
-      return nullptr;
-#endif
+      return MakeModuleFrontend("terminal", options, error);
     case FrontendKind::Window:
-#ifdef CURVADOR_HAVE_WINDOW
-      return MakeWindowFrontend(options, error);
-#else
-      error = "the window front-end is not available in this build";
-      return nullptr;
-#endif
+      return MakeModuleFrontend("window", options, error);
   }
   return nullptr;
 }
