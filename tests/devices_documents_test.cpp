@@ -14,6 +14,7 @@
 
 #include "devices/document.h"
 #include "devices/document_files.h"
+#include "devices/pdf_join.h"
 #include "devices/printer.h"
 #include "support/raster.h"
 #include "support/temp_dir.h"
@@ -23,11 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small page: a black square 1 inch from the top left corner.
-Page Square(double width = 300, double height = 200) {
-  return Page{{width, height}, [](cairo_t* cr) {
+// A small page: a black half-inch square `left` points from the left edge, 1 inch from the top.
+Page Square(double width = 300, double height = 200, double left = 72) {
+  return Page{{width, height}, [left](cairo_t* cr) {
                 cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_rectangle(cr, 72, 72, 36, 36);
+                cairo_rectangle(cr, left, 72, 36, 36);
                 cairo_fill(cr);
               }};
 }
@@ -108,25 +109,45 @@ TEST(DevicesDocuments, TwoWritersOnOneNameTakeTwoFiles) {
 }
 
 TEST(DevicesDocuments, AMultiPagePdfIsCompleteOnDiskAfterEveryPage) {
-  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  if (!ToolPresent("pdfinfo") || !ToolPresent("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
   TempDir dir;
   std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((dir.path() / "out.pdf").string());
-  for (int page = 1; page <= 3; ++page) {
-    writer->AddPage(Square(300 + 100 * page, 200));
+  // Page k is 300 + 100k points wide with its square 72k points from the left.
+  for (int page = 1; page <= 4; ++page) {
+    writer->AddPage(Square(300 + 100 * page, 200, 72 * page));
     EXPECT_EQ(PdfPageCount(dir.path() / "out.pdf"), page);
     EXPECT_EQ(FilesIn(dir.path()), std::set<std::string>{"out.pdf"});  // no temporary left behind
   }
   writer->Finish();
+  for (int page = 1; page <= 4; ++page) {
+    SCOPED_TRACE(page);
+    const Raster r = Raster::OfPdfFile(dir.path() / "out.pdf", page, 72);
+    EXPECT_EQ(r.width(), 300 + 100 * page);
+    for (int square = 1; square <= 4; ++square) EXPECT_EQ(r.InkAt(72 * square + 18, 90), square == page) << square;
+  }
   // After the end of the document the next page begins another one.
   writer->AddPage(Square());
   writer->Finish();
-  EXPECT_EQ(PdfPageCount(dir.path() / "out.pdf"), 3);
+  EXPECT_EQ(PdfPageCount(dir.path() / "out.pdf"), 4);
   EXPECT_EQ(PdfPageCount(dir.path() / "out-001.pdf"), 1);
-  if (!ToolPresent("pdftoppm")) return;
-  const Raster third = Raster::OfPdfFile(dir.path() / "out.pdf", 3, 72);
-  EXPECT_EQ(third.width(), 600);
-  EXPECT_TRUE(third.InkAt(90, 90));
-  EXPECT_FALSE(third.InkAt(60, 90));
+}
+
+TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
+  PdfJoiner joiner;
+  EXPECT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
+  const std::string one = joiner.Document();
+  for (const std::string& other : {std::string("not a PDF"), std::string("%PDF-1.4\nstartxref\n999999\n%%EOF"),
+                                   RenderDocument({Square(), Square()}, DocumentFormat::Pdf, 0),
+                                   RenderDocument({Square()}, DocumentFormat::Pdf, 0).substr(0, 400)})
+    EXPECT_FALSE(joiner.AddPage(other));
+  EXPECT_EQ(joiner.pages(), 1);
+  EXPECT_EQ(joiner.Document(), one);
+  EXPECT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
+  EXPECT_EQ(joiner.pages(), 2);
+  if (!ToolPresent("pdfinfo")) return;
+  TempDir dir;
+  WriteBytes(dir.path() / "joined.pdf", joiner.Document());
+  EXPECT_EQ(PdfPageCount(dir.path() / "joined.pdf"), 2);
 }
 
 TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {

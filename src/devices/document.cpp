@@ -53,6 +53,8 @@ std::string RenderPdf(const std::vector<Page>& pages) {
   Surface surface(
       cairo_pdf_surface_create_for_stream(AppendBytes, &out, pages.front().size.width, pages.front().size.height));
   Check(cairo_surface_status(surface.s), "PDF");
+  // PDF 1.4 keeps every object plain and the cross-reference table a table: pages can be joined.
+  cairo_pdf_surface_restrict_to_version(surface.s, CAIRO_PDF_VERSION_1_4);
   cairo_pdf_surface_set_metadata(surface.s, CAIRO_PDF_METADATA_CREATOR, "Curvador");
   {
     Context cr(surface.s);
@@ -136,8 +138,11 @@ DocumentWriter::~DocumentWriter() = default;
 
 void DocumentWriter::AddPage(const Page& page) {
   if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
+    // The page is drawn once and joined to the earlier ones; a PDF the joiner does not take is
+    // drawn again whole, with every page.
     pdfPages_.push_back(page);
-    sink_->Update(RenderPdf(pdfPages_));
+    if (joinable_ && !joiner_.AddPage(RenderPdf({page}))) joinable_ = false;
+    sink_->Update(joinable_ ? joiner_.Document() : RenderPdf(pdfPages_));
   } else {
     sink_->Update(RenderDocument({page}, options_.format, options_.pngDotsPerInch));
     sink_->Close();
@@ -148,6 +153,8 @@ void DocumentWriter::AddPage(const Page& page) {
 void DocumentWriter::Finish() {
   if (pdfPages_.empty()) return;
   pdfPages_.clear();
+  joiner_ = PdfJoiner();
+  joinable_ = true;
   sink_->Close();
 }
 

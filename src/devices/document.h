@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/pdf_join.h"
+
 namespace cv {
 
 // A document could not be written. `err` is the errno value of the failure, 0 when it has none
@@ -72,8 +74,9 @@ struct DocumentOptions {
 };
 
 // Draws pages into documents. AddPage returns when the page is in the sink complete: a PDF is
-// drawn again with every page it holds and handed over whole, so that what the sink holds is
-// always a complete document; PNG and SVG pages are one document each.
+// handed over whole with every page it holds (each page drawn once and joined to the earlier
+// ones), so that what the sink holds is always a complete document; PNG and SVG pages are one
+// document each.
 class DocumentWriter : public PageSink {
  public:
   DocumentWriter(std::unique_ptr<DocumentSink> sink, DocumentOptions options);
@@ -87,6 +90,8 @@ class DocumentWriter : public PageSink {
   std::unique_ptr<DocumentSink> sink_;
   DocumentOptions options_;
   std::vector<Page> pdfPages_;  // the pages of the PDF being written
+  PdfJoiner joiner_;
+  bool joinable_ = true;
   int pagesWritten_ = 0;
 };
 
