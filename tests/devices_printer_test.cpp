@@ -98,6 +98,8 @@ TEST(DevicesPrinter, BitImageDotsStandWhereTheStreamPutsThem) {
        {{tof, 0}, {tof, 12}, {tof, 24}}},
       {"ESC ^: the ninth pin", Esc('^', {1, 2, 0}) + std::string("\x80\x00\x00\x80", 4), {{tof, 0}, {tof + 24, 6}}},
       {"ESC @ brings back 1/6 inch", Esc('A', {8}) + Esc('@') + "\n" + Image('L', {0x80}), {{tof + 36, 0}}},
+      {"tab lists: ESC D sets tabs, ESC B and ESC b (with its channel) are read to their 0",
+       Esc('D', {3, 0}) + Esc('B', {1, 2, 0}) + Esc('b', {0, '\n', 0}) + "\t" + Image('L', {0x80}), {{tof, 216}}},
       {"ESC $ and ESC \\ place the head", Esc('$', {10, 0}) + Image('L', {0x80}) + Esc('\\', {4, 0}) + Image('L', {0x80}),
        {{tof, 120}, {tof, 150}}},
   };
@@ -278,6 +280,26 @@ TEST(DevicesPrinter, TheHardcopyOfTheProgramPutsEachInkPixelWhereItsBandAndRowSa
   const Dot yellow = dotsOf(pixels[4])[0];
   const Raster r = Raster::OfPage(pages[0], 300);
   EXPECT_FALSE(r.AnyInk(DotX(yellow.column) - 2, DotY(yellow.row) - 2, DotX(yellow.column) + 2, DotY(yellow.row) + 2));
+}
+
+TEST(DevicesPrinter, ADiagnosticLineStandsAboveTheHardcopyThatFollowsIt) {
+  // The line of a chart with too many points (text, CR, LF) comes before the printout's reset;
+  // the first band then follows one line of 1/6 inch and one band feed of 8/72 inch lower.
+  Harness h("", false);
+  Program& p = h.program();
+  p.platform.graphics.Start(VideoAdapter::Vga);
+  p.files.HighResScreen = true;
+  p.platform.graphics.PutPixel(639, 0, 15);
+  p.platform.printer().Write("Npontos:1600\r\n");
+  PrintPage(p);
+  p.platform.printer().Flush();
+  std::vector<Page> pages = Print(h.PrinterBytes());
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectDotsExactly(pages[0], {{PrinterTopOfForm + 36 + 24, 120}, {PrinterTopOfForm + 36 + 24, 126}});
+  const Raster r = Raster::OfPage(pages[0], 200);
+  const double top = PrinterTopOfForm * PtDown, left = PrinterLineLeft * PtAcross;
+  EXPECT_TRUE(r.AnyInk(left + 11 * 7.2, top, left + 12 * 7.2, top + 7));
+  EXPECT_FALSE(r.AnyInk(left + 12 * 7.2 + 0.5, top, 720, top + 9));
 }
 
 TEST(DevicesPrinter, NoStreamBreaksThePrinter) {

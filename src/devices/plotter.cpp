@@ -160,7 +160,6 @@ struct VirtualPlotter::Interpreter {
 
   // ---- drawing ----
 
-  Vec P1() const { return {static_cast<double>(sheet.p1x), static_cast<double>(sheet.p1y)}; }
   Vec Span() const {
     return {static_cast<double>(sheet.p2x - sheet.p1x), static_cast<double>(sheet.p2y - sheet.p1y)};
   }
@@ -198,10 +197,10 @@ struct VirtualPlotter::Interpreter {
   }
 
   static double Held(double v) { return std::clamp(v, -CoordinateLimit, CoordinateLimit); }
+  static Vec Held(Vec v) { return {Held(v.x), Held(v.y)}; }
 
   void MoveTo(double x, double y) {
-    Vec to = relative ? pen + Vec{x, y} : Vec{x, y};
-    to = {Held(to.x), Held(to.y)};
+    const Vec to = Held(relative ? pen + Vec{x, y} : Vec{x, y});
     if (penDown && penNumber > 0) LineTo(to);
     pen = to;
     returnPoint = pen;
@@ -238,11 +237,11 @@ struct VirtualPlotter::Interpreter {
       case '\r': pen = returnPoint; return;
       case '\n': {
         const Vec down = -2 * charSize.y * Up();
-        pen = pen + down;
-        returnPoint = returnPoint + down;
+        pen = Held(pen + down);
+        returnPoint = Held(returnPoint + down);
         return;
       }
-      case '\b': pen = pen - cell * direction; return;
+      case '\b': pen = Held(pen - cell * direction); return;
       default: break;
     }
     if (c < 32) return;
@@ -272,7 +271,7 @@ struct VirtualPlotter::Interpreter {
       }
       EndStroke();
     }
-    pen = pen + cell * direction;
+    pen = Held(pen + cell * direction);
   }
 
   // ---- commands ----

@@ -34,7 +34,7 @@
 namespace cv {
 
 inline constexpr double PlotterUnitsPerMillimetre = 40;
-inline constexpr size_t MaxPlotPoints = size_t{1} << 22;
+inline constexpr size_t MaxPlotPoints = size_t{1} << 20;  // a chart has a few thousand
 
 // A sheet size of the plotter: the paper (landscape) and the plotting area on it, centred, in
 // plotter units from 0,0 at its lower left; P1 and P2 as IN sets them.

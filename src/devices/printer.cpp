@@ -84,6 +84,10 @@ void VirtualPrinter::Take(uint8_t b) {
       TakeBitImageByte(b);
       return;
     case State::TabList:
+      if (parameterCount_ < 0) {  // the channel of ESC "b" comes before its list
+        parameterCount_ = 0;
+        return;
+      }
       if (b == 0 || ++parameterCount_ >= MaxTabs) state_ = State::Text;
       if (b != 0 && command_ == 'D') {
         const int tab = b * CharacterWidth;
@@ -125,7 +129,7 @@ void VirtualPrinter::StartEscape(uint8_t command) {
   state_ = State::Text;
   if (command == 'D' || command == 'B' || command == 'b') {
     if (command == 'D') tabCount_ = 0;
-    parameterCount_ = 0;
+    parameterCount_ = command == 'b' ? -1 : 0;
     state_ = State::TabList;
     return;
   }
