@@ -125,7 +125,8 @@ TEST_F(CurveDataBuilder, XRangeStartValuesAndTheUsersRange) {
   p.options.XToText = "10.00";
   p.options.XFrom = 1.0f;
   Load(1);
-  EXPECT_EQ(p.chart.DataXLow, 99999.99f);  // no x value below the start value
+  // The search starts from the largest single, so x values all above 99999.99 give their own low.
+  EXPECT_EQ(p.chart.DataXLow, 100000.0f);
   EXPECT_EQ(p.chart.DataXHigh, 123456.0f);
   EXPECT_EQ(p.options.XFrom, 1.0f);
   EXPECT_EQ(p.options.XFromText, " 0.00");

@@ -137,8 +137,9 @@ TEST(CurveDataScaleText, EightCharactersWithDecimalsBySize) {
       {1000000.0f, " 1000000", " 1000000"},
       {0.125f, "0.125000", "0.125000"},
       {-9999.0f, "-9999.00", "-9999.00"},
-      // The single -9999.99 lies just below -9999.99 compared in extended precision.
-      {-9999.99f, "  -10000", "-9999.99"},
+      // The single -9999.99 is compared with the class limit in single precision, so it keeps
+      // its two decimals (in extended precision it would lie just below the limit).
+      {-9999.99f, "-9999.99", "-9999.99"},
       {99999.99f, "99999.99", "99999.99"},
   };
   for (const ScaleCase& c : cases) {

@@ -1,5 +1,6 @@
 // The chart processing cycle: the chart form with titles, scales and page letters, then the
 // preview (ENTER) or the save of the chart header (F7), until ESC.
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -97,7 +98,8 @@ void TakeScales(Program& p) {
       if (!high) MarkInvalid(p, HighItem(i));
     }
     if (!low || !high) continue;
-    if (*low > *high) {
+    // A span beyond the single range would make every tick value of the axis infinite.
+    if (*low > *high || !std::isfinite(*high - *low)) {
       MarkInvalid(p, LowItem(i));
       MarkInvalid(p, HighItem(i));
     } else {

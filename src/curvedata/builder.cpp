@@ -10,8 +10,9 @@
 namespace cv {
 namespace {
 
-constexpr float StartXLow = 99999.99f;
-constexpr float StartXHigh = -99999.9f;
+// From the largest single, so that the range is the data's whatever its values.
+constexpr float StartXLow = LargestSingle;
+constexpr float StartXHigh = -LargestSingle;
 
 std::string ChartWhat(int chart, const std::string& field) {
   return "chart " + std::to_string(chart) + " " + field;
@@ -42,14 +43,15 @@ void ResetDefaultLetters(ChartDefinition& c) {
   c.PageLetters2 = "FGHIJ";
 }
 
-// The x range of the options form follows the data while the user left it at its defaults.
+// The x range of the options form follows the data while the user left it at its defaults; a
+// chart without points has no range to give.
 void TakeDataXRange(Program& p) {
   Options& o = p.options;
-  if (!(o.XFromText == " 0.00" && o.XToText == "99.99")) return;
+  if (!(o.XFromText == " 0.00" && o.XToText == "99.99") || p.chart.ChartPointCount < 1) return;
   o.XFrom = p.chart.DataXLow;
   o.XTo = p.chart.DataXHigh;
-  o.XFromText = FormatFixed(o.XFrom, 5, 2).substr(0, 5);
-  o.XToText = FormatFixed(o.XTo, 5, 2).substr(0, 5);
+  o.XFromText = FormatFixedCut(o.XFrom, 5, 2);
+  o.XToText = FormatFixedCut(o.XTo, 5, 2);
 }
 
 // Each chart shows its own titles, except a line the user typed since the file was opened.

@@ -355,8 +355,9 @@ CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
   CurveSummary curve;
   curve.name = SkipToData(s, k);
   ReadColumn(s, k, p.buffers.CurveBuffer);
-  curve.low = 1e20f;
-  curve.high = -1e20f;
+  // From the largest single, so that the scale is the data's range whatever its values.
+  curve.low = LargestSingle;
+  curve.high = -LargestSingle;
   OrdinateRecord values{p.buffers.CurveBuffer};
   for (int j = 1; j <= s.pointCount; ++j) {
     float y = values.y(j);

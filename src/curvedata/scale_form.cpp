@@ -1,5 +1,6 @@
 // The scale form: takes a chart up (loads it and builds the work file) and fills the chart form
 // (screen 1) with titles, 8-character scale texts, curve labels and page letters.
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,11 @@ int DecimalsBySize(long double v) {
   return 0;
 }
 
-std::string ScaleText(long double v, int decimals) {
-  return FormatFixed(v, ScaleTextWidth, decimals).substr(0, ScaleTextWidth);
+std::string ScaleText(long double v, int decimals) { return FormatFixedCut(v, ScaleTextWidth, decimals); }
+
+// A value other than zero whose text has no digit but zeros.
+bool ShowsZero(float value, std::string_view text) {
+  return value != 0 && std::isfinite(value) && text.find_first_of("123456789") == std::string_view::npos;
 }
 
 // Writes `text` over characters 1.. of a value text, which keeps its length.
@@ -94,18 +98,21 @@ void FillChartForm(Program& p, bool builtNow) {
 
 }  // namespace
 
+// The class limits are compared in single precision, the precision of the scale: a typed
+// -9999.99 is the single -9999.990234375 and keeps its two decimals. A value whose text shows
+// zero is shown as zero is, so that the text reads back to a value with the same text.
 std::string ScaleLowText(float value) {
-  long double v = value;
-  int decimals = v < -9999.99L ? 0 : 2;
-  if (v >= 0 && v < 10000000) decimals = DecimalsBySize(v);
-  return ScaleText(v, decimals);
+  int decimals = value < -9999.99f ? 0 : 2;
+  if (value >= 0 && value < 10000000) decimals = DecimalsBySize(value);
+  std::string text = ScaleText(value, decimals);
+  return ShowsZero(value, text) ? ScaleLowText(0) : text;
 }
 
 std::string ScaleHighText(float value) {
-  long double v = value;
-  int decimals = v > 99999.99L ? 0 : 2;
-  if (v > 0 && v < 10000000) decimals = DecimalsBySize(v);
-  return ScaleText(v, decimals);
+  int decimals = value > 99999.99f ? 0 : 2;
+  if (value > 0 && value < 10000000) decimals = DecimalsBySize(value);
+  std::string text = ScaleText(value, decimals);
+  return ShowsZero(value, text) ? ScaleHighText(0) : text;
 }
 
 void ShowScaleForm(Program& p) {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <string>
+#include <utility>
 
 #include "platform/run_error.h"
 #include "platform/types.h"
@@ -21,6 +22,75 @@ long ToLong(long double v, const char* what) {
 }
 
 bool IsBlank(char c) { return c == ' '; }
+
+// The text of a real without its leading blanks when the whole text is one: optional sign,
+// digits, optional "." with or without digits after it, optional exponent. A point alone is no
+// number.
+std::optional<std::string> RealText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  size_t start = i;
+  auto skipDigits = [&] {
+    size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissaDigits = skipDigits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissaDigits += skipDigits();
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (skipDigits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  return std::string(text.substr(start));
+}
+
+// The exact decimal digits of a magnitude above 0 from its first non-zero digit, and the power
+// of ten of that digit.
+std::pair<std::string, int> ExactDigits(long double magnitude) {
+  // 100 decimals hold every single and every long double of the sizes that need an exponent.
+  std::string exact = FormatFixed(magnitude, 0, 100);
+  size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1);
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return {"0", 0};
+  return {digits.substr(first), static_cast<int>(point) - 1 - static_cast<int>(first)};
+}
+
+// "d.dddEn" with as many digits as fit `width`, right-aligned, the last digit rounded half away
+// from zero or (with `cut`) cut; stars when not even "dEn" fits.
+std::string ExponentText(long double v, int width, bool cut) {
+  const auto [exact, exactExponent] = ExactDigits(std::fabs(v));
+  for (int count = width; count >= 1; --count) {
+    std::string digits = exact.substr(0, static_cast<size_t>(count));
+    digits.resize(static_cast<size_t>(count), '0');
+    int exponent = exactExponent;
+    if (!cut && static_cast<size_t>(count) < exact.size() && exact[static_cast<size_t>(count)] >= '5') {
+      int i = count - 1;
+      while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+      }
+    }
+    std::string text = std::signbit(v) ? "-" : "";
+    text += digits.substr(0, 1);
+    if (count > 1) text += "." + digits.substr(1);
+    text += "E" + std::to_string(exponent);
+    if (static_cast<int>(text.size()) <= width)
+      return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+  }
+  return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+}
 
 }  // namespace
 
@@ -60,10 +130,23 @@ std::string FormatFixed(long double v, int width, int decimals) {
   }
   std::string text = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
   if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
-  if (negative) text.insert(text.begin(), '-');
+  // Zero is shown as zero: no sign for -0 or for a negative value that rounds to it.
+  if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(text.begin(), '-');
   if (static_cast<int>(text.size()) < width)
     text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;
+}
+
+std::string FormatFixedCut(long double v, int width, int decimals) {
+  std::string text = FormatFixed(v, width, decimals);
+  size_t whole = std::min(text.find('.'), text.size());
+  if (whole <= static_cast<size_t>(width)) return text.substr(0, static_cast<size_t>(width));
+  // Cutting would drop digits of the whole part: an exponent keeps the size of the value. A
+  // single is not rounded to a text beyond the largest single, which would read as no number.
+  std::string rounded = ExponentText(v, width, false);
+  bool single = std::fabs(v) <= LargestSingle;
+  if (single && !ParseSingle(rounded)) return ExponentText(v, width, true);
+  return rounded;
 }
 
 std::string FormatInteger(long long v, int width) {
@@ -111,38 +194,21 @@ std::optional<long> ParseInteger(std::string_view text) {
 }
 
 std::optional<long double> ParseReal(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t mantissaDigits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++mantissaDigits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    size_t fractionDigits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++fractionDigits;
-    if (fractionDigits == 0) return std::nullopt;
-    mantissaDigits += fractionDigits;
-  }
-  if (mantissaDigits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exponentDigits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  std::string number(text.substr(start));
-  long double v = std::strtold(number.c_str(), nullptr);
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  long double v = std::strtold(number->c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
 std::optional<float> ParseSingle(std::string_view text) {
-  auto v = ParseReal(text);
-  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(*v);
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
+  // largest single is that single, one past the rounding limit is no number.
+  float v = std::strtof(number->c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 Real48 Real48::FromValue(long double v) {

@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace cv {
+
+inline constexpr float LargestSingle = std::numeric_limits<float>::max();
 
 // Truncation toward zero, and rounding half away from zero, of an extended value.
 // Results that do not fit 32 bits stop the program with run-time error 201.
@@ -18,8 +21,13 @@ long Round(long double v);
 
 // The value in fixed-point notation with `decimals` digits after the point (none and no point
 // when decimals is 0), halves rounded away from zero, right-aligned with leading blanks in at
-// least `width` columns. A longer result is not cut.
+// least `width` columns. A longer result is not cut. A value that rounds to zero has no sign.
 std::string FormatFixed(long double v, int width, int decimals);
+
+// FormatFixed cut to its first `width` characters, as long as that keeps the whole part; a value
+// whose whole part does not fit is written as "d.dddEn" with as many digits as fit, rounded the
+// same way (a single is not rounded beyond the largest single: its digits are then cut).
+std::string FormatFixedCut(long double v, int width, int decimals);
 
 // An integer right-aligned with leading blanks in at least `width` columns.
 std::string FormatInteger(long long v, int width);
@@ -28,10 +36,11 @@ std::string FormatInteger(long long v, int width);
 // skipped; nothing may follow the number. Returns nothing when the text is not a number.
 // Integers: optional sign, then decimal digits or "$" and hexadecimal digits, held in 32 bits.
 std::optional<long> ParseInteger(std::string_view text);
-// Reals: optional sign, digits, optional "." and digits, optional exponent (E or e, optional
-// sign, digits). The value must be finite.
+// Reals: optional sign, digits, optional "." with or without digits after it, optional exponent
+// (E or e, optional sign, digits); at least one digit before the exponent. The value must be
+// finite.
 std::optional<long double> ParseReal(std::string_view text);
-// A real that must also fit single precision (rounded to it).
+// A real rounded to single precision; nothing when it rounds beyond the largest single.
 std::optional<float> ParseSingle(std::string_view text);
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the

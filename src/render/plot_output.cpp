@@ -39,11 +39,7 @@ float RoundToSingle(long double v) {
   return static_cast<float>(v);
 }
 
-std::string ScaleText(long double value, int width) {
-  std::string text = FormatFixed(value, width, 2);
-  if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
-  return text;
-}
+std::string ScaleText(long double value, int width) { return FormatFixedCut(value, width, 2); }
 
 std::string LabelCommand(std::string_view text) {
   std::string command = "LB";

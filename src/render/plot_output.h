@@ -33,7 +33,8 @@ std::string_view SetPlotY(Program& p, long y);
 // infinity.
 float RoundToSingle(long double v);
 
-// A scale value with 2 decimals right-aligned in `width` columns, cut to `width` characters.
+// A scale value with 2 decimals right-aligned in `width` columns, cut to `width` characters
+// (FormatFixedCut: a whole part too long for them is written with an exponent).
 std::string ScaleText(long double value, int width);
 
 // "LB", the text unchanged, then the terminator.
