@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "frontends/headless/headless_frontend.h"
 #include "program/program.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"
