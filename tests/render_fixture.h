@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
+#include "program/program.h"
 
 namespace cv::rendertest {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program/program.h"
 #include "layout/resources.h"
+#include "program/program.h"
 
 namespace cv {
 

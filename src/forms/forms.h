@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program/program.h"
 #include "forms/keys.h"
+#include "program/program.h"
 
 namespace cv {
 

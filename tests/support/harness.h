@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "frontends/headless/headless_frontend.h"
-#include "program/program.h"
 #include "platform/platform.h"
+#include "program/program.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"
 
