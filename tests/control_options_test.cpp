@@ -97,6 +97,7 @@ TEST_P(ControlOptionsFirstPass, TestsEachEntry) {
   EXPECT_EQ(p.cycle.FormValid, c.marked.empty());
   EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? StatusText::OptionsForm : StatusText::InvalidEntries);
   EXPECT_TRUE(p.files.DataFileOpen);
+  EXPECT_TRUE(p.files.DataFile.IsOpen());
   EXPECT_EQ(p.options.DataFileName.str(), "DADOS.CVD" + std::string(23, ' '));
 }
 
@@ -169,6 +170,7 @@ TEST(ControlOptions, EmptyDataFileNameKeepsTheFormOpen) {
   EXPECT_EQ(p.forms.StatusMessage, StatusText::InvalidEntries);
   EXPECT_TRUE(p.forms.StatusDirty);
   EXPECT_FALSE(p.files.DataFileOpen);
+  EXPECT_FALSE(p.files.DataFile.IsOpen());
 }
 
 TEST(ControlOptions, EmptyDataFileNameShowsTheMarkAndStatusOnTheNextEdit) {

@@ -123,7 +123,8 @@ TEST_F(DisplayPreview, BatchWithLettersOnBothPagesPrintsBothPages) {
     EXPECT_EQ(page.count, 980) << "the 480-line layout, repeat 2, double density";
   }
   EXPECT_TRUE(p().display.PrinterUsed);
-  EXPECT_EQ(p().display.Resolution, GraphicsResolution::High);
+  EXPECT_TRUE(p().display.HighResScreen());
+  EXPECT_FALSE(p().display.LowResScreen());
   EXPECT_EQ(p().chart.ActiveLetters[1], 'B') << "page 2 was drawn last";
   EXPECT_EQ(p().cycle.FormKey, 27);
   EXPECT_EQ(h->frontend().waits(), 0) << "batch mode waits for no key";
@@ -154,7 +155,8 @@ TEST_F(DisplayPreview, PagesPrintedOnTheScreenKinds) {
     ASSERT_TRUE(pages.has_value());
     ASSERT_EQ(pages->size(), 1u);
     EXPECT_EQ((*pages)[0].count, c.count);
-    EXPECT_EQ(p().display.Resolution, c.lowRes ? GraphicsResolution::Low : GraphicsResolution::High);
+    EXPECT_EQ(p().display.LowResScreen(), c.lowRes);
+    EXPECT_EQ(p().display.HighResScreen(), !c.lowRes);
   }
 }
 
@@ -263,6 +265,7 @@ TEST_F(DisplayPreview, NoGraphicsAdapterEndsWithExitCodeOneAndTheLibrarysText) {
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(h->frontend().keysLeft(), 1u);
   EXPECT_EQ(p().display.Resolution, GraphicsResolution::None);
+  EXPECT_FALSE(p().display.LowResScreen() || p().display.HighResScreen());
 }
 
 TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
