@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "forms/keys.h"
+#include "platform/keys.h"
 #include "platform/numbers.h"
 #include "render/plot_output.h"
 #include "render/render.h"
