@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "forms/forms.h"
+#include "platform/keys.h"
 #include "render/render.h"
 
 namespace cv {
@@ -54,6 +55,22 @@ void GraphicsStart(Program& p) {
     p.files.LowResScreen = true;
   else
     p.files.HighResScreen = true;
+}
+
+void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
+  const FixedText<5>* letters;
+  if (page == 1) {
+    p.chart.ActiveCount = p.chart.PageCount1;
+    letters = &p.chart.PageLetters1;
+    otherPage = 2;
+    switchKey = keys::PgDn;
+  } else {
+    p.chart.ActiveCount = p.chart.PageCount2;
+    letters = &p.chart.PageLetters2;
+    otherPage = 1;
+    switchKey = keys::PgUp;
+  }
+  for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
 }
 
 void ShowPage(Program& p) {

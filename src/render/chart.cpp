@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/keys.h"
 #include "platform/numbers.h"
 #include "render/plot_output.h"
 #include "render/render.h"
@@ -228,22 +227,6 @@ void DrawCurve(Program& p, char device, int k) {
 }
 
 }  // namespace
-
-void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
-  const FixedText<5>* letters;
-  if (page == 1) {
-    p.chart.ActiveCount = p.chart.PageCount1;
-    letters = &p.chart.PageLetters1;
-    otherPage = 2;
-    switchKey = keys::PgDn;
-  } else {
-    p.chart.ActiveCount = p.chart.PageCount2;
-    letters = &p.chart.PageLetters2;
-    otherPage = 1;
-    switchKey = keys::PgUp;
-  }
-  for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
-}
 
 void DrawChart(Program& p, char device) {
   p.render.PenText = std::string_view(&p.options.CurvePen[1], 1);

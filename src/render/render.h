@@ -8,7 +8,6 @@
 
 namespace cv {
 
-void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey);
 void DrawChart(Program& p, char device);
 void PlotChart(Program& p);
 
