@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "render/plot_output.h"
+#include "render/hpgl.h"
 #include "render/render.h"
 #include "render_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "forms/forms.h"
 #include "platform/keys.h"
 #include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv {
 
@@ -74,10 +75,8 @@ void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
 }
 
 void ShowPage(Program& p) {
-  p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
-  DrawChart(p, ScreenDevice);
-  p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  ScreenDevice screen(p);
+  DrawWorkFileChart(p, screen);
 }
 
 void PrintPage(Program& p) {
