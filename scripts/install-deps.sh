@@ -10,6 +10,8 @@ packages=(
   pkg-config           # finds the optional libraries below
   libgtest-dev         # unit and end-to-end tests
   zlib1g-dev           # PNG pictures of the graphics screen, font unpacking
+  libcairo2-dev        # the virtual printer's and plotter's pages as PDF, PNG and SVG
+  fonts-dejavu-core    # the virtual printer's draft face (DejaVu Sans Mono)
   libchafa-dev         # the graphics screen drawn inside a terminal
   libvterm-dev         # a terminal emulator in memory for testing the terminal front-end
   libsdl2-dev          # the window front-end
@@ -18,6 +20,8 @@ packages=(
   console-setup-linux  # VGA 8x8 console fonts for the graphics library's bitmap font
   xvfb                 # a virtual X display to test the window front-end without a screen
   xdotool              # types keys into that window in tests
+  poppler-utils        # pdfinfo, pdftoppm, pdftotext: the tests read the printed PDF pages
+  librsvg2-bin         # rsvg-convert: the tests turn the plotted SVG pages into pixels
 )
 
 if [ $# -gt 0 ]; then

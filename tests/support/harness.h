@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "control/program.h"
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/platform.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"

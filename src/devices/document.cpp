@@ -1,0 +1,161 @@
+// Pages drawn into PDF, PNG and SVG documents with cairo.
+#include "devices/document.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <utility>
+
+namespace cv {
+
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void Check(cairo_status_t status, const char* what) {
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw DeviceError(std::string(what) + ": " + cairo_status_to_string(status), 0);
+}
+
+// Paints the page white and draws it, leaving the context as it found it.
+void DrawPage(cairo_t* cr, const Page& page) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_save(cr);
+  if (page.draw) page.draw(cr);
+  cairo_restore(cr);
+}
+
+// A surface that is destroyed whatever happens.
+struct Surface {
+  cairo_surface_t* s;
+  explicit Surface(cairo_surface_t* surface) : s(surface) {}
+  ~Surface() { cairo_surface_destroy(s); }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+};
+struct Context {
+  cairo_t* cr;
+  explicit Context(cairo_surface_t* surface) : cr(cairo_create(surface)) {}
+  ~Context() { cairo_destroy(cr); }
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+};
+
+std::string RenderPdf(const std::vector<Page>& pages) {
+  std::string out;
+  Surface surface(
+      cairo_pdf_surface_create_for_stream(AppendBytes, &out, pages.front().size.width, pages.front().size.height));
+  Check(cairo_surface_status(surface.s), "PDF");
+  // PDF 1.4 keeps every object plain and the cross-reference table a table: pages can be joined.
+  cairo_pdf_surface_restrict_to_version(surface.s, CAIRO_PDF_VERSION_1_4);
+  cairo_pdf_surface_set_metadata(surface.s, CAIRO_PDF_METADATA_CREATOR, "Curvador");
+  {
+    Context cr(surface.s);
+    for (const Page& page : pages) {
+      cairo_pdf_surface_set_size(surface.s, page.size.width, page.size.height);
+      DrawPage(cr.cr, page);
+      cairo_show_page(cr.cr);
+    }
+    Check(cairo_status(cr.cr), "PDF");
+  }
+  cairo_surface_finish(surface.s);
+  Check(cairo_surface_status(surface.s), "PDF");
+  return out;
+}
+
+std::string RenderSvg(const Page& page) {
+  std::string out;
+  Surface surface(cairo_svg_surface_create_for_stream(AppendBytes, &out, page.size.width, page.size.height));
+  Check(cairo_surface_status(surface.s), "SVG");
+  cairo_svg_surface_set_document_unit(surface.s, CAIRO_SVG_UNIT_PT);
+  {
+    Context cr(surface.s);
+    DrawPage(cr.cr, page);
+    Check(cairo_status(cr.cr), "SVG");
+  }
+  cairo_surface_finish(surface.s);
+  Check(cairo_surface_status(surface.s), "SVG");
+  return out;
+}
+
+std::string RenderPng(const Page& page, double dotsPerInch) {
+  const double scale = dotsPerInch / PointsPerInch;
+  const int width = std::max(1, static_cast<int>(std::lround(page.size.width * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(page.size.height * scale)));
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  Check(cairo_surface_status(surface.s), "PNG");
+  {
+    Context cr(surface.s);
+    cairo_scale(cr.cr, scale, scale);
+    DrawPage(cr.cr, page);
+    Check(cairo_status(cr.cr), "PNG");
+  }
+  std::string out;
+  Check(cairo_surface_write_to_png_stream(surface.s, AppendBytes, &out), "PNG");
+  return out;
+}
+
+bool EndsWithNoCase(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = name[name.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<DocumentFormat> DocumentFormatOfName(std::string_view name) {
+  if (EndsWithNoCase(name, ".pdf")) return DocumentFormat::Pdf;
+  if (EndsWithNoCase(name, ".png")) return DocumentFormat::Png;
+  if (EndsWithNoCase(name, ".svg")) return DocumentFormat::Svg;
+  return std::nullopt;
+}
+
+std::string RenderDocument(const std::vector<Page>& pages, DocumentFormat format, double pngDotsPerInch) {
+  if (pages.empty()) throw DeviceError("a document without pages", 0);
+  switch (format) {
+    case DocumentFormat::Pdf: return RenderPdf(pages);
+    case DocumentFormat::Svg: return RenderSvg(pages.front());
+    case DocumentFormat::Png: return RenderPng(pages.front(), pngDotsPerInch);
+  }
+  return {};
+}
+
+DocumentWriter::DocumentWriter(std::unique_ptr<DocumentSink> sink, DocumentOptions options)
+    : sink_(std::move(sink)), options_(options) {}
+
+DocumentWriter::~DocumentWriter() = default;
+
+void DocumentWriter::AddPage(const Page& page) {
+  if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
+    // The page is drawn once and joined to the earlier ones; a PDF the joiner does not take is
+    // drawn again whole, with every page.
+    pdfPages_.push_back(page);
+    if (joinable_ && !joiner_.AddPage(RenderPdf({page}))) joinable_ = false;
+    sink_->Update(joinable_ ? joiner_.Document() : RenderPdf(pdfPages_));
+  } else {
+    sink_->Update(RenderDocument({page}, options_.format, options_.pngDotsPerInch));
+    sink_->Close();
+  }
+  ++pagesWritten_;
+}
+
+void DocumentWriter::Finish() {
+  if (pdfPages_.empty()) return;
+  pdfPages_.clear();
+  joiner_ = PdfJoiner();
+  joinable_ = true;
+  sink_->Close();
+}
+
+}  // namespace cv

@@ -1,0 +1,197 @@
+// Joining one-page PDFs of cairo: the objects of each page are renumbered and kept; a new page
+// tree, catalogue and cross-reference table are written behind them.
+#include "devices/pdf_join.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace cv {
+
+namespace {
+
+constexpr int PagesObject = 1, CatalogObject = 2, InfoObject = 3, FirstPageObject = 4;
+constexpr std::string_view Header = "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";
+constexpr long MaxObjects = 1 << 20;
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+bool IsDelimiter(char c) {
+  return IsSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+         c == '/' || c == '%';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void SkipSpaces(std::string_view s, size_t& at) {
+  while (at < s.size() && IsSpace(s[at])) ++at;
+}
+
+std::optional<long> Number(std::string_view s, size_t& at) {
+  SkipSpaces(s, at);
+  const size_t start = at;
+  long value = 0;
+  while (at < s.size() && IsDigit(s[at]) && at - start < 12) value = value * 10 + (s[at++] - '0');
+  if (at == start || (at < s.size() && IsDigit(s[at]))) return std::nullopt;
+  return value;
+}
+
+// "N G R" at `at`: the object number, with `at` moved behind the R.
+std::optional<long> Reference(std::string_view s, size_t& at) {
+  size_t p = at;
+  auto n = Number(s, p);
+  if (!n || p >= s.size() || !IsSpace(s[p])) return std::nullopt;
+  auto g = Number(s, p);
+  if (!g || p >= s.size() || !IsSpace(s[p])) return std::nullopt;
+  SkipSpaces(s, p);
+  if (p >= s.size() || s[p] != 'R' || (p + 1 < s.size() && !IsDelimiter(s[p + 1]))) return std::nullopt;
+  at = p + 1;
+  return n;
+}
+
+// The object a key refers to ("/Root 7 0 R"; "/Kids [ 2 0 R ]" with `bracket`).
+std::optional<long> ReferenceAfter(std::string_view text, std::string_view key, bool bracket = false) {
+  size_t at = text.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  at += key.size();
+  if (bracket) {
+    SkipSpaces(text, at);
+    if (at >= text.size() || text[at] != '[') return std::nullopt;
+    ++at;
+  }
+  return Reference(text, at);
+}
+
+// Where the stream's data begins (behind the keyword "stream"), or the end of a plain object.
+size_t DictionaryEnd(std::string_view object) {
+  for (size_t at = object.find("stream"); at != std::string_view::npos; at = object.find("stream", at + 1)) {
+    const bool before = at > 0 && (IsSpace(object[at - 1]) || object[at - 1] == '>');
+    const bool after = at + 6 < object.size() && (object[at + 6] == '\n' || object[at + 6] == '\r');
+    if (before && after) return at;
+  }
+  return object.size();
+}
+
+// `object` with its number and the references of its dictionary renumbered by `numbers`.
+std::optional<std::string> Renumbered(std::string_view object, long number, const std::map<long, long>& numbers) {
+  size_t at = 0;
+  auto own = Number(object, at);
+  auto generation = Number(object, at);
+  SkipSpaces(object, at);
+  if (!own || *own != number || !generation || object.substr(at, 3) != "obj") return std::nullopt;
+  std::string out = std::to_string(numbers.at(number)) + " 0 obj";
+  at += 3;
+  const size_t end = DictionaryEnd(object);
+  while (at < end) {
+    if (IsDigit(object[at]) && IsDelimiter(object[at - 1])) {
+      size_t p = at;
+      if (auto n = Reference(object, p)) {
+        auto to = numbers.find(*n);
+        if (to == numbers.end()) return std::nullopt;
+        out += std::to_string(to->second) + " 0 R";
+        at = p;
+        continue;
+      }
+      while (at < end && IsDigit(object[at])) out += object[at++];
+      continue;
+    }
+    out += object[at++];
+  }
+  out.append(object.substr(end));
+  return out;
+}
+
+}  // namespace
+
+bool PdfJoiner::AddPage(std::string_view pdf) {
+  const size_t startxref = pdf.rfind("startxref");
+  if (startxref == std::string_view::npos) return false;
+  size_t at = startxref + 9;
+  const auto xref = Number(pdf, at);
+  if (!xref || static_cast<size_t>(*xref) >= startxref || pdf.substr(static_cast<size_t>(*xref), 4) != "xref") return false;
+
+  // The cross-reference table: object number -> where it begins.
+  std::map<long, size_t> objectsAt;
+  at = static_cast<size_t>(*xref) + 4;
+  for (;;) {
+    SkipSpaces(pdf, at);
+    if (pdf.substr(at, 7) == "trailer") break;
+    auto first = Number(pdf, at), count = Number(pdf, at);
+    if (!first || !count || *first + *count > MaxObjects) return false;
+    for (long i = 0; i < *count; ++i) {
+      auto offset = Number(pdf, at), generation = Number(pdf, at);
+      SkipSpaces(pdf, at);
+      if (!offset || !generation || at >= pdf.size()) return false;
+      const char kind = pdf[at++];
+      if (kind == 'n' && static_cast<size_t>(*offset) < static_cast<size_t>(*xref))
+        objectsAt[*first + i] = static_cast<size_t>(*offset);
+      else if (kind != 'f')
+        return false;
+    }
+  }
+  const std::string_view trailer = pdf.substr(at, startxref - at);
+  const auto root = ReferenceAfter(trailer, "/Root");
+  const auto info = ReferenceAfter(trailer, "/Info");
+  if (!root || !objectsAt.count(*root)) return false;
+
+  // Each object runs up to the next one, the last one up to the table.
+  std::vector<std::pair<size_t, long>> order;
+  for (const auto& [number, offset] : objectsAt) order.push_back({offset, number});
+  std::sort(order.begin(), order.end());
+  std::map<long, std::string_view> objects;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const size_t end = i + 1 < order.size() ? order[i + 1].first : static_cast<size_t>(*xref);
+    objects[order[i].second] = pdf.substr(order[i].first, end - order[i].first);
+  }
+  const auto pages = ReferenceAfter(objects[*root], "/Pages");
+  if (!pages || !objects.count(*pages) || objects[*pages].find("/Count 1") == std::string_view::npos) return false;
+  const auto page = ReferenceAfter(objects[*pages], "/Kids", true);
+  if (!page || !objects.count(*page)) return false;
+
+  // The page's own objects follow those already kept; its page tree is the joined one.
+  std::map<long, long> numbers;
+  long next = FirstPageObject + static_cast<long>(offsets_.size());
+  for (const auto& [offset, number] : order)
+    if (number != *root && number != *pages && (!info || number != *info)) numbers[number] = next++;
+  numbers[*pages] = PagesObject;
+  std::string added;
+  std::vector<size_t> addedAt;
+  for (const auto& [offset, number] : order) {
+    if (number == *root || number == *pages || (info && number == *info)) continue;
+    auto text = Renumbered(objects[number], number, numbers);
+    if (!text) return false;
+    addedAt.push_back(body_.size() + added.size());
+    added += *text;
+    if (added.back() != '\n') added += '\n';
+  }
+  body_ += added;
+  offsets_.insert(offsets_.end(), addedAt.begin(), addedAt.end());
+  pageObjects_.push_back(static_cast<int>(numbers[*page]));
+  return true;
+}
+
+std::string PdfJoiner::Document() const {
+  std::string out(Header);
+  std::vector<size_t> at(FirstPageObject + offsets_.size(), 0);
+  for (size_t i = 0; i < offsets_.size(); ++i) at[FirstPageObject + i] = Header.size() + offsets_[i];
+  out += body_;
+  at[PagesObject] = out.size();
+  out += "1 0 obj\n<< /Type /Pages\n   /Kids [";
+  for (int page : pageObjects_) out += " " + std::to_string(page) + " 0 R";
+  out += " ]\n   /Count " + std::to_string(pageObjects_.size()) + "\n>>\nendobj\n";
+  at[CatalogObject] = out.size();
+  out += "2 0 obj\n<< /Type /Catalog\n   /Pages 1 0 R\n>>\nendobj\n";
+  at[InfoObject] = out.size();
+  out += "3 0 obj\n<< /Creator (Curvador)\n   /Producer (cairo)\n>>\nendobj\n";
+  const size_t xref = out.size();
+  out += "xref\n0 " + std::to_string(at.size()) + "\n0000000000 65535 f \n";
+  char entry[32];
+  for (size_t i = 1; i < at.size(); ++i) {
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at[i]);
+    out += entry;
+  }
+  out += "trailer\n<< /Size " + std::to_string(at.size()) + "\n   /Root 2 0 R\n   /Info 3 0 R\n>>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace cv

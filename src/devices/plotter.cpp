@@ -1,0 +1,516 @@
+// The virtual HP-GL pen plotter: the command stream read byte by byte into pen strokes, and the
+// sheet drawn from them.
+#include "devices/plotter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/fonts.h"
+
+namespace cv {
+
+const PlotterSheetSize PlotterA4{297, 210, 11040, 7721, 603, 521, 10603, 7721};
+const PlotterSheetSize PlotterA3{420, 297, 16158, 11040, 170, 602, 15370, 10602};
+
+const PenColour PenColours[8] = {
+    {0.00, 0.00, 0.00, "black"},   {0.85, 0.00, 0.00, "red"},     {0.00, 0.55, 0.00, "green"},
+    {0.00, 0.00, 0.85, "blue"},    {0.75, 0.00, 0.75, "magenta"}, {0.95, 0.50, 0.00, "orange"},
+    {0.00, 0.60, 0.70, "turquoise"}, {0.55, 0.30, 0.10, "brown"},
+};
+
+const PenColour& PenColourOf(int pen) { return PenColours[(std::max(pen, 1) - 1) % 8]; }
+
+namespace {
+
+constexpr uint8_t ETX = 3;
+constexpr uint8_t ESC = 27;
+constexpr double CoordinateLimit = 1e6;
+constexpr double SizeLimit = 1e4;  // centimetres or percent of P2 - P1
+constexpr size_t MaxNumberText = 32;
+constexpr size_t MaxEscapeParameters = 64;
+constexpr int MaxParameters = 4;
+// The body of a stroked capital is this many font units wide (a digit advances 20 with its
+// bearings): a character of width w takes w / BodyUnits per unit across.
+constexpr double BodyUnits = 16;
+
+constexpr int Mnemonic(char a, char b) { return (a << 8) | b; }
+
+bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+// Dash patterns of line types 1 to 6 in % of the pattern: drawn, gap, drawn, gap ...
+struct DashPattern {
+  int count;
+  double parts[6];
+};
+constexpr DashPattern DashPatterns[6] = {
+    {2, {0, 100}},
+    {2, {50, 50}},
+    {2, {70, 30}},
+    {4, {80, 10, 0, 10}},
+    {4, {70, 10, 10, 10}},
+    {6, {50, 10, 10, 10, 10, 10}},
+};
+
+struct Vec {
+  double x = 0, y = 0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+
+struct Stroke {
+  int pen;
+  int lineType;          // -1 solid, 0 dots at the points, 1 to 6 dashed
+  double patternLength;  // plotter units
+  std::vector<Vec> points;
+};
+
+struct SheetDrawing {
+  PlotterSheetSize sheet;
+  std::vector<Stroke> strokes;
+};
+
+void SetDash(cairo_t* cr, const Stroke& s, double scale) {
+  if (s.lineType < 1 || s.lineType > 6) {
+    cairo_set_dash(cr, nullptr, 0, 0);
+    return;
+  }
+  const DashPattern& p = DashPatterns[s.lineType - 1];
+  double dashes[6];
+  for (int i = 0; i < p.count; ++i) dashes[i] = p.parts[i] / 100 * s.patternLength * scale;
+  cairo_set_dash(cr, dashes, p.count, 0);
+}
+
+void DrawSheet(cairo_t* cr, const SheetDrawing& d) {
+  const double scale = PointsPerInch / MillimetresPerInch / PlotterUnitsPerMillimetre;
+  const double width = d.sheet.paperWidth / MillimetresPerInch * PointsPerInch;
+  const double height = d.sheet.paperHeight / MillimetresPerInch * PointsPerInch;
+  const double left = (width - d.sheet.limitX * scale) / 2;
+  const double bottom = (height - d.sheet.limitY * scale) / 2;
+  // Plotter units, y upwards, origin at the lower left of the plotting area.
+  cairo_translate(cr, left, height - bottom);
+  // The pen's centre stays inside the plotting area; its ink reaches half a pen beyond.
+  const double penWidth = PenWidthMillimetres * PlotterUnitsPerMillimetre * scale;
+  cairo_rectangle(cr, -penWidth / 2, penWidth / 2, d.sheet.limitX * scale + penWidth, -d.sheet.limitY * scale - penWidth);
+  cairo_clip(cr);
+  cairo_set_line_width(cr, penWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const Stroke& s : d.strokes) {
+    const PenColour& c = PenColourOf(s.pen);
+    cairo_set_source_rgb(cr, c.red, c.green, c.blue);
+    if (s.points.size() == 1 || s.lineType == 0) {
+      for (const Vec& p : s.points) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, p.x * scale, -p.y * scale, penWidth / 2, 0, 2 * M_PI);
+      }
+      cairo_fill(cr);
+      continue;
+    }
+    SetDash(cr, s, scale);
+    cairo_move_to(cr, s.points[0].x * scale, -s.points[0].y * scale);
+    for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr, s.points[i].x * scale, -s.points[i].y * scale);
+    cairo_stroke(cr);
+  }
+}
+
+}  // namespace
+
+struct VirtualPlotter::Interpreter {
+  enum class State { Idle, Mnemonic, Parameters, Label, Terminator, SkipText, Escape, EscapeCode, EscapeParameters };
+
+  PageSink& pages;
+  PlotterOptions options;
+  int sheets = 0;
+
+  PlotterSheetSize sheet = PlotterA4;
+  std::vector<Stroke> strokes;
+  size_t points = 0;
+  bool openStroke = false;
+
+  // Plotter state.
+  Vec pen;  // the pen's position
+  Vec returnPoint;  // where CR in a label goes back to
+  bool penDown = false;
+  int penNumber = 0;
+  bool relative = false;
+  int lineType = -1;
+  double patternPercent = 4;
+  Vec charSize;  // width, cap height in plotter units
+  Vec direction{1, 0};
+  double tickPlus = 0.5, tickMinus = 0.5;
+  uint8_t terminator = ETX;
+
+  // Reading the stream.
+  State state = State::Idle;
+  char first = 0;
+  int command = 0;
+  std::string number;
+  double parameters[MaxParameters] = {};
+  int parameterCount = 0;
+  bool haveX = false;
+  double pendingX = 0;
+  size_t escapeLength = 0;
+
+  Interpreter(PageSink& p, PlotterOptions o) : pages(p), options(o) { Initialise(); }
+
+  // ---- drawing ----
+
+  Vec Span() const {
+    return {static_cast<double>(sheet.p2x - sheet.p1x), static_cast<double>(sheet.p2y - sheet.p1y)};
+  }
+
+  void EndStroke() { openStroke = false; }
+
+  bool Room() const { return points < MaxPlotPoints; }
+
+  // Begins a stroke of the current pen at `at`.
+  void BeginStroke(Vec at, int type) {
+    if (penNumber <= 0 || !Room()) return;
+    const Vec span = Span();
+    const double diagonal = std::hypot(span.x, span.y);
+    strokes.push_back({penNumber, type, patternPercent / 100 * diagonal, {at}});
+    ++points;
+    openStroke = true;
+  }
+
+  void LineTo(Vec to) {
+    if (!openStroke) BeginStroke(pen, lineType);
+    if (!openStroke || !Room()) return;
+    strokes.back().points.push_back(to);
+    ++points;
+  }
+
+  // A solid line of the current pen from a to b, apart from any line being drawn.
+  void Segment(Vec a, Vec b) {
+    EndStroke();
+    BeginStroke(a, -1);
+    if (openStroke && Room()) {
+      strokes.back().points.push_back(b);
+      ++points;
+    }
+    EndStroke();
+  }
+
+  static double Held(double v) { return std::clamp(v, -CoordinateLimit, CoordinateLimit); }
+  static Vec Held(Vec v) { return {Held(v.x), Held(v.y)}; }
+
+  void MoveTo(double x, double y) {
+    const Vec to = Held(relative ? pen + Vec{x, y} : Vec{x, y});
+    if (penDown && penNumber > 0) LineTo(to);
+    pen = to;
+    returnPoint = pen;
+  }
+
+  void Lower() {
+    if (!penDown || !openStroke) {
+      EndStroke();
+      BeginStroke(pen, lineType);
+    }
+    penDown = true;
+  }
+
+  void Raise() {
+    penDown = false;
+    EndStroke();
+  }
+
+  void Tick(bool vertical) {
+    const Vec span = Span();
+    if (vertical)
+      Segment(pen + Vec{0, tickPlus / 100 * span.y}, pen - Vec{0, tickMinus / 100 * span.y});
+    else
+      Segment(pen + Vec{tickPlus / 100 * span.x, 0}, pen - Vec{tickMinus / 100 * span.x, 0});
+  }
+
+  // ---- labels ----
+
+  Vec Up() const { return {-direction.y, direction.x}; }
+
+  void LabelCharacter(uint8_t c) {
+    const double cell = 1.5 * charSize.x;
+    switch (c) {
+      case '\r': pen = returnPoint; return;
+      case '\n': {
+        const Vec down = -2 * charSize.y * Up();
+        pen = Held(pen + down);
+        returnPoint = Held(returnPoint + down);
+        return;
+      }
+      case '\b': pen = Held(pen - cell * direction); return;
+      default: break;
+    }
+    if (c < 32) return;
+    const StrokedGlyph& g = StrokedGlyphs[c];
+    if (g.present && penNumber > 0 && static_cast<size_t>(g.first) + g.count <= StrokedPointCount) {
+      const double centre = (g.left + g.right) / 2.0;
+      const double sx = charSize.x / BodyUnits;
+      const double sy = charSize.y / (StrokedBaseline - StrokedCapTop);
+      const Vec up = Up();
+      bool down = false;
+      for (size_t i = g.first; i < static_cast<size_t>(g.first) + g.count; ++i) {
+        const StrokePoint& pt = StrokedPoints[i];
+        if (pt.x == PenUpMark) {
+          down = false;
+          continue;
+        }
+        const double u = charSize.x / 2 + (pt.x - centre) * sx;
+        const double v = (StrokedBaseline - pt.y) * sy;
+        const Vec at = pen + u * direction + v * up;
+        if (down) {
+          LineTo(at);
+        } else {
+          EndStroke();
+          BeginStroke(at, -1);
+          down = true;
+        }
+      }
+      EndStroke();
+    }
+    pen = Held(pen + cell * direction);
+  }
+
+  // ---- commands ----
+
+  void Defaults() {
+    terminator = ETX;
+    const Vec span = Span();
+    charSize = {0.75 / 100 * span.x, 1.5 / 100 * span.y};
+    direction = {1, 0};
+    lineType = -1;
+    patternPercent = 4;
+    tickPlus = tickMinus = 0.5;
+    relative = false;
+    EndStroke();
+  }
+
+  void Initialise() {
+    Defaults();
+    penDown = false;
+  }
+
+  bool Inked() const { return !strokes.empty(); }
+
+  void FeedOut() {
+    EndStroke();
+    if (!Inked()) return;
+    auto drawing = std::make_shared<SheetDrawing>(SheetDrawing{sheet, std::move(strokes)});
+    strokes.clear();
+    points = 0;
+    const PageSize size{sheet.paperWidth / MillimetresPerInch * PointsPerInch,
+                        sheet.paperHeight / MillimetresPerInch * PointsPerInch};
+    ++sheets;
+    pages.AddPage(Page{size, [drawing](cairo_t* cr) { DrawSheet(cr, *drawing); }});
+  }
+
+  static bool IsCoordinateCommand(int c) {
+    return c == Mnemonic('P', 'A') || c == Mnemonic('P', 'R') || c == Mnemonic('P', 'U') || c == Mnemonic('P', 'D');
+  }
+
+  void BeginCommand(char a, char b) {
+    command = Mnemonic(a, b);
+    number.clear();
+    parameterCount = 0;
+    haveX = false;
+    state = State::Parameters;
+    switch (command) {
+      case Mnemonic('L', 'B'):
+        EndStroke();
+        returnPoint = pen;
+        state = State::Label;
+        return;
+      case Mnemonic('D', 'T'): state = State::Terminator; return;
+      case Mnemonic('B', 'L'):
+      case Mnemonic('W', 'D'): state = State::SkipText; return;
+      case Mnemonic('P', 'U'): Raise(); return;
+      case Mnemonic('P', 'D'): Lower(); return;
+      case Mnemonic('P', 'A'): relative = false; return;
+      case Mnemonic('P', 'R'): relative = true; return;
+      default: return;
+    }
+  }
+
+  void Parameter(double v) {
+    if (IsCoordinateCommand(command)) {
+      if (!haveX) {
+        pendingX = v;
+        haveX = true;
+      } else {
+        MoveTo(pendingX, v);
+        haveX = false;
+      }
+      return;
+    }
+    if (parameterCount < MaxParameters) parameters[parameterCount++] = v;
+  }
+
+  void FinishNumber() {
+    if (number.find_first_of("0123456789") != std::string::npos) Parameter(std::strtod(number.c_str(), nullptr));
+    number.clear();
+  }
+
+  double Size(int i) const { return std::clamp(parameters[i], -SizeLimit, SizeLimit); }
+
+  void EndCommand() {
+    const double* p = parameters;
+    const int n = parameterCount;
+    switch (command) {
+      case Mnemonic('I', 'N'):
+        if (options.sheetPerInitialise) FeedOut();
+        Initialise();
+        return;
+      case Mnemonic('D', 'F'): Defaults(); return;
+      case Mnemonic('P', 'S'):
+        if (n >= 1 && (p[0] == 0 || p[0] == 4)) {
+          sheet = p[0] == 0 ? PlotterA3 : PlotterA4;
+          Defaults();
+        }
+        return;
+      case Mnemonic('S', 'P'):
+        EndStroke();
+        penNumber = n >= 1 ? static_cast<int>(std::clamp(p[0], 0.0, 1e6)) : 0;
+        return;
+      case Mnemonic('L', 'T'):
+        EndStroke();
+        lineType = -1;
+        if (n >= 1) {
+          const int type = static_cast<int>(std::fabs(std::clamp(p[0], -100.0, 100.0)));
+          if (type <= 6) lineType = type;
+          if (n >= 2 && p[1] > 0 && p[1] <= 100) patternPercent = p[1];
+        }
+        return;
+      case Mnemonic('S', 'I'):
+        if (n >= 2)
+          charSize = {Size(0) * 10 * PlotterUnitsPerMillimetre, Size(1) * 10 * PlotterUnitsPerMillimetre};
+        else if (n == 0)
+          charSize = {0.75 / 100 * Span().x, 1.5 / 100 * Span().y};
+        return;
+      case Mnemonic('S', 'R'):
+        if (n >= 2)
+          charSize = {Size(0) / 100 * Span().x, Size(1) / 100 * Span().y};
+        else if (n == 0)
+          charSize = {0.75 / 100 * Span().x, 1.5 / 100 * Span().y};
+        return;
+      case Mnemonic('D', 'I'):
+      case Mnemonic('D', 'R'): {
+        Vec d{1, 0};
+        if (n >= 2) {
+          d = {Size(0), Size(1)};
+          if (command == Mnemonic('D', 'R')) d = {d.x * Span().x, d.y * Span().y};
+        }
+        const double length = std::hypot(d.x, d.y);
+        if (length > 0) direction = {d.x / length, d.y / length};
+        return;
+      }
+      case Mnemonic('T', 'L'):
+        tickPlus = n >= 1 ? std::clamp(p[0], -100.0, 100.0) : 0.5;
+        tickMinus = n >= 2 ? std::clamp(p[1], -100.0, 100.0) : n == 1 ? 0 : 0.5;
+        return;
+      case Mnemonic('X', 'T'): Tick(true); return;
+      case Mnemonic('Y', 'T'): Tick(false); return;
+      default: return;  // PU, PD, PA, PR moved as their points came; VS and the rest change nothing
+    }
+  }
+
+  void Take(uint8_t c) {
+    switch (state) {
+      case State::Idle:
+        if (IsLetter(c)) {
+          first = Upper(c);
+          state = State::Mnemonic;
+        } else if (c == ESC) {
+          state = State::Escape;
+        }
+        return;
+      case State::Mnemonic:
+        if (IsLetter(c)) {
+          BeginCommand(first, Upper(c));
+        } else {
+          state = State::Idle;
+          Take(c);
+        }
+        return;
+      case State::Parameters:
+        if ((c >= '0' && c <= '9') || c == '.') {
+          if (number.size() < MaxNumberText) number += static_cast<char>(c);
+        } else if (c == '+' || c == '-') {
+          FinishNumber();
+          number = static_cast<char>(c);
+        } else if (c == ';' || IsLetter(c) || c == ESC) {
+          FinishNumber();
+          EndCommand();
+          state = State::Idle;
+          if (c != ';') Take(c);
+        } else {
+          FinishNumber();  // a comma, a blank or anything else separates numbers
+        }
+        return;
+      case State::Label:
+        if (c == terminator)
+          state = State::Idle;
+        else
+          LabelCharacter(c);
+        return;
+      case State::Terminator:
+        if (c == ';') {
+          terminator = ETX;
+          state = State::Idle;
+        } else if (c == 0 || c == '\n' || c == ESC) {
+          state = State::Idle;
+          Take(c);
+        } else {
+          terminator = c;
+          state = State::Parameters;  // the ";" after it ends DT
+        }
+        return;
+      case State::SkipText:
+        if (c == terminator) state = State::Idle;
+        return;
+      case State::Escape:
+        state = c == '.' ? State::EscapeCode : State::Idle;
+        if (c != '.') Take(c);
+        return;
+      case State::EscapeCode:
+        escapeLength = 0;
+        state = State::EscapeParameters;
+        return;
+      case State::EscapeParameters:
+        // ESC "." and a letter, with numbers up to ":" where the command has any.
+        if (c == ':') {
+          state = State::Idle;
+          return;
+        }
+        if (((c >= '0' && c <= '9') || c == ';' || c == ',' || c == ' ') && ++escapeLength < MaxEscapeParameters) return;
+        state = State::Idle;
+        Take(c);
+        return;
+    }
+  }
+};
+
+VirtualPlotter::VirtualPlotter(PageSink& pages, PlotterOptions options)
+    : in_(std::make_unique<Interpreter>(pages, options)) {}
+
+VirtualPlotter::~VirtualPlotter() = default;
+
+void VirtualPlotter::Write(const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) in_->Take(bytes[i]);
+}
+
+void VirtualPlotter::Finish() {
+  if (in_->state == Interpreter::State::Parameters) {
+    in_->FinishNumber();
+    in_->EndCommand();
+    in_->state = Interpreter::State::Idle;
+  }
+  in_->FeedOut();
+  in_->pages.Finish();
+}
+
+int VirtualPlotter::sheetsPlotted() const { return in_->sheets; }
+
+}  // namespace cv

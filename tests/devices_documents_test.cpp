@@ -1,0 +1,220 @@
+// Documents of the virtual devices: the naming rule that never overwrites, PDF pages that are on
+// disk complete as soon as the device finished them, and PNG and SVG pages as files of their own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devices/document.h"
+#include "devices/document_files.h"
+#include "devices/pdf_join.h"
+#include "devices/printer.h"
+#include "support/raster.h"
+#include "support/temp_dir.h"
+
+namespace cv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small page: a black half-inch square `left` points from the left edge, 1 inch from the top.
+Page Square(double width = 300, double height = 200, double left = 72) {
+  return Page{{width, height}, [left](cairo_t* cr) {
+                cairo_set_source_rgb(cr, 0, 0, 0);
+                cairo_rectangle(cr, left, 72, 36, 36);
+                cairo_fill(cr);
+              }};
+}
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+struct NameCase {
+  std::string name;
+  int i;
+  std::string expected;
+};
+
+TEST(DevicesDocuments, NamesAreTriedInTheOrderOfTheRule) {
+  const std::vector<NameCase> cases = {
+      {"out.pdf", 0, "out.pdf"},          {"out.pdf", 1, "out-001.pdf"},      {"out.pdf", 2, "out-002.pdf"},
+      {"out.pdf", 1000, "out-1000.pdf"},  {"a.b/out", 1, "a.b/out-001"},      {"x.tar.gz", 1, "x.tar-001.gz"},
+      {"plot-%03d.svg", 0, "plot-001.svg"}, {"plot-%03d.svg", 9, "plot-010.svg"}, {"p%d.png", 11, "p12.png"},
+      {"100%%-%02d.pdf", 0, "100%-01.pdf"}, {"a%%b.pdf", 0, "a%b.pdf"},         {"a%%b.pdf", 1, "a%b-001.pdf"},
+      {"dir/%d/x.pdf", 1, "dir/2/x.pdf"},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(DocumentNames(c.name).Candidate(c.i), c.expected) << c.name << " " << c.i;
+  EXPECT_TRUE(DocumentNames("p-%03d.png").numbered());
+  EXPECT_FALSE(DocumentNames("p-%%03d.png").numbered());
+  EXPECT_EQ(DocumentNames("a/b/c.pdf").Folder(), "a/b");
+  EXPECT_EQ(DocumentNames("c.pdf").Folder(), ".");
+
+  for (const char* bad : {"", "a%s.pdf", "%d%d.pdf", "a%", "%00d.pdf", "%5d.pdf", "%05x.pdf", "dir/"})
+    EXPECT_TRUE(DocumentNames::Problem(bad).has_value()) << bad;
+  for (const char* good : {"a%%.pdf", "%d", "x%09d.png", "plain.svg"})
+    EXPECT_FALSE(DocumentNames::Problem(good).has_value()) << good;
+  EXPECT_THROW(DocumentNames("a%s"), std::invalid_argument);
+  EXPECT_THROW(OpenDocumentFiles("out.txt"), std::invalid_argument);
+}
+
+TEST(DevicesDocuments, AnExistingFileIsNeverOverwritten) {
+  TempDir dir;
+  WriteBytes(dir.path() / "out.pdf", "first run");
+  WriteBytes(dir.path() / "out-001.pdf", "second run");
+  WriteBytes(dir.path() / "p-01.png", "old page");
+  for (const char* expected : {"out-002.pdf", "out-003.pdf"}) {
+    std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((dir.path() / "out.pdf").string());
+    writer->AddPage(Square());
+    writer->Finish();
+    auto& files = static_cast<FileDocumentSink&>(writer->sink()).files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(fs::path(files[0]).filename(), expected);
+  }
+  std::unique_ptr<DocumentWriter> pages = OpenDocumentFiles((dir.path() / "p-%02d.png").string());
+  pages->AddPage(Square());
+  pages->AddPage(Square());
+  pages->Finish();
+  EXPECT_EQ(ReadBytes(dir.path() / "out.pdf"), "first run");
+  EXPECT_EQ(ReadBytes(dir.path() / "out-001.pdf"), "second run");
+  EXPECT_EQ(ReadBytes(dir.path() / "p-01.png"), "old page");
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"out.pdf", "out-001.pdf", "out-002.pdf", "out-003.pdf",
+                                                         "p-01.png", "p-02.png", "p-03.png"}));
+  // A raw file is taken the same way, by creating it.
+  NewFile raw = CreateFreeFile(DocumentNames((dir.path() / "out.pdf").string()));
+  EXPECT_EQ(fs::path(raw.name).filename(), "out-004.pdf");
+  ::close(raw.fd);
+}
+
+TEST(DevicesDocuments, TwoWritersOnOneNameTakeTwoFiles) {
+  TempDir dir;
+  const std::string name = (dir.path() / "x.pdf").string();
+  FileDocumentSink a{DocumentNames(name)}, b{DocumentNames(name)};
+  a.Update("a1");
+  b.Update("b1");
+  a.Update("a2");
+  b.Update("b2");
+  EXPECT_EQ(ReadBytes(dir.path() / "x.pdf"), "a2");
+  EXPECT_EQ(ReadBytes(dir.path() / "x-001.pdf"), "b2");
+  EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
+}
+
+TEST(DevicesDocuments, AMultiPagePdfIsCompleteOnDiskAfterEveryPage) {
+  if (!ToolPresent("pdfinfo") || !ToolPresent("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDir dir;
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((dir.path() / "out.pdf").string());
+  // Page k is 300 + 100k points wide with its square 72k points from the left.
+  for (int page = 1; page <= 4; ++page) {
+    writer->AddPage(Square(300 + 100 * page, 200, 72 * page));
+    EXPECT_EQ(PdfPageCount(dir.path() / "out.pdf"), page);
+    EXPECT_EQ(FilesIn(dir.path()), std::set<std::string>{"out.pdf"});  // no temporary left behind
+  }
+  writer->Finish();
+  for (int page = 1; page <= 4; ++page) {
+    SCOPED_TRACE(page);
+    const Raster r = Raster::OfPdfFile(dir.path() / "out.pdf", page, 72);
+    EXPECT_EQ(r.width(), 300 + 100 * page);
+    for (int square = 1; square <= 4; ++square) EXPECT_EQ(r.InkAt(72 * square + 18, 90), square == page) << square;
+  }
+  // After the end of the document the next page begins another one.
+  writer->AddPage(Square());
+  writer->Finish();
+  EXPECT_EQ(PdfPageCount(dir.path() / "out.pdf"), 4);
+  EXPECT_EQ(PdfPageCount(dir.path() / "out-001.pdf"), 1);
+}
+
+TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
+  PdfJoiner joiner;
+  EXPECT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
+  const std::string one = joiner.Document();
+  for (const std::string& other : {std::string("not a PDF"), std::string("%PDF-1.4\nstartxref\n999999\n%%EOF"),
+                                   RenderDocument({Square(), Square()}, DocumentFormat::Pdf, 0),
+                                   RenderDocument({Square()}, DocumentFormat::Pdf, 0).substr(0, 400)})
+    EXPECT_FALSE(joiner.AddPage(other));
+  EXPECT_EQ(joiner.pages(), 1);
+  EXPECT_EQ(joiner.Document(), one);
+  EXPECT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
+  EXPECT_EQ(joiner.pages(), 2);
+  if (!ToolPresent("pdfinfo")) return;
+  TempDir dir;
+  WriteBytes(dir.path() / "joined.pdf", joiner.Document());
+  EXPECT_EQ(PdfPageCount(dir.path() / "joined.pdf"), 2);
+}
+
+TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempDir dir;
+  const std::string name = (dir.path() / "print.pdf").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Two sheets fed out and a third one begun, then the process dies without any ending.
+    std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles(name);
+    VirtualPrinter printer(*writer);
+    printer.Write("PAGE ONE\fPAGE TWO\fPAGE THR");
+    ::raise(SIGKILL);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(PdfPageCount(dir.path() / "print.pdf"), 2);
+  if (!ToolPresent("pdftotext")) return;
+  std::string text;
+  ASSERT_EQ(RunProgram({"pdftotext", "print.pdf", "-"}, dir.path(), &text), 0);
+  EXPECT_NE(text.find("PAGE ONE"), std::string::npos) << text;
+  EXPECT_NE(text.find("PAGE TWO"), std::string::npos) << text;
+  EXPECT_EQ(text.find("PAGE THR"), std::string::npos) << text;
+}
+
+TEST(DevicesDocuments, PngAndSvgPagesAreAFileEach) {
+  TempDir dir;
+  std::unique_ptr<DocumentWriter> png = OpenDocumentFiles((dir.path() / "page.png").string(), 144);
+  png->AddPage(Square());
+  png->AddPage(Square(400, 300));
+  png->Finish();
+  const Raster first = Raster::OfPngFile(dir.path() / "page.png", 144);
+  const Raster second = Raster::OfPngFile(dir.path() / "page-001.png", 144);
+  EXPECT_EQ(first.width(), 600);
+  EXPECT_EQ(first.height(), 400);
+  EXPECT_EQ(second.width(), 800);
+  EXPECT_TRUE(first.InkAt(90, 90));
+  EXPECT_FALSE(first.InkAt(60, 60));
+
+  std::unique_ptr<DocumentWriter> svg = OpenDocumentFiles((dir.path() / "page.svg").string());
+  svg->AddPage(Square());
+  svg->AddPage(Square());
+  svg->Finish();
+  EXPECT_TRUE(fs::exists(dir.path() / "page-001.svg"));
+  if (!ToolPresent("rsvg-convert")) return;
+  const Raster drawn = Raster::OfSvgFile(dir.path() / "page.svg", 72);
+  EXPECT_EQ(drawn.width(), 300);
+  EXPECT_EQ(drawn.height(), 200);
+  EXPECT_TRUE(drawn.InkAt(90, 90));
+  EXPECT_FALSE(drawn.InkAt(120, 90));
+}
+
+TEST(DevicesDocuments, AFolderThatIsNotThereIsAWriteFailure) {
+  TempDir dir;
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((dir.path() / "nada" / "out.pdf").string());
+  try {
+    writer->AddPage(Square());
+    ADD_FAILURE() << "no failure";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.err, ENOENT);
+    EXPECT_NE(std::string(e.what()).find("nada"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace cv::test
