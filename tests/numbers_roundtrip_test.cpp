@@ -18,7 +18,7 @@
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "platform/numbers.h"
-#include "render/plot_output.h"
+#include "render/render.h"
 #include "support/harness.h"
 
 namespace cv::test {

@@ -16,7 +16,9 @@
 
 #include "platform/numbers.h"
 #include "platform/sinks.h"
-#include "program/program.h"
+#include "render/hpgl.h"
+#include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv::rendertest {
 
@@ -91,6 +93,16 @@ class RenderFixture : public ::testing::Test {
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
     p().display.Resolution = p().platform.graphics.MaxY() != 199 ? GraphicsResolution::High : GraphicsResolution::Low;
+  }
+
+  // The page on the graphics screen and on the plotter.
+  void DrawOnScreen() {
+    ScreenDevice screen(p());
+    DrawChart(p(), screen);
+  }
+  void DrawOnPlotter() {
+    PlotterDevice plotter(p());
+    DrawChart(p(), plotter);
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.
