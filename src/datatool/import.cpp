@@ -41,10 +41,10 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-// Rows of CSV: fields separated by commas, a field in double quotes may hold commas, doubled
-// quotes and line ends; blanks around an unquoted field are not part of it. Blank lines are
-// skipped.
-std::vector<Row> CsvRows(std::string_view text) {
+// Rows of CSV (fields separated by commas) or TSV (by tabs): a field in double quotes may hold
+// separators, doubled quotes and line ends; blanks around an unquoted field are not part of it.
+// Blank lines are skipped.
+std::vector<Row> DelimitedRows(const std::string& file, std::string_view text, char separator) {
   std::vector<Row> rows;
   Row row;
   std::string field;
@@ -90,11 +90,13 @@ std::vector<Row> CsvRows(std::string_view text) {
     if (c == '"' && Trimmed(field).empty()) {
       field.clear();
       quoted = inQuotes = any = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       endField();
       any = true;
     } else {
       if (!IsBlankChar(c)) any = true;
+      if (quoted && !IsBlankChar(c))
+        throw DataError(file + " line " + std::to_string(line) + ": text after a quoted field");
       if (!quoted) field += c;
     }
   }
@@ -199,7 +201,8 @@ int RunImport(const std::vector<std::string>& arguments) {
   args.RequireFiles(2, 2, "a text file and a curve data file");
   const std::string input = args.files()[0], output = args.files()[1];
   const std::string shownInput = input == "-" ? "standard input" : input;
-  const std::string format = args.choice("--format", {"auto", "conversion", "csv", "columns"}).value_or("auto");
+  const std::string format =
+      args.choice("--format", {"auto", "conversion", "csv", "tsv", "columns"}).value_or("auto");
   const bool force = args.flag("--force");
   std::error_code ec;
   if (output != "-" && !force && fs::exists(output, ec))
@@ -208,10 +211,13 @@ int RunImport(const std::vector<std::string>& arguments) {
 
   std::string text = ReadInput(input);
   std::string conversionText;
+  const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));
   if (format == "conversion" || (format == "auto" && IsConversionFormat(text)))
     conversionText = std::move(text);
-  else if (format == "csv" || (format == "auto" && text.substr(0, text.find('\n')).find(',') != std::string::npos))
-    conversionText = ConversionText(shownInput, CsvRows(text));
+  else if (format == "csv" || (format == "auto" && firstLine.find(',') != std::string_view::npos))
+    conversionText = ConversionText(shownInput, DelimitedRows(shownInput, text, ','));
+  else if (format == "tsv" || (format == "auto" && firstLine.find('\t') != std::string_view::npos))
+    conversionText = ConversionText(shownInput, DelimitedRows(shownInput, text, '\t'));
   else
     conversionText = ConversionText(shownInput, ColumnRows(text));
 

@@ -34,12 +34,13 @@ const Command Commands[] = {
      "  Every value reads back as the same single-precision number. --all puts every chart in\n"
      "  one table (charts of the same points) or, as JSON, in a list of charts.\n"},
     {"import", RunImport,
-     "usage: curvador-data import [--force] [--truncate] [--format auto|conversion|csv|columns]\n"
+     "usage: curvador-data import [--force] [--truncate] [--format auto|conversion|csv|tsv|columns]\n"
      "                            [--resources DIR] TEXT FILE.CVD\n"
      "  Makes FILE.CVD with the program's own conversion (F5, automatic mode: ten curves to a\n"
      "  chart, at most 200). TEXT is a text file in the conversion's format (a first line \"N 0\",\n"
      "  N name lines, rows of N + 1 numbers), which gives the very file F5 gives, or a table\n"
-     "  with a header row of names (x first) as CSV or as whitespace-separated columns.\n"
+     "  with a header row of names (x first): CSV, TSV, or columns separated by blanks (a name\n"
+     "  with blanks in double quotes).\n"
      "  An existing FILE.CVD is replaced only with --force; a table of more rows than a chart\n"
      "  holds (1535) is refused unless --truncate takes its first rows as F5 does.\n"},
     {"check", RunCheck,
