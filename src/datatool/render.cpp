@@ -86,7 +86,9 @@ int RunRender(const std::vector<std::string>& arguments) {
   CopyResources(resources, work.path());
   WriteOutput((work.path() / DataName).string(), ReadInput(file.path()));
   const bool plot = format != DocumentFormat::Png;
-  std::string keys = "<ENTER>" + DataName + "<DOWN>" + std::to_string(*chart) + "<ENTER><ENTER>";
+  // The chart number's field holds two characters: typed from its start, right-aligned.
+  const std::string number = (*chart < 10 ? " " : "") + std::to_string(*chart);
+  std::string keys = "<ENTER>" + DataName + "<DOWN><HOME>" + number + "<ENTER><ENTER>";
   if (page == 2) keys += "<PGDN>";
   if (plot) keys += "<F10>";
   ProgramRunResult run = RunProgramWithKeys(work.path(), keys, video);
