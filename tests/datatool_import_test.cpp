@@ -122,6 +122,34 @@ TEST(DatatoolImport, ABadTableIsRefusedNamingItsLineAndNothingIsWritten) {
   }
 }
 
+TEST(DatatoolImport, TablesOfEveryKindGiveTheFileF5MakesOfTheirValues) {
+  // Two curves as CSV (with a spreadsheet's byte order mark, line ends and quoted names), TSV
+  // and blank-separated columns, each beside the program's own format of the same values.
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* conversion;
+  } cases[] = {
+      {"csv", "\xEF\xBB\xBFx,\"VAZAO, m3/h\",\"ALTURA \"\"H\"\"\"\r\n0,1.5,-2\r\n0.5, 1000 ,7.25\r\n",
+       "2 0\nVAZAO, m3/h\nALTURA \"H\"\n0 1.5 -2\n0.5 1e3 7.25\n"},
+      {"tsv", "x\tVAZAO, m3/h\tALTURA\n0\t1.50\t-2\n.5\t1e3\t7.250\n\n",
+       "2 0\nVAZAO, m3/h\nALTURA\n0 1.5 -2\n0.5 1000 7.25\n"},
+      {"columns", "x   VAZAO \"ALTURA H\"\n 0  1.5 -2\n 0.5 1000 7.25\n",
+       "2 0\nVAZAO\nALTURA H\n0 1.5 -2\n0.5 1000 7.25\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eRun run;
+    ASSERT_TRUE(run.resources());
+    const std::string reference = ConvertWithF5(run, "REF.TXT", c.conversion, "REF.CVD");
+    ASSERT_FALSE(reference.empty());
+    run.WriteFile("t.txt", c.table);
+    ToolResult r = RunDataTool({"import", "t.txt", "T.CVD"}, run.dir());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(run.ReadFile("T.CVD") == reference);
+  }
+}
+
 TEST(DatatoolImport, MoreThan200CurveColumnsAreRefused) {
   TempDir dir;
   std::string header = "x";

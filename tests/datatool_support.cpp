@@ -1,19 +1,14 @@
 #include "datatool_support.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "curvedata_bytes.h"
+#include "support/raster.h"
 #include "support/temp_dir.h"
 
 namespace cv::test {
@@ -22,33 +17,14 @@ namespace fs = std::filesystem;
 
 ToolResult RunDataTool(const std::vector<std::string>& args, const fs::path& dir, const std::string& input) {
   TempDir io;
-  const fs::path in = io.path() / "in", out = io.path() / "out", err = io.path() / "err";
+  const fs::path in = io.path() / "in", err = io.path() / "err";
   WriteBytes(in, input);
-  std::vector<std::string> argvText{CURVADOR_DATA_BINARY};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const rlimit cpu{30, 30};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-    int i = ::open(in.c_str(), O_RDONLY);
-    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || o < 0 || e < 0 || ::dup2(i, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
-        ::chdir(dir.c_str()) != 0)
-      ::_exit(126);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  // A shell gives the tool its standard input and error and a bound of processor time.
+  std::vector<std::string> command{"/bin/sh", "-c", "ulimit -t 30; in=$1; err=$2; shift 2; exec \"$@\" <\"$in\" 2>\"$err\"",
+                                   "sh", in.string(), err.string(), CURVADOR_DATA_BINARY};
+  command.insert(command.end(), args.begin(), args.end());
   ToolResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = ReadBytes(out);
+  r.exitCode = RunProgram(command, dir, &r.out);
   r.err = ReadBytes(err);
   return r;
 }

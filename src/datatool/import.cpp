@@ -211,13 +211,16 @@ int RunImport(const std::vector<std::string>& arguments) {
 
   std::string text = ReadInput(input);
   std::string conversionText;
+  // Spreadsheets begin a UTF-8 table with a byte order mark.
+  if (!IsConversionFormat(text) && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));
   if (format == "conversion" || (format == "auto" && IsConversionFormat(text)))
     conversionText = std::move(text);
-  else if (format == "csv" || (format == "auto" && firstLine.find(',') != std::string_view::npos))
-    conversionText = ConversionText(shownInput, DelimitedRows(shownInput, text, ','));
+  // A tab in the header row makes a TSV (whose names may hold commas), else a comma a CSV.
   else if (format == "tsv" || (format == "auto" && firstLine.find('\t') != std::string_view::npos))
     conversionText = ConversionText(shownInput, DelimitedRows(shownInput, text, '\t'));
+  else if (format == "csv" || (format == "auto" && firstLine.find(',') != std::string_view::npos))
+    conversionText = ConversionText(shownInput, DelimitedRows(shownInput, text, ','));
   else
     conversionText = ConversionText(shownInput, ColumnRows(text));
 
