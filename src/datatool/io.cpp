@@ -37,7 +37,8 @@ TempFolder::TempFolder(const fs::path& parent) {
   std::string pattern = (base / ".curvador-data-XXXXXX").string();
   if (!::mkdtemp(pattern.data()))
     throw DataError(Failure(base.string(), "cannot make a working folder there", errno));
-  path_ = pattern;
+  // Absolute, so that it stays the same folder while a run makes it the current one.
+  path_ = fs::absolute(pattern);
 }
 
 TempFolder::~TempFolder() {
