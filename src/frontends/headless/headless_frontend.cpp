@@ -170,11 +170,8 @@ void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std
   WriteLog("=== " + label + " graphics " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
            " image=" + imageName + " ===\n");
   if (graphicsDir_.empty()) return;
-  // Pixels hold 0 where nothing was drawn; the background setting says which colour shows there.
-  std::array<Rgb, 16> palette = PcPalette();
-  palette[0] = PcPalette()[static_cast<size_t>(p.graphics.background() & 0x0F)];
   std::string path = graphicsDir_ + "/" + imageName;
-  if (!WritePalettePng(path, mode.width, mode.height, p.graphics.pixels(), palette))
+  if (!WritePngFile(path, EncodeGraphicsScreen(p.graphics)))
     std::fprintf(stderr, "curvador: cannot write %s\n", path.c_str());
 }
 
