@@ -1,9 +1,11 @@
-// Loading the screen file, the help file and the settings file, and the one normal way out.
+// Loading the screen file, the help file and the settings file (the current folder's own, else
+// the installed copies), and the one normal way out.
 #include <array>
 #include <string>
 
 #include "control/control.h"
 #include "forms/forms.h"
+#include "platform/resource_files.h"
 
 namespace cv {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 void ReadScreenDirectory(Program& p) {
   RecordFile& screens = p.forms.ScreenFile;
   if (screens.IsOpen()) screens.Close();
-  screens.Open(std::string(ScreenFileName), ScreenRecordSize, RecordFile::Mode::ReadOnly);
+  screens.Open(FindResourceFile(std::string(ScreenFileName)), ScreenRecordSize, RecordFile::Mode::ReadOnly);
   std::array<uint8_t, ScreenDirectoryRecords * ScreenRecordSize> block{};
   screens.ReadBlock(block.data(), ScreenDirectoryRecords);
   // The file counts records from 1; in memory the index is ready for a seek.
@@ -24,14 +26,14 @@ void ReadScreenDirectory(Program& p) {
 void ReadHelpDirectory(Program& p) {
   RecordFile& help = p.forms.HelpFile;
   if (help.IsOpen()) help.Close();
-  help.Open(std::string(HelpFileName), HelpRecordSize, RecordFile::Mode::ReadOnly);
+  help.Open(FindResourceFile(std::string(HelpFileName)), HelpRecordSize, RecordFile::Mode::ReadOnly);
   static_assert(sizeof(p.forms.HelpDirectory) == HelpDirectoryRecords * HelpRecordSize);
   help.ReadBlock(p.forms.HelpDirectory.data(), HelpDirectoryRecords);
 }
 
 void ReadSettings(Program& p) {
   TextFile settings;
-  settings.Open(std::string(SettingsFileName));
+  settings.Open(FindResourceFile(std::string(SettingsFileName)));
   settings.SkipLine();
   for (int i = 1; i <= 5; ++i) p.settings.ConfiguredCurveColour[i] = settings.ReadInteger();
   settings.SkipLine();
