@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,9 +132,27 @@ struct LoadFailure {
 
 class ControlResourcesFailure : public ::testing::TestWithParam<LoadFailure> {};
 
+// While it lives, the installed copies of the resource files are looked for in a folder that
+// does not exist, so that a file the test folder lacks is found nowhere.
+class NoInstalledCopies {
+ public:
+  explicit NoInstalledCopies(const std::filesystem::path& missing) {
+    if (const char* old = std::getenv("CURVADOR_SHARE")) old_ = old;
+    setenv("CURVADOR_SHARE", missing.c_str(), 1);
+  }
+  ~NoInstalledCopies() {
+    if (old_) setenv("CURVADOR_SHARE", old_->c_str(), 1);
+    else unsetenv("CURVADOR_SHARE");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
 TEST_P(ControlResourcesFailure, StopsWithTheErrorNamingTheFile) {
   const LoadFailure& c = GetParam();
   Harness h("", false);
+  NoInstalledCopies none(h.dir() / "no installed copies");
   WriteResources(h);
   c.spoil(h);
   auto stop = RunErrorOf([&] { LoadResources(h.program()); });

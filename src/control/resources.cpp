@@ -1,10 +1,12 @@
-// Loading the screen file, the help file and the settings file, and the one normal way out.
+// Loading the screen file, the help file and the settings file (the current folder's own, else
+// the installed copies), and the one normal way out.
 #include <array>
 #include <string>
 
 #include "control/control.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
+#include "platform/resource_files.h"
 
 namespace cv {
 namespace {
@@ -12,7 +14,7 @@ namespace {
 void ReadScreenDirectory(FormsState& f) {
   RecordFile& screens = f.ScreenFile;
   if (screens.IsOpen()) screens.Close();
-  screens.Open(std::string(ScreenFileName), ScreenRecordSize, RecordFile::Mode::ReadOnly);
+  screens.Open(FindResourceFile(std::string(ScreenFileName)), ScreenRecordSize, RecordFile::Mode::ReadOnly);
   std::array<uint8_t, ScreenDirectoryRecords * ScreenRecordSize> block{};
   screens.ReadBlock(block.data(), ScreenDirectoryRecords);
   // The file counts records from 1; in memory the index is ready for a seek.
@@ -25,14 +27,14 @@ void ReadScreenDirectory(FormsState& f) {
 void ReadHelpDirectory(FormsState& f) {
   RecordFile& help = f.HelpFile;
   if (help.IsOpen()) help.Close();
-  help.Open(std::string(HelpFileName), HelpRecordSize, RecordFile::Mode::ReadOnly);
+  help.Open(FindResourceFile(std::string(HelpFileName)), HelpRecordSize, RecordFile::Mode::ReadOnly);
   static_assert(sizeof(f.HelpDirectory) == HelpDirectorySize);
   help.ReadBlock(f.HelpDirectory.data(), HelpDirectoryRecords);
 }
 
 void ReadSettings(Settings& settings) {
   TextFile file;
-  file.Open(std::string(SettingsFileName));
+  file.Open(FindResourceFile(std::string(SettingsFileName)));
   file.SkipLine();
   for (int i = 1; i <= ConfiguredCurveColours; ++i) settings.ConfiguredCurveColour[i] = file.ReadInteger();
   file.SkipLine();

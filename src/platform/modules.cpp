@@ -7,18 +7,14 @@
 #include <system_error>
 
 namespace cv {
-namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of the running program; empty when its path cannot be read.
 fs::path ProgramFolder() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : program.parent_path();
 }
-
-}  // namespace
 
 void* LoadModuleEntry(const std::string& name, const std::string& what, std::string& error) {
   const std::string file = "curvador-" + name + ".so";
