@@ -39,14 +39,6 @@ std::string LargeChartFile() {
   return tf::CurveDataFile(xs, {c});
 }
 
-int RuntimeErrorLines(const std::string& stderrText) {
-  int n = 0;
-  for (size_t at = stderrText.find("Runtime error"); at != std::string::npos;
-       at = stderrText.find("Runtime error", at + 1))
-    ++n;
-  return n;
-}
-
 TEST(E2eBufferedPorts, ABlockThatCannotBeWrittenEndsInTheRunTimeErrorReport) {
   struct Case {
     std::string keys, port, target;
