@@ -26,14 +26,6 @@ std::string OneChartFile() {
   return tf::CurveDataFile({0.0f, 1.0f, 2.0f}, {c});
 }
 
-int RuntimeErrorLines(const std::string& stderrText) {
-  int n = 0;
-  for (size_t at = stderrText.find("Runtime error"); at != std::string::npos;
-       at = stderrText.find("Runtime error", at + 1))
-    ++n;
-  return n;
-}
-
 void ExpectReport(const E2eResult& r, const std::string& port, const std::string& target, const std::string& why) {
   EXPECT_EQ(r.exitCode, 101) << r.stderrText;
   EXPECT_EQ(RuntimeErrorLines(r.stderrText), 1) << r.stderrText;

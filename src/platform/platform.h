@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/text_screen.h"
 #include "platform/graphics.h"
@@ -85,6 +86,8 @@ class Keyboard {
  private:
   Platform& platform_;
   std::deque<uint8_t> queue_;
+
+  void AwaitKey();
 };
 
 // Printer and serial port targets as the command line names them: a file path (appended), a
@@ -115,6 +118,9 @@ class Platform {
   // A message the screen shows the user, for the front-end (see Frontend::Notice).
   void Notice(std::string_view text) { frontend_->Notice(*this, text); }
 
+  // The printer and the serial ports are buffered (written in blocks of DeviceBlockSize); their
+  // bytes go out at a Flush of the program's, before every key wait and at the end of the run.
+
   // The printer channel, opened at start on the LPT1 target and kept open until the end.
   ByteSink& printer();
   void OpenPrinter();
@@ -123,10 +129,18 @@ class Platform {
   void ClosePrinter();
   // Opens a serial port ("COM1" or "COM2") for one plotter run.
   std::unique_ptr<ByteSink> OpenSerial(const std::string& portName);
+  // Sends what the printer and the open serial ports hold. Every port is flushed; the first
+  // failure then stops the program.
+  void FlushPorts();
+  // The end of the run: flushes the open serial ports and closes the printer, reporting the
+  // first failure in the same way.
+  void ClosePorts();
 
  private:
+  class OpenPort;
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<ByteSink> printer_;
+  std::vector<OpenPort*> openPorts_;
 };
 
 }  // namespace cv
