@@ -73,6 +73,7 @@ void PrintPage(Program& p) {
     ScreenHardcopy200(p, 5, 'D');
   printer.WriteByte(12);
   printer.Flush();
+  p.platform.EndPrintout();
   p.files.PrinterUsed = true;
 }
 

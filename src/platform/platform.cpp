@@ -49,8 +49,19 @@ ByteSink& Platform::printer() {
   return *printer_;
 }
 
+std::unique_ptr<PortSink> Platform::OpenPort(const std::string& target, const std::string& portName,
+                                             VirtualDeviceKind device) {
+  PortRequest request{target, portName, device, targets.deviceTimeout, targets.virtualDevices,
+                      [this](const std::string& text) { Feedback(text); }};
+  return OpenPortSink(request);
+}
+
 void Platform::OpenPrinter() {
-  if (!printer_) printer_ = OpenByteSink(targets.lpt1, "LPT1", targets.deviceTimeout);
+  if (!printer_) printer_ = OpenPort(targets.lpt1, "LPT1", VirtualDeviceKind::Printer);
+}
+
+void Platform::EndPrintout() {
+  if (printer_) printer_->EndPrintout();
 }
 
 void Platform::ClosePrinter() {
@@ -69,8 +80,8 @@ std::string PortKey(const std::string& name) {
 
 std::unique_ptr<ByteSink> Platform::OpenSerial(const std::string& portName) {
   std::string key = PortKey(portName);
-  if (key == "COM1") return OpenByteSink(targets.com1, "COM1", targets.deviceTimeout);
-  if (key == "COM2") return OpenByteSink(targets.com2, "COM2", targets.deviceTimeout);
+  if (key == "COM1") return OpenPort(targets.com1, "COM1", VirtualDeviceKind::Plotter);
+  if (key == "COM2") return OpenPort(targets.com2, "COM2", VirtualDeviceKind::Plotter);
   // Any other name is no device: like the system, it is written as a file of that name.
   return OpenByteSink(portName, portName, targets.deviceTimeout);
 }

@@ -266,3 +266,12 @@ std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::str
 }
 
 }  // namespace cv
+
+namespace cv {
+
+std::unique_ptr<ByteSink> AdoptFileSink(int fd, const std::string& target, const std::string& portName,
+                                        milliseconds timeout) {
+  return std::make_unique<DescriptorSink>(fd, Describe(portName, target), timeout);
+}
+
+}  // namespace cv

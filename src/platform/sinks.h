@@ -34,4 +34,9 @@ constexpr std::chrono::milliseconds DefaultDeviceTimeout{30'000};
 std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName,
                                        std::chrono::milliseconds timeout = DefaultDeviceTimeout);
 
+// A sink on the file `fd` that the caller created for `target` (a numbered printout or plot);
+// it writes and closes like a file target.
+std::unique_ptr<ByteSink> AdoptFileSink(int fd, const std::string& target, const std::string& portName,
+                                        std::chrono::milliseconds timeout = DefaultDeviceTimeout);
+
 }  // namespace cv
