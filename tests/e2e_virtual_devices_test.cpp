@@ -333,3 +333,34 @@ TEST(E2eVirtualPrinter, QuietSilencesTheFeedbackLines) {
 
 }  // namespace
 }  // namespace cv::test
+
+namespace cv::test {
+namespace {
+
+TEST(E2eVirtualDevicesMore, ACommandTargetGetsEachFinishedDocument) {
+  E2eRun run;
+  run.WriteFile("DADOS.CVD", TwoPageChartFile());
+  E2eResult r = run.Run(PrintAndPlotBothPages, {"--lpt1=pdf:|cat >> pages.bin", "--com1=svg:|cat >> plots.svg"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  // A page of the printer is a document of its own, sent as it is fed out; a plot is one document.
+  EXPECT_EQ(Count(run.ReadFile("pages.bin"), "%PDF-"), 2);
+  EXPECT_EQ(Count(run.ReadFile("plots.svg"), "<svg"), 2);
+  EXPECT_EQ(Count(r.stderrText, "curvador: printed page 1 to |cat >> pages.bin\n"), 1) << r.stderrText;
+  EXPECT_EQ(Count(r.stderrText, "curvador: printed page 2 to |cat >> pages.bin\n"), 1) << r.stderrText;
+  EXPECT_EQ(Count(r.stderrText, "curvador: plot written to |cat >> plots.svg\n"), 2) << r.stderrText;
+  EXPECT_FALSE(run.FileExists("LPT1.PRN"));
+  EXPECT_FALSE(run.FileExists("COM1.PLT"));
+}
+
+TEST(E2eVirtualDevicesMore, ASaveSaysWhereTheChartWent) {
+  E2eRun run;
+  run.WriteFile("DADOS.CVD", TwoPageChartFile());
+  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER><F7><ESC><ESC><ESC>");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText, "curvador: chart 1 saved to DADOS.CVD\n");
+  for (const Snapshot& s : r.log.snapshots)
+    for (const std::string& row : s.rows) EXPECT_EQ(row.find("saved to"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cv::test
