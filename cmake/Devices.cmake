@@ -9,8 +9,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 
 add_library(curvador_glyphs STATIC src/platform/cp437.cpp src/platform/device_files.cpp ${CURVADOR_GENERATED_SOURCES})
-# Linked into the devices module as well as into the program.
-set_target_properties(curvador_glyphs PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(curvador_glyphs PUBLIC src)
 if(CURVADOR_GENERATED_TARGETS)
   add_dependencies(curvador_glyphs ${CURVADOR_GENERATED_TARGETS})
@@ -22,4 +20,6 @@ add_library(curvador_devices STATIC ${CURVADOR_DEVICES_SOURCES})
 set_target_properties(curvador_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(curvador_devices PUBLIC src)
 target_link_libraries(curvador_devices PUBLIC curvador_glyphs PkgConfig::CAIRO)
-curvador_add_module(devices SOURCES src/devices/module.cpp LIBRARIES curvador_devices)
+# The module holds the devices' objects and cairo; the glyph tables, the code page and the
+# platform layer are the program's own (one copy of each in the process).
+curvador_add_module(devices SOURCES src/devices/module.cpp OBJECTS curvador_devices LIBRARIES PkgConfig::CAIRO)

@@ -120,3 +120,9 @@ NewFile CreateFreeFile(const DocumentNames& names) {
 }
 
 }  // namespace cv
+
+// fontconfig, under the faces of cairo that the virtual printer uses, keeps what it loaded until
+// the process ends; the leak checker of a sanitizer build is told not to count it. It lives here,
+// in the one object that the program, curvador-print and the tests all link whenever they can
+// reach the devices.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
