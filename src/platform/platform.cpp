@@ -49,7 +49,7 @@ ByteSink& Platform::printer() {
   return *printer_;
 }
 
-std::unique_ptr<PortSink> Platform::OpenPort(const std::string& target, const std::string& portName,
+std::unique_ptr<PortSink> Platform::OpenTarget(const std::string& target, const std::string& portName,
                                              VirtualDeviceKind device) {
   PortRequest request{target, portName, device, targets.deviceTimeout, targets.virtualDevices,
                       [this](const std::string& text) { Feedback(text); }};
@@ -57,7 +57,7 @@ std::unique_ptr<PortSink> Platform::OpenPort(const std::string& target, const st
 }
 
 void Platform::OpenPrinter() {
-  if (!printer_) printer_ = OpenPort(targets.lpt1, "LPT1", VirtualDeviceKind::Printer);
+  if (!printer_) printer_ = OpenTarget(targets.lpt1, "LPT1", VirtualDeviceKind::Printer);
 }
 
 void Platform::EndPrintout() {
@@ -80,8 +80,8 @@ std::string PortKey(const std::string& name) {
 
 std::unique_ptr<ByteSink> Platform::OpenSerial(const std::string& portName) {
   std::string key = PortKey(portName);
-  if (key == "COM1") return OpenPort(targets.com1, "COM1", VirtualDeviceKind::Plotter);
-  if (key == "COM2") return OpenPort(targets.com2, "COM2", VirtualDeviceKind::Plotter);
+  if (key == "COM1") return OpenTarget(targets.com1, "COM1", VirtualDeviceKind::Plotter);
+  if (key == "COM2") return OpenTarget(targets.com2, "COM2", VirtualDeviceKind::Plotter);
   // Any other name is no device: like the system, it is written as a file of that name.
   return OpenByteSink(portName, portName, targets.deviceTimeout);
 }

@@ -142,7 +142,7 @@ class Platform {
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<PortSink> printer_;
 
-  std::unique_ptr<PortSink> OpenPort(const std::string& target, const std::string& portName, VirtualDeviceKind device);
+  std::unique_ptr<PortSink> OpenTarget(const std::string& target, const std::string& portName, VirtualDeviceKind device);
 };
 
 }  // namespace cv
