@@ -74,7 +74,7 @@ TEST(E2eBufferedPorts, FilesDevicesAndCommandsGetTheWholeStreams) {
   E2eRun files;
   ASSERT_TRUE(files.resources());
   files.WriteFile("DADOS.CVD", LargeChartFile());
-  E2eResult r = files.Run(PrintPlotAndEnd, {"--lpt1=LPT1.PRN", "--com1=COM1.PLT"});
+  E2eResult r = files.Run(PrintPlotAndEnd, {"--lpt1=LPT1.PRN", "--com1=COM1.PLT", "--quiet"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   const std::string printed = files.ReadFile("LPT1.PRN");
   const std::string plotted = files.ReadFile("COM1.PLT");
@@ -86,14 +86,14 @@ TEST(E2eBufferedPorts, FilesDevicesAndCommandsGetTheWholeStreams) {
 
   E2eRun commands;
   commands.WriteFile("DADOS.CVD", LargeChartFile());
-  r = commands.Run(PrintPlotAndEnd, {"--lpt1=|cat > got.prn", "--com1=|sleep 0.2; cat > got.plt"});
+  r = commands.Run(PrintPlotAndEnd, {"--lpt1=|cat > got.prn", "--com1=|sleep 0.2; cat > got.plt", "--quiet"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(commands.ReadFile("got.prn"), printed);
   EXPECT_EQ(commands.ReadFile("got.plt"), plotted);
 
   E2eRun devices;
   devices.WriteFile("DADOS.CVD", LargeChartFile());
-  r = devices.Run(PrintPlotAndEnd, {"--lpt1=/dev/null", "--com1=/dev/null"});
+  r = devices.Run(PrintPlotAndEnd, {"--lpt1=/dev/null", "--com1=/dev/null", "--quiet"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText, "");
 }

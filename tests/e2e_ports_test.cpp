@@ -41,7 +41,7 @@ TEST(E2ePorts, PrinterCommandThatFailsIsReportedAfterANormalEnd) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
   const std::string target = "|cat > got.prn; exit 3";
-  E2eResult r = run.Run(PrintScreenAndEnd, {"--lpt1=" + target});
+  E2eResult r = run.Run(PrintScreenAndEnd, {"--lpt1=" + target, "--quiet"});
   ExpectReport(r, "LPT1", target, "status 3");
   std::string printed = run.ReadFile("got.prn");
   EXPECT_EQ(printed.size(), ScreenPrintBytes);
@@ -76,7 +76,9 @@ TEST(E2ePorts, CommandsThatWorkEndTheRunNormally) {
   for (const Case& c : cases) {
     E2eRun run;
     ASSERT_TRUE(run.resources());
-    E2eResult r = run.Run(c.keys, c.options);
+    std::vector<std::string> options = c.options;
+    options.push_back("--quiet");  // no line saying where the printout or plot went
+    E2eResult r = run.Run(c.keys, options);
     EXPECT_EQ(r.exitCode, 0) << c.options[0] << " " << r.stderrText;
     EXPECT_EQ(r.stderrText, "") << c.options[0];
     if (c.keys == PrintScreenAndEnd) {
@@ -92,7 +94,7 @@ TEST(E2ePorts, PrinterThatTakesNoDataEndsInTheReport) {
   keys += "<ESC>";
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  E2eResult r = run.Run(keys, {"--lpt1=|sleep 100", "--device-timeout=1"});
+  E2eResult r = run.Run(keys, {"--lpt1=|sleep 100", "--device-timeout=1", "--quiet"});
   ExpectReport(r, "LPT1", "|sleep 100", "timed out");
 }
 

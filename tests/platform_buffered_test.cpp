@@ -183,7 +183,8 @@ TEST_F(PortsTest, EveryKeyWaitFindsThePrinterAndTheOpenSerialPortsWritten) {
   p.printer().Write("\x1B@");
   auto plotter = p.OpenSerial("COM2");
   plotter->Write("IN;");
-  EXPECT_EQ(FileBytes("printer.out") + "|" + FileBytes("plotter.out"), "|") << "both are buffered";
+  EXPECT_EQ(FileBytes("printer.out") + "|" + FileBytes("plotter.out"), "(none)|")
+      << "both are buffered (the printer file is made at its first byte)";
   p.keyboard.ReadByte();
   p.printer().WriteByte(12);
   plotter->Write("SP1;");

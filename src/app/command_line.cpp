@@ -46,7 +46,9 @@ std::string UsageText() {
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
          "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]\n"
          "                [--quiet] [--help]\n"
-         "TARGET is a file (appended to), a character device, or |command.\n"
+         "TARGET is a file (appended to; a %03d in its name gives a file per plot or printout),\n"
+         "a character device, |command, or the virtual printer or plotter: NAME.pdf, NAME.png,\n"
+         "NAME.svg (never overwritten), or pdf:|command (each document piped to the command).\n"
          "SECONDS (default 30, 0 for no limit): how long a device or command may take no data,\n"
          "or a command take to end, before the run stops with run-time error 101.\n";
 }

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (!LoadVirtualDevices(options.targets, error)) {
+    std::fprintf(stderr, "curvador: %s\n", error.c_str());
+    return 2;
+  }
   FrontendKind kind = ChooseFrontend(options, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
   std::unique_ptr<Frontend> frontend = MakeFrontend(kind, options, error);
   if (!frontend) {
@@ -33,7 +37,8 @@ int main(int argc, char** argv) {
   }
   Platform platform(std::move(frontend), options.targets, options.video);
   return RunUntilExit(platform, [&platform] {
-    // The printer channel is opened at start and stays open for the whole run.
+    // The printer channel is opened at start (a file is created at its first byte) and stays
+    // open for the whole run.
     platform.OpenPrinter();
     auto program = std::make_unique<Program>(platform);
     RunProgram(*program);

@@ -86,6 +86,7 @@ void PrintPage(Program& p) {
   printer.WriteByte(12);
   // The end of the page: the printer has it all before the preview goes on.
   printer.Flush();
+  p.platform.EndPrintout();
   p.display.PrinterUsed = true;
 }
 

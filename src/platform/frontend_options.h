@@ -25,7 +25,7 @@ struct FrontendOptions {
   VideoAdapter video = VideoAdapter::Vga;
   PortTargets targets;
   bool help = false;
-  bool quiet = false;  // --quiet: the speaker makes no sound (terminal, window)
+  bool quiet = false;  // --quiet: no sound (terminal, window), no feedback lines (headless)
 };
 
 // Returns the front-end, or nothing with `error` set when it cannot start (a key script that is

@@ -41,6 +41,26 @@ void Keyboard::Flush() {
   platform_.frontend().DiscardTypeAhead(platform_);
 }
 
+namespace {
+// A port's sink behind the block buffer: the end of a printout first sends what the buffer holds.
+class BufferedPortSink : public PortSink {
+ public:
+  explicit BufferedPortSink(std::unique_ptr<PortSink> port)
+      : port_(port.get()), buffer_(MakeBufferedSink(std::move(port))) {}
+  void Write(std::string_view bytes) override { buffer_->Write(bytes); }
+  void Flush() override { buffer_->Flush(); }
+  void Close() override { buffer_->Close(); }
+  void EndPrintout() override {
+    buffer_->Flush();
+    port_->EndPrintout();
+  }
+
+ private:
+  PortSink* port_;  // owned by buffer_
+  std::unique_ptr<ByteSink> buffer_;
+};
+}  // namespace
+
 // A serial port known to the Platform while it is open, so that FlushPorts reaches it.
 class Platform::OpenPort : public ByteSink {
  public:
@@ -84,8 +104,20 @@ ByteSink& Platform::printer() {
   return *printer_;
 }
 
+std::unique_ptr<PortSink> Platform::OpenTarget(const std::string& target, const std::string& portName,
+                                             VirtualDeviceKind device) {
+  PortRequest request{target, portName, device, targets.deviceTimeout, targets.virtualDevices,
+                      [this](const std::string& text) { Feedback(text); }};
+  return OpenPortSink(request);
+}
+
 void Platform::OpenPrinter() {
-  if (!printer_) printer_ = MakeBufferedSink(OpenByteSink(targets.lpt1, "LPT1", targets.deviceTimeout));
+  if (!printer_)
+    printer_ = std::make_unique<BufferedPortSink>(OpenTarget(targets.lpt1, "LPT1", VirtualDeviceKind::Printer));
+}
+
+void Platform::EndPrintout() {
+  if (printer_) printer_->EndPrintout();
 }
 
 void Platform::ClosePrinter() {
@@ -106,9 +138,9 @@ std::unique_ptr<ByteSink> Platform::OpenSerial(const std::string& portName) {
   std::string key = PortKey(portName);
   std::unique_ptr<ByteSink> sink;
   if (key == "COM1")
-    sink = OpenByteSink(targets.com1, "COM1", targets.deviceTimeout);
+    sink = OpenTarget(targets.com1, "COM1", VirtualDeviceKind::Plotter);
   else if (key == "COM2")
-    sink = OpenByteSink(targets.com2, "COM2", targets.deviceTimeout);
+    sink = OpenTarget(targets.com2, "COM2", VirtualDeviceKind::Plotter);
   else  // any other name is no device: like the system, it is written as a file of that name
     sink = OpenByteSink(portName, portName, targets.deviceTimeout);
   return std::make_unique<OpenPort>(*this, MakeBufferedSink(std::move(sink)));

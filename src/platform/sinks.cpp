@@ -315,3 +315,12 @@ std::unique_ptr<ByteSink> MakeBufferedSink(std::unique_ptr<ByteSink> sink, size_
 }
 
 }  // namespace cv
+
+namespace cv {
+
+std::unique_ptr<ByteSink> AdoptFileSink(int fd, const std::string& target, const std::string& portName,
+                                        milliseconds timeout) {
+  return std::make_unique<DescriptorSink>(fd, Describe(portName, target), timeout);
+}
+
+}  // namespace cv

@@ -47,4 +47,9 @@ constexpr size_t DeviceBlockSize = 64 * 1024;
 // failed, and reports nothing, since it comes only after another end of the program.
 std::unique_ptr<ByteSink> MakeBufferedSink(std::unique_ptr<ByteSink> sink, size_t blockSize = DeviceBlockSize);
 
+// A sink on the file `fd` that the caller created for `target` (a numbered printout or plot);
+// it writes and closes like a file target.
+std::unique_ptr<ByteSink> AdoptFileSink(int fd, const std::string& target, const std::string& portName,
+                                        std::chrono::milliseconds timeout = DefaultDeviceTimeout);
+
 }  // namespace cv

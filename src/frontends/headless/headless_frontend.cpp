@@ -201,6 +201,10 @@ void HeadlessFrontend::Notice(Platform&, std::string_view text) {
   std::fprintf(stderr, "curvador: %s\n", Cp437ToUtf8(text).c_str());
 }
 
+void HeadlessFrontend::Feedback(Platform& p, std::string_view text) {
+  if (!quietFeedback_) Notice(p, text);
+}
+
 void HeadlessFrontend::Finish(Platform& p, int code) {
   if (finished_) return;
   finished_ = true;
@@ -227,7 +231,9 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
     error = "key script " + options.keys + ": " + why;
     return nullptr;
   }
-  return HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
+  auto frontend = HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
+  if (frontend && options.quiet) frontend->SilenceFeedback();
+  return frontend;
 }
 
 }  // namespace cv

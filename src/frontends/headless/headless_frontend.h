@@ -57,6 +57,9 @@ class HeadlessFrontend : public Frontend {
   void Tone(Platform& p, int hz, int ms) override;
   // "curvador: <text>" on standard error, the text as UTF-8.
   void Notice(Platform& p, std::string_view text) override;
+  // A notice too, unless the feedback is silenced (--quiet); the program's own notices are not.
+  void Feedback(Platform& p, std::string_view text) override;
+  void SilenceFeedback() { quietFeedback_ = true; }
   void Finish(Platform& p, int code) override;
 
   // More keys behind those not yet typed (tests that type between steps).
@@ -75,6 +78,7 @@ class HeadlessFrontend : public Frontend {
   std::string graphicsDir_;
   int waits_ = 0;
   bool finished_ = false;
+  bool quietFeedback_ = false;
 };
 
 // The headless front-end of the command line: reads and parses the key script (--keys), which it

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/cp437.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
 
@@ -180,12 +181,18 @@ std::string WindowFrontend::SaveScreenshot(const Platform& p) {
     std::error_code ec;
     if (std::filesystem::exists(name, ec) || ec) continue;
     if (!WritePalettePng(name, picture.width, picture.height, picture.pixels, PcPalette())) break;
-    SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - tela gravada em " + name).c_str());
+    ShowInTitle(std::string("screenshot ") + name);
     return name;
   }
-  SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - n\u00e3o foi poss\u00edvel gravar a tela").c_str());
+  ShowInTitle("screenshot not saved: no free curvador-shot-NNN.png could be written");
   return "";
 }
+
+void WindowFrontend::ShowInTitle(const std::string& utf8) {
+  if (window_) SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - " + utf8).c_str());
+}
+
+void WindowFrontend::Notice(Platform&, std::string_view text) { ShowInTitle(Cp437ToUtf8(text)); }
 
 }  // namespace cv::window
 

@@ -41,6 +41,8 @@ class WindowFrontend : public Frontend {
   void DiscardTypeAhead(Platform& p) override;
   void Tone(Platform& p, int hz, int ms) override;
   void Present(Platform& p) override;
+  // In the title bar, after the program's name, until the next notice.
+  void Notice(Platform& p, std::string_view text) override;
   void Finish(Platform& p, int code) override;
 
   // Saves the screen as the next free curvador-shot-NNN.png in the current folder and returns
@@ -57,6 +59,7 @@ class WindowFrontend : public Frontend {
   bool closed() const { return closed_; }
 
  private:
+  void ShowInTitle(const std::string& utf8);
   WindowFrontend(SDL_Window* window, bool quiet);
 
   SDL_Window* window_;
