@@ -48,7 +48,7 @@ demo: install
 	done
 
 run: deps demo
-	cd $(DEMO) && $(PREFIX)/bin/curvador $(ARGS)
+	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(ARGS)
 
 test: deps test-normal test-asan
 
