@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/png.h"
 #include "platform/run_error.h"
@@ -27,11 +28,40 @@ int InitialScale() {
   return 1;
 }
 
+// SDL falls back to video drivers that show nothing when no display answers; a window there
+// would run unseen until it is killed. They are taken only when SDL_VIDEODRIVER names them.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+bool AskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const std::string_view names(asked), wanted(driver);
+  for (size_t start = 0; start <= names.size();) {
+    size_t end = names.find(',', start);
+    if (end == std::string_view::npos) end = names.size();
+    const std::string_view name = names.substr(start, end - start);
+    if (name.size() == wanted.size() && SDL_strncasecmp(name.data(), driver, name.size()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && ShowsNothing(driver) && !AskedFor(driver)) {
+    error = "the window front-end cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none that "
+            "answers)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   const int scale = InitialScale();
