@@ -7,18 +7,22 @@
 #include <system_error>
 
 namespace cv {
-namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of the running program; empty when its path cannot be read.
 fs::path ProgramFolder() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : program.parent_path();
 }
 
-}  // namespace
+fs::path InstalledDataFolder() {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  if (fs::is_directory(folder / "share" / "curvador", ec)) return folder / "share" / "curvador";
+  return (folder / CURVADOR_DATA_DIR).lexically_normal();
+}
 
 void* LoadModuleEntry(const std::string& name, const std::string& what, std::string& error) {
   const std::string file = "curvador-" + name + ".so";
