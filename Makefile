@@ -26,7 +26,7 @@ build:
 # Only what is installed: the program and its resource files (the tests are built by `make test`).
 install:
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target curvador curvador-print curvador_resources
+	cmake --build $(BUILD) -j$(JOBS) --target curvador curvador-print curvador-data curvador_resources
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The program reads CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG from its current folder. The

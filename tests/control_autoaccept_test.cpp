@@ -13,7 +13,7 @@
 #include "control_case_name.h"
 #include "control_files.h"
 #include "curvedata/curvedata.h"
-#include "forms/keys.h"
+#include "forms/forms.h"
 #include "support/harness.h"
 
 namespace cv {

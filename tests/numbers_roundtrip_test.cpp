@@ -17,7 +17,7 @@
 #include "curvedata_bytes.h"
 #include "forms/forms.h"
 #include "platform/numbers.h"
-#include "render/plot_output.h"
+#include "render/render.h"
 #include "support/harness.h"
 
 namespace cv::test {

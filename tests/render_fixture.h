@@ -17,6 +17,9 @@
 #include "control/program.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
+#include "render/hpgl.h"
+#include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv::rendertest {
 
@@ -92,6 +95,16 @@ class RenderFixture : public ::testing::Test {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
     p().files.HighResScreen = p().platform.graphics.MaxY() != 199;
     p().files.LowResScreen = !p().files.HighResScreen;
+  }
+
+  // The page on the graphics screen and on the plotter.
+  void DrawOnScreen() {
+    ScreenDevice screen(p());
+    DrawChart(p(), screen);
+  }
+  void DrawOnPlotter() {
+    PlotterDevice plotter(p());
+    DrawChart(p(), plotter);
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.

@@ -93,8 +93,6 @@ struct FilesAndDevices {
   bool HighResScreen = false;
 };
 
-inline constexpr char ScreenDevice = 'T';
-inline constexpr char PlotterDevice = 'P';
 inline constexpr std::string_view TitleCode = "SULENERGIA-PQT-002-12.93";
 inline constexpr std::string_view WorkFileName = "CURVADOR.WRK";
 struct WindowRect {

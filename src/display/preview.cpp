@@ -6,7 +6,9 @@
 
 #include "display/display.h"
 #include "forms/forms.h"
+#include "platform/keys.h"
 #include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv {
 
@@ -56,11 +58,25 @@ void GraphicsStart(Program& p) {
     p.files.HighResScreen = true;
 }
 
+void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
+  const FixedText<5>* letters;
+  if (page == 1) {
+    p.chart.ActiveCount = p.chart.PageCount1;
+    letters = &p.chart.PageLetters1;
+    otherPage = 2;
+    switchKey = keys::PgDn;
+  } else {
+    p.chart.ActiveCount = p.chart.PageCount2;
+    letters = &p.chart.PageLetters2;
+    otherPage = 1;
+    switchKey = keys::PgUp;
+  }
+  for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
+}
+
 void ShowPage(Program& p) {
-  p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
-  DrawChart(p, ScreenDevice);
-  p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  ScreenDevice screen(p);
+  DrawWorkFileChart(p, screen);
 }
 
 void PrintPage(Program& p) {

@@ -8,9 +8,14 @@
 #include <string_view>
 
 #include "control/program.h"
-#include "forms/keys.h"
+#include "platform/keys.h"
 
 namespace cv {
+
+namespace keys {
+// The result key of an accepted form (ENTER or LF, or the automatic acceptance).
+inline constexpr uint8_t Accepted = LF;
+}  // namespace keys
 
 // Screen attributes of the engine.
 inline constexpr uint8_t AttrBackground = 0x1F;

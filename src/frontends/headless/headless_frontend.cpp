@@ -13,6 +13,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
 
@@ -28,18 +29,20 @@ constexpr ScriptKey Plain(uint8_t c) { return ScriptKey{c, false}; }
 constexpr ScriptKey Extended(uint8_t scan) { return ScriptKey{scan, true}; }
 
 constexpr std::array<KeyName, 26> KeyNames{{
-    {"ESC", Plain(27)},       {"ENTER", Plain(13)},     {"LF", Plain(10)},        {"TAB", Plain(9)},
-    {"BS", Plain(8)},         {"LT", Plain('<')},       {"F1", Extended(59)},     {"F2", Extended(60)},
-    {"F3", Extended(61)},     {"F4", Extended(62)},     {"F5", Extended(63)},     {"F6", Extended(64)},
-    {"F7", Extended(65)},     {"F8", Extended(66)},     {"F9", Extended(67)},     {"F10", Extended(68)},
-    {"HOME", Extended(71)},   {"UP", Extended(72)},     {"PGUP", Extended(73)},   {"LEFT", Extended(75)},
-    {"RIGHT", Extended(77)},  {"END", Extended(79)},    {"DOWN", Extended(80)},   {"PGDN", Extended(81)},
-    {"INS", Extended(82)},    {"DEL", Extended(83)},
+    {"ESC", Plain(keys::ESC)},          {"ENTER", Plain(keys::ENTER)},      {"LF", Plain(keys::LF)},
+    {"TAB", Plain(keys::TAB)},          {"BS", Plain(keys::BS)},            {"LT", Plain('<')},
+    {"F1", Extended(keys::F1)},         {"F2", Extended(keys::F2)},         {"F3", Extended(keys::F3)},
+    {"F4", Extended(keys::F4)},         {"F5", Extended(keys::F5)},         {"F6", Extended(keys::F6)},
+    {"F7", Extended(keys::F7)},         {"F8", Extended(keys::F8)},         {"F9", Extended(keys::F9)},
+    {"F10", Extended(keys::F10)},       {"HOME", Extended(keys::Home)},     {"UP", Extended(keys::Up)},
+    {"PGUP", Extended(keys::PgUp)},     {"LEFT", Extended(keys::Left)},     {"RIGHT", Extended(keys::Right)},
+    {"END", Extended(keys::End)},       {"DOWN", Extended(keys::Down)},     {"PGDN", Extended(keys::PgDn)},
+    {"INS", Extended(keys::Ins)},       {"DEL", Extended(keys::Del)},
 }};
 constexpr std::array<KeyName, 3> MoreKeyNames{{
-    {"CTRL-END", Extended(117)},
-    {"ALT-P", Extended(25)},
-    {"ALT-R", Extended(19)},
+    {"CTRL-END", Extended(keys::CtrlEnd)},
+    {"ALT-P", Extended(keys::AltP)},
+    {"ALT-R", Extended(keys::AltR)},
 }};
 
 std::optional<ScriptKey> LookUpKeyName(std::string_view name) {
@@ -191,11 +194,8 @@ void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std
   WriteLog("=== " + label + " graphics " + std::to_string(mode.width) + "x" + std::to_string(mode.height) +
            " image=" + imageName + " ===\n");
   if (graphicsDir_.empty()) return;
-  // Pixels hold 0 where nothing was drawn; the background setting says which colour shows there.
-  std::array<Rgb, 16> palette = PcPalette();
-  palette[0] = PcPalette()[static_cast<size_t>(p.graphics.background() & 0x0F)];
   std::string path = graphicsDir_ + "/" + imageName;
-  if (!WritePalettePng(path, mode.width, mode.height, p.graphics.pixels(), palette))
+  if (!WritePngFile(path, EncodeGraphicsScreen(p.graphics)))
     std::fprintf(stderr, "curvador: cannot write %s\n", path.c_str());
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/keys.h"
 
 namespace cv::terminal {
 namespace {
@@ -41,16 +41,16 @@ bool AltModifier(int modifier) { return modifier > 1 && ((modifier - 1) & 2) != 
 // The key of "CSI n ~" (VT220 editing and function keys).
 std::optional<uint8_t> TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return ScanHome;
-    case 2: return ScanIns;
-    case 3: return ScanDel;
-    case 4: case 8: return ScanEnd;
-    case 5: return ScanPgUp;
-    case 6: return ScanPgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(ScanF1 + (n - 11));
-    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(ScanF6 + (n - 17));
-    case 23: return ScanF11;
-    case 24: return ScanF12;
+    case 1: case 7: return keys::Home;
+    case 2: return keys::Ins;
+    case 3: return keys::Del;
+    case 4: case 8: return keys::End;
+    case 5: return keys::PgUp;
+    case 6: return keys::PgDn;
+    case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(keys::F1 + (n - 11));
+    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(keys::F6 + (n - 17));
+    case 23: return keys::F11;
+    case 24: return keys::F12;
     default: return std::nullopt;
   }
 }
@@ -58,13 +58,13 @@ std::optional<uint8_t> TildeKey(int n) {
 // The key of a final letter of CSI or SS3 (cursor keys, Home, End, F1..F4).
 std::optional<uint8_t> LetterKey(char final) {
   switch (final) {
-    case 'A': return ScanUp;
-    case 'B': return ScanDown;
-    case 'C': return ScanRight;
-    case 'D': return ScanLeft;
-    case 'H': return ScanHome;
-    case 'F': return ScanEnd;
-    case 'P': case 'Q': case 'R': case 'S': return static_cast<uint8_t>(ScanF1 + (final - 'P'));
+    case 'A': return keys::Up;
+    case 'B': return keys::Down;
+    case 'C': return keys::Right;
+    case 'D': return keys::Left;
+    case 'H': return keys::Home;
+    case 'F': return keys::End;
+    case 'P': case 'Q': case 'R': case 'S': return static_cast<uint8_t>(keys::F1 + (final - 'P'));
     default: return std::nullopt;
   }
 }
@@ -74,11 +74,12 @@ std::optional<uint8_t> LetterKey(char final) {
 void CodePointKey(int cp, bool ctrl, bool alt, std::vector<uint8_t>& keys) {
   std::optional<uint8_t> altScan;
   if (alt && cp > 0 && cp < 0x80)
-    altScan = cp == 127 || cp == 8 ? std::optional<uint8_t>(ScanAltBackspace) : AltScan(static_cast<uint8_t>(cp));
+    altScan = cp == 127 || cp == 8 ? std::optional<uint8_t>(keys::AltBackspace)
+                                   : keys::AltScan(static_cast<uint8_t>(cp));
   if (altScan) PushExtended(keys, *altScan);
   else if (cp == 13) keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
   else if (cp == 127 || cp == 8) keys.push_back(8);
-  else if (cp == 0) PushExtended(keys, ScanCtrlAt);
+  else if (cp == 0) PushExtended(keys, keys::CtrlAt);
   else if (cp < 0x20) keys.push_back(static_cast<uint8_t>(cp));
   else if (ctrl && cp >= '@' && cp <= 0x7E && cp != '`') keys.push_back(static_cast<uint8_t>(cp & 0x1F));
   else if (auto ch = UnicodeToCp437(static_cast<char32_t>(cp)); ch && *ch != 0) keys.push_back(*ch);
@@ -105,7 +106,7 @@ void KeyDecoder::Expire(std::vector<uint8_t>& keys) {
     } else if (held_.size() == 2) {
       // ESC "[" or ESC "O" with nothing after them: Alt with that key.
       uint8_t second = static_cast<uint8_t>(held_[1]);
-      if (auto scan = AltScan(second)) PushExtended(keys, *scan);
+      if (auto scan = keys::AltScan(second)) PushExtended(keys, *scan);
       else keys.push_back(Esc), keys.push_back(second);
     }
   }
@@ -118,7 +119,7 @@ size_t KeyDecoder::DecodeOne(std::string_view s, std::vector<uint8_t>& keys) {
   if (b == Esc) return DecodeEscape(s, keys);
   if (b >= 0x80) return DecodeUtf8(s, keys);
   if (b == 0x7F || b == 0x08) keys.push_back(8);
-  else if (b == 0) PushExtended(keys, ScanCtrlAt);  // Ctrl-@: a 0 byte alone would start an extended key
+  else if (b == 0) PushExtended(keys, keys::CtrlAt);  // Ctrl-@: a 0 byte alone would start an extended key
   else keys.push_back(b);
   return 1;
 }
@@ -128,12 +129,12 @@ size_t KeyDecoder::DecodeEscape(std::string_view s, std::vector<uint8_t>& keys) 
   uint8_t second = static_cast<uint8_t>(s[1]);
   if (second == '[') return DecodeCsi(s, keys);
   if (second == 'O') return DecodeSs3(s, keys);
-  if (auto scan = AltScan(second)) {
+  if (auto scan = keys::AltScan(second)) {
     PushExtended(keys, *scan);
     return 2;
   }
   if (second == 0x7F || second == 0x08) {  // Alt-BS
-    PushExtended(keys, ScanAltBackspace);
+    PushExtended(keys, keys::AltBackspace);
     return 2;
   }
   // ESC then anything else: the ESC key, and what follows is decoded on its own.
@@ -145,7 +146,7 @@ size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<uint8_t>& keys) {
   // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
   if (s.size() >= 3 && s[2] == '[') {
     if (s.size() < 4) return 0;
-    if (s[3] >= 'A' && s[3] <= 'E') PushExtended(keys, static_cast<uint8_t>(ScanF1 + (s[3] - 'A')));
+    if (s[3] >= 'A' && s[3] <= 'E') PushExtended(keys, static_cast<uint8_t>(keys::F1 + (s[3] - 'A')));
     return 4;
   }
   constexpr size_t MaxSequence = 64;
@@ -185,11 +186,11 @@ void KeyDecoder::CsiKey(std::string_view params, char final, std::vector<uint8_t
       CodePointKey(Param(params, 2, -1), ctrl, alt, keys);
       return;
     }
-    if (auto scan = TildeKey(n)) PushExtended(keys, ctrl ? WithCtrl(*scan) : *scan);
+    if (auto scan = TildeKey(n)) PushExtended(keys, ctrl ? keys::WithCtrl(*scan) : *scan);
     return;
   }
   if (final == '^' || final == '@') {  // rxvt: Ctrl, Ctrl-Shift
-    if (auto scan = TildeKey(Param(params, 0, 0))) PushExtended(keys, WithCtrl(*scan));
+    if (auto scan = TildeKey(Param(params, 0, 0))) PushExtended(keys, keys::WithCtrl(*scan));
     return;
   }
   if (final == 'u') {  // CSI code ; modifier u
@@ -197,10 +198,10 @@ void KeyDecoder::CsiKey(std::string_view params, char final, std::vector<uint8_t
     return;
   }
   if (final == 'Z') {
-    PushExtended(keys, ScanShiftTab);
+    PushExtended(keys, keys::ShiftTab);
     return;
   }
-  if (auto scan = LetterKey(final)) PushExtended(keys, ctrl ? WithCtrl(*scan) : *scan);
+  if (auto scan = LetterKey(final)) PushExtended(keys, ctrl ? keys::WithCtrl(*scan) : *scan);
   // Anything else (focus, mouse, position reports) is no key.
 }
 
@@ -211,7 +212,7 @@ size_t KeyDecoder::DecodeSs3(std::string_view s, std::vector<uint8_t>& keys) {
   if (i >= s.size()) return 0;
   char final = s[i];
   if (final == 'M') keys.push_back(13);  // keypad ENTER
-  else if (auto scan = LetterKey(final)) PushExtended(keys, CtrlModifier(modifier) ? WithCtrl(*scan) : *scan);
+  else if (auto scan = LetterKey(final)) PushExtended(keys, CtrlModifier(modifier) ? keys::WithCtrl(*scan) : *scan);
   else if (static_cast<uint8_t>(final) < 0x20 || static_cast<uint8_t>(final) > 0x7E) return i;  // broken off
   return i + 1;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/keys.h"
 
 namespace cv::window {
 namespace {
@@ -18,24 +18,24 @@ void PushExtended(std::vector<uint8_t>& keys, uint8_t scan) {
 
 // Function keys give their scan code whatever is held with them.
 std::optional<uint8_t> FunctionKeyScan(SDL_Keycode sym) {
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return static_cast<uint8_t>(ScanF1 + (sym - SDLK_F1));
-  if (sym == SDLK_F11) return ScanF11;
-  if (sym == SDLK_F12) return ScanF12;
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return static_cast<uint8_t>(keys::F1 + (sym - SDLK_F1));
+  if (sym == SDLK_F11) return keys::F11;
+  if (sym == SDLK_F12) return keys::F12;
   return std::nullopt;
 }
 
 std::optional<uint8_t> CursorKeyScan(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_HOME: return ScanHome;
-    case SDLK_UP: return ScanUp;
-    case SDLK_PAGEUP: return ScanPgUp;
-    case SDLK_LEFT: return ScanLeft;
-    case SDLK_RIGHT: return ScanRight;
-    case SDLK_END: return ScanEnd;
-    case SDLK_DOWN: return ScanDown;
-    case SDLK_PAGEDOWN: return ScanPgDn;
-    case SDLK_INSERT: return ScanIns;
-    case SDLK_DELETE: return ScanDel;
+    case SDLK_HOME: return keys::Home;
+    case SDLK_UP: return keys::Up;
+    case SDLK_PAGEUP: return keys::PgUp;
+    case SDLK_LEFT: return keys::Left;
+    case SDLK_RIGHT: return keys::Right;
+    case SDLK_END: return keys::End;
+    case SDLK_DOWN: return keys::Down;
+    case SDLK_PAGEDOWN: return keys::PgDn;
+    case SDLK_INSERT: return keys::Ins;
+    case SDLK_DELETE: return keys::Del;
     default: return std::nullopt;
   }
 }
@@ -43,16 +43,16 @@ std::optional<uint8_t> CursorKeyScan(SDL_Keycode sym) {
 // The keypad's cursor keys while Num Lock is off; with it on they type their digits.
 std::optional<uint8_t> KeypadCursorScan(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_KP_7: return ScanHome;
-    case SDLK_KP_8: return ScanUp;
-    case SDLK_KP_9: return ScanPgUp;
-    case SDLK_KP_4: return ScanLeft;
-    case SDLK_KP_6: return ScanRight;
-    case SDLK_KP_1: return ScanEnd;
-    case SDLK_KP_2: return ScanDown;
-    case SDLK_KP_3: return ScanPgDn;
-    case SDLK_KP_0: return ScanIns;
-    case SDLK_KP_PERIOD: return ScanDel;
+    case SDLK_KP_7: return keys::Home;
+    case SDLK_KP_8: return keys::Up;
+    case SDLK_KP_9: return keys::PgUp;
+    case SDLK_KP_4: return keys::Left;
+    case SDLK_KP_6: return keys::Right;
+    case SDLK_KP_1: return keys::End;
+    case SDLK_KP_2: return keys::Down;
+    case SDLK_KP_3: return keys::PgDn;
+    case SDLK_KP_0: return keys::Ins;
+    case SDLK_KP_PERIOD: return keys::Del;
     default: return std::nullopt;
   }
 }
@@ -67,7 +67,7 @@ bool CtrlKeyBytes(SDL_Keycode sym, std::vector<uint8_t>& keys) {
   switch (sym) {
     case SDLK_SPACE:
     case SDLK_2:
-    case SDLK_AT: PushExtended(keys, ScanCtrlAt); return true;  // a 0 byte alone would start an extended key
+    case SDLK_AT: PushExtended(keys, keys::CtrlAt); return true;  // a 0 byte alone would start an extended key
     case SDLK_LEFTBRACKET: keys.push_back(27); return true;
     case SDLK_BACKSLASH: keys.push_back(28); return true;
     case SDLK_RIGHTBRACKET: keys.push_back(29); return true;
@@ -105,7 +105,7 @@ bool KeyDownBytes(SDL_Keycode sym, Uint16 mod, std::vector<uint8_t>& keys) {
   auto cursor = CursorKeyScan(sym);
   if (!cursor && !(mod & KMOD_NUM)) cursor = KeypadCursorScan(sym);
   if (cursor) {
-    PushExtended(keys, ctrl ? WithCtrl(*cursor) : *cursor);
+    PushExtended(keys, ctrl ? keys::WithCtrl(*cursor) : *cursor);
     return true;
   }
   switch (sym) {
@@ -113,18 +113,18 @@ bool KeyDownBytes(SDL_Keycode sym, Uint16 mod, std::vector<uint8_t>& keys) {
     case SDLK_RETURN2:
     case SDLK_KP_ENTER: keys.push_back(ctrl ? 10 : 13); return true;  // Ctrl-ENTER is LF
     case SDLK_BACKSPACE:
-      if (alt) PushExtended(keys, ScanAltBackspace);
+      if (alt) PushExtended(keys, keys::AltBackspace);
       else keys.push_back(8);
       return true;
     case SDLK_TAB:
-      if (shift) PushExtended(keys, ScanShiftTab);
+      if (shift) PushExtended(keys, keys::ShiftTab);
       else keys.push_back(9);
       return true;
     case SDLK_ESCAPE: keys.push_back(27); return true;
     default: break;
   }
   if (alt && sym >= 0 && sym < 0x80) {
-    if (auto scan = AltScan(static_cast<uint8_t>(sym))) {
+    if (auto scan = keys::AltScan(static_cast<uint8_t>(sym))) {
       PushExtended(keys, *scan);
       return true;
     }
