@@ -10,6 +10,7 @@
 
 #include "support/background.h"
 #include "support/e2e.h"
+#include "support/raster.h"
 #include "support/temp_dir.h"
 
 namespace cv {
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 using test::Background;
 using test::E2eResult;
 using test::E2eRun;
-using test::OnPath;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -128,7 +128,7 @@ TEST(FrontendModulesTest, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
 // The whole way through the module on a real display: the window opens on the title screen, ESC
 // typed into it ends the program normally.
 TEST(FrontendModulesTest, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
+  if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   test::VirtualDisplay display("1024x768x24");

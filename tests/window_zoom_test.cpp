@@ -18,6 +18,7 @@
 #include "frontends/window/window_picture.h"
 #include "support/background.h"
 #include "support/e2e.h"
+#include "support/raster.h"
 #include "window_events.h"
 
 namespace cv::window {
@@ -216,9 +217,18 @@ TEST_F(WindowZoomFrontend, AWindowResizedByHandHoldsTheZoomThatFitsIt) {
   EXPECT_EQ(window->zoom(), 1);
 }
 
+// The standard output of xdotool with `args` on `display`, given at most a minute.
+std::string Xdotool(const std::string& display, const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"env", "DISPLAY=" + display, "timeout", "60", "xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  std::string out;
+  test::RunProgram(command, ".", &out);
+  return out;
+}
+
 // The window's size as the X server has it.
 FrameSize XWindowSize(const std::string& display, const std::string& id) {
-  const std::string shell = test::CommandOutput("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + id);
+  const std::string shell = Xdotool(display, {"getwindowgeometry", "--shell", id});
   FrameSize size;
   for (const auto& [name, value] : {std::pair{"WIDTH=", &size.width}, std::pair{"HEIGHT=", &size.height}}) {
     const size_t at = shell.find(name);
@@ -241,7 +251,7 @@ FrameSize XWindowSizeOnce(const std::string& display, const std::string& id, Fra
 // On a display of 2400 x 1600 the window opens at zoom 3 (zoom 4 needs 2896 x 1936); Ctrl-- and
 // Ctrl-+ typed into it as a user does make it zoom 2 and zoom 3 again.
 TEST(WindowZoomOnADisplay, OpensAtTheZoomThatFitsAndTheKeysResizeIt) {
-  if (!test::OnPath("Xvfb") || !test::OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool not installed";
+  if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool not installed";
   test::E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   test::VirtualDisplay display("2400x1600x24");
@@ -254,18 +264,18 @@ TEST(WindowZoomOnADisplay, OpensAtTheZoomThatFitsAndTheKeysResizeIt) {
                             {"ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"}},
                            -1, run.dir());
   ASSERT_TRUE(program.started());
-  const std::string xdotool = "DISPLAY=" + display.name() + " timeout 60 xdotool ";
-  std::string id = test::CommandOutput(xdotool + "search --sync --name '^Curvador' | head -n 1");
-  while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+  const std::string& x = display.name();
+  std::string id = Xdotool(x, {"search", "--sync", "--name", "^Curvador"});
+  id = id.substr(0, id.find('\n'));
   ASSERT_FALSE(id.empty()) << "no window";
-  EXPECT_EQ(XWindowSizeOnce(display.name(), id, FrameSizeAt(3)), FrameSizeAt(3));
-  test::CommandOutput(xdotool + "windowfocus --sync " + id + " key ctrl+minus");
-  EXPECT_EQ(XWindowSizeOnce(display.name(), id, FrameSizeAt(2)), FrameSizeAt(2));
-  test::CommandOutput(xdotool + "key ctrl+plus");
-  EXPECT_EQ(XWindowSizeOnce(display.name(), id, FrameSizeAt(3)), FrameSizeAt(3));
-  test::CommandOutput(xdotool + "key ctrl+plus");
-  EXPECT_EQ(XWindowSize(display.name(), id), FrameSizeAt(3)) << "zoom 4 does not fit the display";
-  test::CommandOutput(xdotool + "key Escape");
+  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(3)), FrameSizeAt(3));
+  Xdotool(x, {"windowfocus", "--sync", id, "key", "ctrl+minus"});
+  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(2)), FrameSizeAt(2));
+  Xdotool(x, {"key", "ctrl+plus"});
+  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(3)), FrameSizeAt(3));
+  Xdotool(x, {"key", "ctrl+plus"});
+  EXPECT_EQ(XWindowSize(x, id), FrameSizeAt(3)) << "zoom 4 does not fit the display";
+  Xdotool(x, {"key", "Escape"});
 }
 
 }  // namespace

@@ -7,26 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 #include "support/e2e.h"
+#include "support/raster.h"
 
 namespace cv::test {
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[256];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
 
 Background::Background(std::vector<std::string> args, const std::map<std::string, std::string>& environment,
                        int displayFd, const std::filesystem::path& folder) {
@@ -51,7 +36,7 @@ Background::~Background() {
 }
 
 VirtualDisplay::VirtualDisplay(const std::string& screen) {
-  if (!OnPath("Xvfb")) return;
+  if (!ToolPresent("Xvfb")) return;
   int display[2];
   if (pipe2(display, O_CLOEXEC) != 0) return;
   // Xvfb writes the number of the display it chose once it takes clients.

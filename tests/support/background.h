@@ -12,12 +12,6 @@
 
 namespace cv::test {
 
-// Whether `program` is found on the PATH.
-bool OnPath(const std::string& program);
-
-// The standard output of a shell command (empty when it cannot be run).
-std::string CommandOutput(const std::string& command);
-
 // A program started in the background with `environment` on top of the test's, in `folder`
 // (the test's own when empty), with `displayFd` as its descriptor 3; its standard input is
 // /dev/null and its output is thrown away. SIGTERM and reaped when the object goes.
