@@ -81,7 +81,7 @@ TEST(ControlResources, SettingsBorderAndFirmName) {
   }
   EXPECT_EQ(p.settings.BackgroundColour, 0);
   EXPECT_EQ(p.settings.DrawingColour, 15);
-  EXPECT_EQ(p.files.BorderColour, 1);
+  EXPECT_EQ(p.display.BorderColour, 1);
   EXPECT_EQ(h.platform().video.border, 1);
   EXPECT_EQ(p.forms.FirmName.str(), " SULENERGIA");
 }
@@ -175,10 +175,9 @@ TEST(ControlExit, EndProgramErasesTheWrittenWorkFileAndLeavesAGreyScreen) {
   LoadResources(p);
   p.files.WorkFile.Create("CURVADOR.WRK", 6144);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
   h.WriteFile("DADOS.CVD", std::string(6144, '\0'));
   p.files.DataFile.Open("DADOS.CVD", 6144);
-  p.files.DataFileClosed = false;
   p.files.DataFileOpen = true;
   h.platform().video.at(3, 7) = Cell{'X', 0x1F};
   h.platform().video.cursorVisible = false;
@@ -194,7 +193,7 @@ TEST(ControlExit, EndProgramErasesTheWrittenWorkFileAndLeavesAGreyScreen) {
   EXPECT_TRUE(h.FileExists("DADOS.CVD"));
   EXPECT_FALSE(p.files.DataFile.IsOpen());
   EXPECT_FALSE(p.forms.ScreenFile.IsOpen());
-  EXPECT_EQ(p.files.BorderColour, 0);
+  EXPECT_EQ(p.display.BorderColour, 0);
   EXPECT_EQ(h.platform().video.border, 0);
   EXPECT_TRUE(h.platform().video.cursorVisible);
   for (const Cell& cell : h.platform().video.cells) {

@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "curvedata/curvedata.h"
+#include "control/chart_form.h"
 #include "curvedata_bytes.h"
 #include "datatool_support.h"
 #include "support/raster.h"

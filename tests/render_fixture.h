@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "control/program.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
 #include "render/hpgl.h"
@@ -93,8 +92,7 @@ class RenderFixture : public ::testing::Test {
   // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
-    p().files.HighResScreen = p().platform.graphics.MaxY() != 199;
-    p().files.LowResScreen = !p().files.HighResScreen;
+    p().display.Resolution = p().platform.graphics.MaxY() != 199 ? GraphicsResolution::High : GraphicsResolution::Low;
   }
 
   // The page on the graphics screen and on the plotter.

@@ -314,7 +314,7 @@ TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
     CapturePlotter();
     DrawOnPlotter();
     p().files.WorkFile.Close();
-    const bool highRes = p().files.HighResScreen;
+    const bool highRes = p().display.HighResScreen();
     const int size = highRes ? 12 : 8;
     const int ly = highRes ? 208 : 81;
     for (size_t k = 0; k < c.letters.size(); ++k) {

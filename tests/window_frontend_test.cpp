@@ -11,7 +11,7 @@
 #include <string>
 
 #include "control/control.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "control_files.h"
 #include "app/run_until_exit.h"
 #include "platform/run_error.h"

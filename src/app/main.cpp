@@ -11,8 +11,8 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
-#include "control/program.h"
 #include "platform/modules.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
   using namespace cv;

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
 #include "datatool/session.h"

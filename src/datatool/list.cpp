@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "curvedata/curvedata.h"
+#include "control/chart_form.h"
 #include "datatool/args.h"
 #include "datatool/common.h"
 #include "datatool/io.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "control/control.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "datatool/tool.h"
 #include "platform/cp437.h"
 #include "platform/png.h"

@@ -52,10 +52,7 @@ void GraphicsStart(Program& p) {
     throw ProgramExit{1};
   }
   p.platform.frontend().Present(p.platform);
-  if (g.MaxY() == 199)
-    p.files.LowResScreen = true;
-  else
-    p.files.HighResScreen = true;
+  p.display.Resolution = g.MaxY() == 199 ? GraphicsResolution::Low : GraphicsResolution::High;
 }
 
 void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
@@ -83,13 +80,13 @@ void PrintPage(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write("\x1B@");
   printer.Flush();
-  if (p.files.HighResScreen)
+  if (p.display.HighResScreen())
     ScreenHardcopy480(p, 2, 'D');
   else
     ScreenHardcopy200(p, 5, 'D');
   printer.WriteByte(12);
   printer.Flush();
-  p.files.PrinterUsed = true;
+  p.display.PrinterUsed = true;
 }
 
 void ChartPreview(Program& p) {
@@ -147,7 +144,7 @@ void ChartPreview(Program& p) {
 
   p.platform.graphics.Close();
   p.platform.frontend().Present(p.platform);
-  p.files.BorderColour = 1;
+  p.display.BorderColour = 1;
   SetBorderColour(p, 1);
 }
 

@@ -157,7 +157,7 @@ void DrawWorkFileChart(Program& p, ChartDevice& device) {
   p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
   DrawChart(p, device);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
 }
 
 }  // namespace cv

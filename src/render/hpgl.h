@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "render/chart_device.h"
 
 namespace cv {

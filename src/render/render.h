@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "render/chart_device.h"
 
 namespace cv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
+#include "program/program.h"
 #include "render/chart_device.h"
 
 namespace cv {
@@ -43,8 +43,8 @@ class ScreenDevice final : public ChartDevice {
   Graphics& g_;
   int legendRow_ = 0;
 
-  bool HighRes() const { return p_.files.HighResScreen; }
-  bool LowRes() const { return p_.files.LowResScreen; }
+  bool HighRes() const { return p_.display.HighResScreen(); }
+  bool LowRes() const { return p_.display.LowResScreen(); }
   int RowFactor() const;
   int AxisX(int j) const;
   int TickY(int i) const;
