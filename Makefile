@@ -4,6 +4,7 @@
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
 #               every test in both
 #   make bench  (not part of the tests) times the program against awk and gnuplot; see README
+#   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD   ?= build
@@ -12,7 +13,7 @@ PREFIX  ?= $(CURDIR)/install
 DEMO    ?= $(CURDIR)/demo-run
 ARGS    ?=
 
-.PHONY: all deps build install demo run test test-normal test-asan bench clean
+.PHONY: all deps build install demo run test test-normal test-asan bench deb clean
 
 all: build
 
@@ -66,6 +67,13 @@ test-asan:
 # prints one table of medians, peak memory and ratios against the goals. Kept out of `make test`.
 bench: deps
 	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
+
+# Everything `cmake --install` installs, with the prefix /usr: the programs, the front-end
+# modules, the resource files and the demo, the man page, the desktop entry and its icon.
+deb: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(PREFIX) $(DEMO) bench/out

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
+#include "platform/modules.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +24,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    std::fputs(HelpText(ec ? "." : current.string(), InstalledDataFolder().string()).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
   if (!LoadVirtualDevices(options.targets, error)) {

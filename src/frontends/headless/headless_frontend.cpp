@@ -1,9 +1,15 @@
 // Key scripts, the screen log and the pictures of the graphics screen.
 #include "frontends/headless/headless_frontend.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -68,6 +74,23 @@ std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates the folder for the pictures (and the folders above it) when it is missing, so that a
+// run never goes on to find it cannot write them. False with `error` set when it cannot be made
+// or written into.
+bool PrepareGraphicsFolder(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot create the graphics log folder " + dir + ": " + ec.message();
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot write into the graphics log folder " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -136,6 +159,7 @@ std::string TextSnapshot(const VideoMemory& video, std::string_view label) {
 
 std::unique_ptr<HeadlessFrontend> HeadlessFrontend::Create(std::vector<ScriptKey> keys, const std::string& screenLog,
                                                            const std::string& graphicsLog, std::string& error) {
+  if (!graphicsLog.empty() && !PrepareGraphicsFolder(graphicsLog, error)) return nullptr;
   std::FILE* log = nullptr;
   if (!screenLog.empty()) {
     log = std::fopen(screenLog.c_str(), "wb");

@@ -46,8 +46,9 @@ std::string TextSnapshot(const VideoMemory& video, std::string_view label);
 class HeadlessFrontend : public Frontend {
  public:
   // `screenLog` empty: no log. `graphicsLog` empty: the screen log's folder (no pictures when
-  // there is no screen log either). Returns nothing and sets `error` when the log cannot be
-  // created.
+  // there is no screen log either); a `graphicsLog` folder that is missing is created. Returns
+  // nothing and sets `error` when the log or the folder cannot be created, or the folder cannot
+  // be written into.
   static std::unique_ptr<HeadlessFrontend> Create(std::vector<ScriptKey> keys, const std::string& screenLog,
                                                   const std::string& graphicsLog, std::string& error);
   ~HeadlessFrontend() override;
