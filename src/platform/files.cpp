@@ -423,46 +423,59 @@ std::string TextFile::ReadLine() {
 
 void TextFile::SkipLine() { (void)ReadLine(); }
 
-// Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines.
+// Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines as
+// SkipLineEnd does.
 void TextFile::SkipBeforeNumber() {
-  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= 32) {
-    if (data_[pos_] == '\r' || data_[pos_] == '\n')
-      SkipLineEnd();
-    else
-      ++pos_;
+  const char* const data = data_.data();
+  size_t pos = pos_;
+  int line = line_;
+  while (pos < end_ && static_cast<unsigned char>(data[pos]) <= 32) {
+    if (data[pos] == '\r') {
+      ++pos;
+      if (pos < end_ && data[pos] == '\n') ++pos;
+      ++line;
+    } else {
+      if (data[pos] == '\n') ++line;
+      ++pos;
+    }
   }
+  pos_ = pos;
+  line_ = line;
 }
 
 // Skips what stands before a number and returns the text of the number: the characters up to
 // the next one of 0..32, of which the first 64 count.
-std::string TextFile::ReadNumberText() {
+std::string_view TextFile::ReadNumberText() {
   SkipBeforeNumber();
-  size_t start = pos_;
-  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) ++pos_;
-  return data_.substr(start, std::min<size_t>(pos_ - start, 64));
+  const char* const data = data_.data();
+  const size_t start = pos_;
+  size_t pos = start;
+  while (pos < end_ && static_cast<unsigned char>(data[pos]) > 32) ++pos;
+  pos_ = pos;
+  return std::string_view(data + start, std::min<size_t>(pos - start, 64));
 }
 
 std::string TextFile::Where() const { return name_ + " line " + std::to_string(line_); }
 
 int16_t TextFile::ReadInteger() {
   RequireOpen();
-  std::string text = ReadNumberText();
+  std::string_view text = ReadNumberText();
   if (text.empty()) RunError(DiskReadError, Where() + ": read past the end of the file");
   auto value = ParseInteger(text);
   if (!value && !AllDigits(text))
-    RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not an integer");
+    RunError(InvalidNumericFormat, Where() + ": '" + std::string(text) + "' is not an integer");
   // Digits too many for 32 bits are a value outside the range like any other.
   if (!value || *value < INT16_MIN || *value > INT16_MAX)
-    RunError(RangeCheckError, Where() + ": " + text + " is outside -32768..32767");
+    RunError(RangeCheckError, Where() + ": " + std::string(text) + " is outside -32768..32767");
   return static_cast<int16_t>(*value);
 }
 
 float TextFile::ReadSingle() {
   RequireOpen();
-  std::string text = ReadNumberText();
+  std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;
   auto value = ParseSingle(text);
-  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
+  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + std::string(text) + "' is not a number");
   return *value;
 }
 

@@ -123,7 +123,7 @@ class TextFile {
   int line_ = 1;
   bool open_ = false;
   void SkipBeforeNumber();
-  std::string ReadNumberText();
+  std::string_view ReadNumberText();
   void SkipLineEnd();
   std::string Where() const;
   void RequireOpen() const;
