@@ -33,10 +33,10 @@ namespace {
 #endif
 #endif
 
-// The sanitizer build runs a tenth of the cases, so that it stays as quick as the normal one.
+// The sanitizer build runs a quarter of the cases, so that it stays as quick as the normal one.
 #ifdef CURVADOR_SANITIZED
-constexpr int ReaderCases = 100'000;
-constexpr int FileNumbers = 20'000;
+constexpr int ReaderCases = 250'000;
+constexpr int FileNumbers = 40'000;
 #else
 constexpr int ReaderCases = 1'000'000;
 constexpr int FileNumbers = 200'000;

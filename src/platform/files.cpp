@@ -360,6 +360,7 @@ int TextFile::TryOpen(const std::string& name) {
     errno = EISDIR;
     return AccessDenied;
   }
+  if (S_ISREG(st.st_mode)) data_.reserve(static_cast<size_t>(st.st_size));
   char chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.append(chunk, n);
@@ -384,8 +385,8 @@ void TextFile::Close() {
   pos_ = end_ = 0;
 }
 
-void TextFile::RequireOpen() const {
-  if (!open_) RunError(FileNotOpen, "text file " + (name_.empty() ? std::string("(unnamed)") : name_) + " not open");
+void TextFile::StopNotOpen() const {
+  RunError(FileNotOpen, "text file " + (name_.empty() ? std::string("(unnamed)") : name_) + " not open");
 }
 
 void TextFile::Rewind() {
@@ -427,6 +428,7 @@ void TextFile::SkipLine() { (void)ReadLine(); }
 // SkipLineEnd does.
 void TextFile::SkipBeforeNumber() {
   const char* const data = data_.data();
+  if (pos_ < end_ && static_cast<unsigned char>(data[pos_]) > 32) return;
   size_t pos = pos_;
   int line = line_;
   while (pos < end_ && static_cast<unsigned char>(data[pos]) <= 32) {
@@ -450,7 +452,8 @@ std::string_view TextFile::ReadNumberText() {
   const char* const data = data_.data();
   const size_t start = pos_;
   size_t pos = start;
-  while (pos < end_ && static_cast<unsigned char>(data[pos]) > 32) ++pos;
+  // The character at end_ is code 26 or the string's terminating 0: the scan stops there.
+  while (static_cast<unsigned char>(data[pos]) > 32) ++pos;
   pos_ = pos;
   return std::string_view(data + start, std::min<size_t>(pos - start, 64));
 }
@@ -472,6 +475,15 @@ int16_t TextFile::ReadInteger() {
 
 float TextFile::ReadSingle() {
   RequireOpen();
+  // Most numbers are plain reals that end where their text ends, at one of 0..32 (the
+  // character at end_ is one); they are read where they stand.
+  SkipBeforeNumber();
+  const char* const start = data_.data() + pos_;
+  if (auto plain = ReadPlainSingle(std::string_view(start, end_ - pos_));
+      plain && static_cast<unsigned char>(start[plain->length]) <= 32) {
+    pos_ += plain->length;
+    return plain->value;
+  }
   std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;
   auto value = ParseSingle(text);

@@ -126,7 +126,10 @@ class TextFile {
   std::string_view ReadNumberText();
   void SkipLineEnd();
   std::string Where() const;
-  void RequireOpen() const;
+  void RequireOpen() const {
+    if (!open_) StopNotOpen();
+  }
+  [[noreturn]] void StopNotOpen() const;
 };
 
 // Whole-file helpers for resource and test tools.

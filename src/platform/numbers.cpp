@@ -26,88 +26,32 @@ bool IsBlank(char c) { return c == ' '; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A real read in one scan: its text without the leading blanks, and its value as `digits`
-// x 10^`exponent` when the digits are few enough to be held exactly.
-struct RealParts {
-  std::string_view text;
-  bool negative = false;
-  uint64_t digits = 0;
-  long exponent = 0;
-  bool exact = true;  // at most 19 significant digits, and an exponent of fewer than 6 digits
-};
-
-// The parts of a real when the whole text, after leading blanks, is one: optional sign, digits,
-// optional "." with or without digits after it, optional exponent (E or e, optional sign,
-// digits). A point alone is no number.
-std::optional<RealParts> ScanReal(std::string_view text) {
-  const char* c = text.data();
-  const char* const end = c + text.size();
-  while (c != end && IsBlank(*c)) ++c;
-  RealParts real;
-  const char* const start = c;
-  if (c != end && (*c == '+' || *c == '-')) real.negative = *c++ == '-';
-  // The digits from the first one that is not zero count; the zeros before it do not.
-  const char* const whole = c;
-  while (c != end && *c == '0') ++c;
-  const char* first = c;
-  uint64_t digits = 0;
-  for (; c != end && IsDigit(*c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
-  long significant = c - first;
-  long mantissaDigits = c - whole;
-  if (c != end && *c == '.') {
-    const char* const fraction = ++c;
-    if (significant == 0)
-      while (c != end && *c == '0') ++c;
-    first = c;
-    for (; c != end && IsDigit(*c); ++c) digits = digits * 10 + static_cast<uint64_t>(*c - '0');
-    significant += c - first;
-    mantissaDigits += c - fraction;
-    real.exponent = -(c - fraction);
+// The text of a real without its leading blanks when the whole text is one: optional sign,
+// digits, optional "." with or without digits after it, optional exponent. A point alone is no
+// number.
+std::optional<std::string_view> RealText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  size_t start = i;
+  auto skipDigits = [&] {
+    size_t from = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissaDigits = skipDigits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissaDigits += skipDigits();
   }
   if (mantissaDigits == 0) return std::nullopt;
-  if (c != end && (*c == 'e' || *c == 'E')) {
-    ++c;
-    bool negative = false;
-    if (c != end && (*c == '+' || *c == '-')) negative = *c++ == '-';
-    if (c == end || !IsDigit(*c)) return std::nullopt;
-    long exponent = 0;
-    for (; c != end && IsDigit(*c); ++c) {
-      if (exponent >= 100000)
-        real.exact = false;
-      else
-        exponent = exponent * 10 + (*c - '0');
-    }
-    real.exponent += negative ? -exponent : exponent;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (skipDigits() == 0) return std::nullopt;
   }
-  if (c != end) return std::nullopt;
-  real.text = std::string_view(start, static_cast<size_t>(end - start));
-  real.digits = digits;
-  if (significant > 19) real.exact = false;
-  return real;
-}
-
-// The single nearest to digits x 10^exponent when one rounding in double precision finds it:
-// digits up to 2^53 and powers of ten up to 10^22 are exact doubles, so the product or quotient
-// is the exact value rounded once; rounded again to a single, it is the single nearest to the
-// exact value unless it lies halfway between two singles.
-std::optional<float> QuickSingle(const RealParts& real) {
-  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (!real.exact || real.digits > (uint64_t{1} << 53) || real.exponent < -22 || real.exponent > 22)
-    return std::nullopt;
-  double value = static_cast<double>(real.digits);
-  if (real.exponent >= 0)
-    value *= PowersOfTen[real.exponent];
-  else
-    value /= PowersOfTen[-real.exponent];
-  // Between 1e-22 and 2^53 x 1e22 every single is normal: 29 more bits in the double's
-  // fraction, and a halfway value has just the top one of them set.
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return std::nullopt;
-  float single = static_cast<float>(value);
-  return real.negative ? -single : single;
+  if (i != text.size()) return std::nullopt;
+  return text.substr(start);
 }
 
 // The exact decimal digits of a magnitude above 0 from its first non-zero digit, and the power
@@ -253,26 +197,81 @@ std::optional<long> ParseInteger(std::string_view text) {
 }
 
 std::optional<long double> ParseReal(std::string_view text) {
-  auto real = ScanReal(text);
-  if (!real) return std::nullopt;
-  long double v = std::strtold(std::string(real->text).c_str(), nullptr);
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  long double v = std::strtold(std::string(*number).c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
+std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* c = begin;
+  bool negative = false;
+  if (c != end && (*c == '-' || *c == '+')) negative = *c++ == '-';
+  uint64_t digits = 0;
+  auto takeDigits = [&] {
+    const char* const from = c;
+    for (; c != end; ++c) {
+      const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+    return c - from;
+  };
+  long digitCount = takeDigits();
+  long exponent = 0;
+  if (c != end && *c == '.') {
+    ++c;
+    exponent = -takeDigits();
+    digitCount -= exponent;
+  }
+  if (digitCount == 0 || digitCount > 19) return std::nullopt;
+  if (c != end && (*c == 'e' || *c == 'E')) {
+    ++c;
+    bool negativePower = false;
+    if (c != end && (*c == '-' || *c == '+')) negativePower = *c++ == '-';
+    const char* const power = c;
+    long value = 0;
+    for (; c != end && IsDigit(*c); ++c) {
+      if (c - power == 3) return std::nullopt;
+      value = value * 10 + (*c - '0');
+    }
+    if (c == power) return std::nullopt;
+    exponent += negativePower ? -value : value;
+  }
+  if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return std::nullopt;
+  double value = static_cast<double>(digits);
+  if (exponent >= 0)
+    value *= PowersOfTen[exponent];
+  else
+    value /= PowersOfTen[-exponent];
+  // Between 1e-22 and 2^53 x 1e22 every single is normal: a double has 29 more bits of fraction,
+  // and a value halfway between two singles has just the top one of them set.
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return std::nullopt;
+  const float single = static_cast<float>(value);
+  return PlainSingle{negative ? -single : single, static_cast<size_t>(c - begin)};
+}
+
 std::optional<float> ParseSingle(std::string_view text) {
-  auto real = ScanReal(text);
-  if (!real) return std::nullopt;
   // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
   // largest single is that single, one past the rounding limit is no number.
-  if (auto quick = QuickSingle(*real)) return quick;
+  if (auto plain = ReadPlainSingle(text); plain && plain->length == text.size()) return plain->value;
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
   // from_chars takes no "+"; it refuses a value beyond the single range in either direction,
   // which strtof tells apart (infinity, or a zero of the number's sign).
-  std::string_view digits = real->text.front() == '+' ? real->text.substr(1) : real->text;
+  std::string_view digits = number->front() == '+' ? number->substr(1) : *number;
   float v = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
   if (error != std::errc() || end != digits.data() + digits.size())
-    v = std::strtof(std::string(real->text).c_str(), nullptr);
+    v = std::strtof(std::string(*number).c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -42,6 +42,18 @@ std::optional<long> ParseInteger(std::string_view text);
 std::optional<long double> ParseReal(std::string_view text);
 // A real rounded to single precision; nothing when it rounds beyond the largest single.
 std::optional<float> ParseSingle(std::string_view text);
+// The start of a text read as a plain real (optional sign, 1 to 19 digits with or without a "."
+// among or after them, optional exponent of 1 to 3 digits) when one rounding in double precision
+// finds its single, as it does for most texts: digits up to 2^53 and powers of ten up to 10^22
+// are exact doubles, so their product or quotient is the exact value rounded once, and rounded
+// again to a single it is the single nearest to the exact value unless it lies halfway between
+// two singles. Gives the single and the characters the real takes; nothing otherwise, and then
+// ParseSingle decides. The single is ParseSingle's for those characters.
+struct PlainSingle {
+  float value;
+  size_t length;
+};
+std::optional<PlainSingle> ReadPlainSingle(std::string_view text);
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
 // sign in the top bit of the last byte.
