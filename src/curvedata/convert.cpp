@@ -104,6 +104,10 @@ void ReadRows(Conversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
   const int numbersPerRow = s.columnCount + 1;
+  // A number takes at least one character and a separator: the file bounds the table, whatever
+  // number of columns it declares.
+  table.values.reserve(std::min(static_cast<size_t>(MaxPoints) * static_cast<size_t>(numbersPerRow),
+                                text.CharactersLeft() / 2 + 1));
   int rows = 0;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
@@ -131,13 +135,17 @@ void ReadTable(Conversion& s) {
   ReadRows(s);
 }
 
-// Puts number `column` of each point's row (column 0 is x) in cells 1.. of `record`. Cells
-// behind the points hold nothing: not the final empty read, nor a row without its line end.
+// Number `column` of row `row` (column 0 is x).
+float TableValue(const Conversion& s, int row, int column) {
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  return s.table.values[static_cast<size_t>(row - 1) * numbersPerRow + static_cast<size_t>(column)];
+}
+
+// Puts number `column` of each point's row in cells 1.. of `record`. Cells behind the points
+// hold nothing: not the final empty read, nor a row without its line end.
 void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
   record.bytes.fill(0);
-  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
-  for (int j = 1; j <= s.table.rows.points; ++j)
-    SetRecordCell(record, j, s.table.values[static_cast<size_t>(j - 1) * numbersPerRow + static_cast<size_t>(column)]);
+  for (int j = 1; j <= s.table.rows.points; ++j) SetRecordCell(record, j, TableValue(s, j, column));
 }
 
 // "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
@@ -359,9 +367,8 @@ CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
   // From the largest single, so that the scale is the data's range whatever its values.
   curve.low = LargestSingle;
   curve.high = -LargestSingle;
-  OrdinateRecord values{p.buffers.CurveBuffer};
   for (int j = 1; j <= s.pointCount; ++j) {
-    float y = values.y(j);
+    float y = TableValue(s, j, k);
     if (y < curve.low) curve.low = y;
     if (y > curve.high) curve.high = y;
   }

@@ -360,7 +360,13 @@ int TextFile::TryOpen(const std::string& name) {
     errno = EISDIR;
     return AccessDenied;
   }
-  if (S_ISREG(st.st_mode)) data_.reserve(static_cast<size_t>(st.st_size));
+  // A plain file is read into place at once; a device or a pipe in pieces up to its end.
+  size_t size = 0;
+  if (S_ISREG(st.st_mode)) {
+    data_.resize(static_cast<size_t>(st.st_size));
+    size = std::fread(data_.data(), 1, data_.size(), f);
+  }
+  data_.resize(size);
   char chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.append(chunk, n);
@@ -489,6 +495,11 @@ float TextFile::ReadSingle() {
   auto value = ParseSingle(text);
   if (!value) RunError(InvalidNumericFormat, Where() + ": '" + std::string(text) + "' is not a number");
   return *value;
+}
+
+size_t TextFile::CharactersLeft() const {
+  RequireOpen();
+  return end_ - pos_;
 }
 
 bool TextFile::NumberFollows() {
