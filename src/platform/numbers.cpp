@@ -309,20 +309,6 @@ long double Real48::value() const {
   return negative ? -v : v;
 }
 
-float GetFloat(const uint8_t* p) {
-  uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-void PutFloat(uint8_t* p, float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(u >> (8 * k));
-}
-
 int16_t CheckedInt16(long long v, const char* what) {
   if (v < -32768 || v > 32767)
     RunError(RangeCheckError, std::string(what) + " " + std::to_string(v) + " outside -32768..32767");

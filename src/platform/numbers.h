@@ -4,7 +4,9 @@
 // the 6-byte real of the form tables.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -73,7 +75,25 @@ inline void PutInt16(uint8_t* p, int16_t v) {
   p[0] = static_cast<uint8_t>(v & 0xFF);
   p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
 }
-float GetFloat(const uint8_t* p);
-void PutFloat(uint8_t* p, float v);
+inline float GetFloat(const uint8_t* p) {
+  float f;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&f, p, 4);
+  } else {
+    uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    std::memcpy(&f, &u, 4);
+  }
+  return f;
+}
+inline void PutFloat(uint8_t* p, float v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+  } else {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(u >> (8 * k));
+  }
+}
 
 }  // namespace cv
