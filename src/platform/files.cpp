@@ -228,8 +228,10 @@ void RecordFile::Close() {
   std::FILE* f = file_;
   file_ = nullptr;
   std::string temporary = std::exchange(temporary_, std::string());
-  // A replacement is on the disk before it takes the old file's place.
-  bool failed = !temporary.empty() && (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0);
+  // A replacement is on the disk before it takes the place of a file there. Where there is none,
+  // nothing can be lost: it is a new file like any other, and spares the wait for the disk.
+  const bool replacing = !temporary.empty() && Exists(path_);
+  bool failed = !temporary.empty() && (std::fflush(f) != 0 || (replacing && ::fsync(fileno(f)) != 0));
   int err = errno;
   if (std::fclose(f) != 0 && !failed) {
     failed = true;
