@@ -487,10 +487,10 @@ float TextFile::ReadSingle() {
   // character at end_ is one); they are read where they stand.
   SkipBeforeNumber();
   const char* const start = data_.data() + pos_;
-  if (auto plain = ReadPlainSingle(std::string_view(start, end_ - pos_));
-      plain && static_cast<unsigned char>(start[plain->length]) <= 32) {
-    pos_ += plain->length;
-    return plain->value;
+  if (PlainSingle plain = ReadPlainSingle(std::string_view(start, end_ - pos_));
+      plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
+    pos_ += plain.length;
+    return plain.value;
   }
   std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;

@@ -204,7 +204,7 @@ std::optional<long double> ParseReal(std::string_view text) {
   return v;
 }
 
-std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
+PlainSingle ReadPlainSingle(std::string_view text) {
   static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -230,7 +230,7 @@ std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
     exponent = -takeDigits();
     digitCount -= exponent;
   }
-  if (digitCount == 0 || digitCount > 19) return std::nullopt;
+  if (digitCount == 0 || digitCount > 19) return {};
   if (c != end && (*c == 'e' || *c == 'E')) {
     ++c;
     bool negativePower = false;
@@ -238,13 +238,13 @@ std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
     const char* const power = c;
     long value = 0;
     for (; c != end && IsDigit(*c); ++c) {
-      if (c - power == 3) return std::nullopt;
+      if (c - power == 3) return {};
       value = value * 10 + (*c - '0');
     }
-    if (c == power) return std::nullopt;
+    if (c == power) return {};
     exponent += negativePower ? -value : value;
   }
-  if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return std::nullopt;
+  if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return {};
   double value = static_cast<double>(digits);
   if (exponent >= 0)
     value *= PowersOfTen[exponent];
@@ -254,7 +254,7 @@ std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
   // and a value halfway between two singles has just the top one of them set.
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
-  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return std::nullopt;
+  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return {};
   const float single = static_cast<float>(value);
   return PlainSingle{negative ? -single : single, static_cast<size_t>(c - begin)};
 }
@@ -262,7 +262,7 @@ std::optional<PlainSingle> ReadPlainSingle(std::string_view text) {
 std::optional<float> ParseSingle(std::string_view text) {
   // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
   // largest single is that single, one past the rounding limit is no number.
-  if (auto plain = ReadPlainSingle(text); plain && plain->length == text.size()) return plain->value;
+  if (PlainSingle plain = ReadPlainSingle(text); plain.length > 0 && plain.length == text.size()) return plain.value;
   auto number = RealText(text);
   if (!number) return std::nullopt;
   // from_chars takes no "+"; it refuses a value beyond the single range in either direction,

@@ -49,13 +49,13 @@ std::optional<float> ParseSingle(std::string_view text);
 // finds its single, as it does for most texts: digits up to 2^53 and powers of ten up to 10^22
 // are exact doubles, so their product or quotient is the exact value rounded once, and rounded
 // again to a single it is the single nearest to the exact value unless it lies halfway between
-// two singles. Gives the single and the characters the real takes; nothing otherwise, and then
-// ParseSingle decides. The single is ParseSingle's for those characters.
+// two singles. Gives the single and the characters the real takes; a length of 0 otherwise, and
+// then ParseSingle decides. The single is ParseSingle's for those characters.
 struct PlainSingle {
-  float value;
-  size_t length;
+  float value = 0;
+  size_t length = 0;
 };
-std::optional<PlainSingle> ReadPlainSingle(std::string_view text);
+PlainSingle ReadPlainSingle(std::string_view text);
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
 // sign in the top bit of the last byte.
