@@ -187,7 +187,7 @@ void HeadlessFrontend::WriteLog(std::string_view text) {
 
 void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std::string& imageName) {
   if (!p.graphics.Active()) {
-    WriteLog(TextSnapshot(p.video, label));
+    if (log_) WriteLog(TextSnapshot(p.video, label));
     return;
   }
   const GraphicsMode& mode = p.graphics.mode();
