@@ -7,7 +7,7 @@
 #include <random>
 
 #include "render/render.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {

@@ -12,7 +12,7 @@
 #include "render/hpgl.h"
 #include "render/render.h"
 #include "render/screen_device.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {

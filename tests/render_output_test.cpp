@@ -6,7 +6,7 @@
 
 #include "render/hpgl.h"
 #include "render/render.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "render/render.h"
-#include "render_fixture.h"
-#include "render_hpgl.h"
+#include "support/render_fixture.h"
+#include "support/render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "render/render.h"
-#include "render_fixture.h"
-#include "render_hpgl.h"
+#include "support/render_fixture.h"
+#include "support/render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {

@@ -12,15 +12,18 @@
 
 #include "control/control.h"
 #include "program/program.h"
-#include "control_files.h"
+#include "support/case_name.h"
+#include "support/control_files.h"
 #include "app/run_until_exit.h"
 #include "platform/run_error.h"
-#include "window_events.h"
+#include "support/window_events.h"
 #include "frontends/window/window_frontend.h"
 #include "support/temp_dir.h"
 
 namespace cv::window {
 namespace {
+
+using testfiles::PrintTo;
 
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
 constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Green = Rgb(0, 0xAA, 0), Yellow = Rgb(0xFF, 0xFF, 0x55);
@@ -263,7 +266,7 @@ TEST_P(WindowClosing, ClosingOnTheChartFormEndsTheProgramAsItsOwnExitDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowClosing,
                          ::testing::Values(CloseCase{"CloseButton", true}, CloseCase{"QuitRequest", false}),
-                         [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
+                         testfiles::CaseName<CloseCase>);
 
 }  // namespace
 }  // namespace cv::window
