@@ -8,7 +8,7 @@
 namespace cv {
 namespace {
 
-TEST(CommandLineTest, ParsesEveryOption) {
+TEST(AppCommandLine, ParsesEveryOption) {
   FrontendOptions o;
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"--frontend=headless", "--keys=k.txt", "--screen-log=s.log", "--graphics-log=img",
@@ -28,7 +28,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_FALSE(o.help);
 }
 
-TEST(CommandLineTest, DefaultsAndVideoNames) {
+TEST(AppCommandLine, DefaultsAndVideoNames) {
   FrontendOptions o;
   std::string error;
   ASSERT_TRUE(ParseCommandLine({}, o, error));
@@ -48,7 +48,7 @@ TEST(CommandLineTest, DefaultsAndVideoNames) {
   }
 }
 
-TEST(CommandLineTest, RejectsUnknownOptionsAndValues) {
+TEST(AppCommandLine, RejectsUnknownOptionsAndValues) {
   for (const char* arg : {"--bogus=1", "--video=mda", "--frontend=gui", "--keys", "--keys=", "stray", "-x",
                           "--device-timeout=", "--device-timeout=-1", "--device-timeout=1.5", "--device-timeout=2s",
                           "--device-timeout=86401", "--device-timeout=99999999999999999999"}) {
@@ -59,7 +59,7 @@ TEST(CommandLineTest, RejectsUnknownOptionsAndValues) {
   }
 }
 
-TEST(CommandLineTest, DeviceTimeoutTakesWholeSecondsUpToADay) {
+TEST(AppCommandLine, DeviceTimeoutTakesWholeSecondsUpToADay) {
   for (long seconds : {0L, 1L, 86400L}) {
     FrontendOptions o;
     std::string error;
@@ -69,7 +69,7 @@ TEST(CommandLineTest, DeviceTimeoutTakesWholeSecondsUpToADay) {
   EXPECT_NE(UsageText().find("[--device-timeout=SECONDS]"), std::string::npos);
 }
 
-TEST(CommandLineTest, ChoosesTheTerminalOnlyWhenBothEndsAreTerminals) {
+TEST(AppCommandLine, ChoosesTheTerminalOnlyWhenBothEndsAreTerminals) {
   FrontendOptions o;
   EXPECT_EQ(ChooseFrontend(o, true, true), FrontendKind::Terminal);
   EXPECT_EQ(ChooseFrontend(o, false, true), FrontendKind::Headless);
@@ -78,7 +78,7 @@ TEST(CommandLineTest, ChoosesTheTerminalOnlyWhenBothEndsAreTerminals) {
   EXPECT_EQ(ChooseFrontend(o, false, false), FrontendKind::Window);
 }
 
-TEST(CommandLineTest, HeadlessNeedsAReadableValidScript) {
+TEST(AppCommandLine, HeadlessNeedsAReadableValidScript) {
   test::TempDir dir;
   FrontendOptions o;
   std::string error;
@@ -108,7 +108,7 @@ TEST(CommandLineTest, HeadlessNeedsAReadableValidScript) {
 }
 
 #ifndef CURVADOR_HAVE_WINDOW
-TEST(CommandLineTest, FrontEndsLeftOutOfTheBuildSaySo) {
+TEST(AppCommandLine, FrontEndsLeftOutOfTheBuildSaySo) {
   FrontendOptions o;
   std::string error;
   EXPECT_FALSE(MakeFrontend(FrontendKind::Window, o, error));

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(DevicesModuleTest, OnlyARunWithAVirtualTargetMapsTheModuleAndCairo) {
+TEST(AppDevicesModule, OnlyARunWithAVirtualTargetMapsTheModuleAndCairo) {
   struct Case {
     std::vector<std::string> options;
     bool loads;
@@ -39,7 +39,7 @@ TEST(DevicesModuleTest, OnlyARunWithAVirtualTargetMapsTheModuleAndCairo) {
   }
 }
 
-TEST(DevicesModuleTest, WithoutTheModuleAVirtualTargetStopsAtStart) {
+TEST(AppDevicesModule, WithoutTheModuleAVirtualTargetStopsAtStart) {
   TempDir root;
   fs::create_directories(root.path() / "bin");
   fs::copy_file(CURVADOR_BINARY, root.path() / "bin" / "curvador");
@@ -56,7 +56,7 @@ TEST(DevicesModuleTest, WithoutTheModuleAVirtualTargetStopsAtStart) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
 }
 
-TEST(DevicesModuleTest, ADocumentNameThatCannotBeUsedStopsAtStart) {
+TEST(AppDevicesModule, ADocumentNameThatCannotBeUsedStopsAtStart) {
   E2eRun run(false);
   E2eResult r = run.RunWithArgs({"--frontend=headless", "--com1=plot%x.svg"});
   EXPECT_EQ(r.exitCode, 2);

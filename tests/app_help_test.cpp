@@ -9,7 +9,7 @@
 namespace cv {
 namespace {
 
-TEST(CommandLineZoomTest, TakesAWholeZoomFromOneToTheMost) {
+TEST(AppCommandLineZoom, TakesAWholeZoomFromOneToTheMost) {
   for (int zoom : {1, 2, 7, MostZoom}) {
     FrontendOptions o;
     std::string error;
@@ -22,7 +22,7 @@ TEST(CommandLineZoomTest, TakesAWholeZoomFromOneToTheMost) {
   EXPECT_EQ(o.zoom, 0) << "no --zoom: the largest that fits the display";
 }
 
-TEST(CommandLineZoomTest, RefusesWhatIsNoZoom) {
+TEST(AppCommandLineZoom, RefusesWhatIsNoZoom) {
   for (const std::string& value : std::vector<std::string>{"", "0", "-1", std::to_string(MostZoom + 1), "2x", "1.5", " 2", "99999999999"}) {
     FrontendOptions o;
     std::string error;
@@ -31,7 +31,7 @@ TEST(CommandLineZoomTest, RefusesWhatIsNoZoom) {
   }
 }
 
-TEST(CommandLineVersionTest, VersionIsAFlagAndNamesTheBuildsVersion) {
+TEST(AppCommandLineVersion, VersionIsAFlagAndNamesTheBuildsVersion) {
   FrontendOptions o;
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"--version"}, o, error)) << error;

@@ -23,7 +23,7 @@ using test::E2eRun;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(FrontendModulesTest, HeadlessStartMapsNoFrontEndModuleNorWindowSoundOrDisplayLibrary) {
+TEST(AppFrontendModules, HeadlessStartMapsNoFrontEndModuleNorWindowSoundOrDisplayLibrary) {
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   run.SetEnvironment("LD_DEBUG", "files");
@@ -42,7 +42,7 @@ TEST(FrontendModulesTest, HeadlessStartMapsNoFrontEndModuleNorWindowSoundOrDispl
 constexpr const char* NoSuchVideoDriver = "curvador-no-such-driver";
 #endif
 
-TEST(FrontendModulesTest, TheBuildTreeProgramLoadsItsModules) {
+TEST(AppFrontendModules, TheBuildTreeProgramLoadsItsModules) {
 #ifdef CURVADOR_HAVE_TERMINAL
   {
     E2eRun run(false);
@@ -82,7 +82,7 @@ class ProgramCopy {
   E2eRun run{false};
 };
 
-TEST(FrontendModulesTest, AProgramWithoutItsModulesSaysTheFrontEndIsNotAvailable) {
+TEST(AppFrontendModules, AProgramWithoutItsModulesSaysTheFrontEndIsNotAvailable) {
   ProgramCopy copy;
   for (const std::string name : {"terminal", "window"}) {
     E2eResult r = copy.run.RunWithArgs({"--frontend=" + name});
@@ -93,7 +93,7 @@ TEST(FrontendModulesTest, AProgramWithoutItsModulesSaysTheFrontEndIsNotAvailable
   EXPECT_EQ(headless.exitCode, 0) << "the headless front-end is part of the program";
 }
 
-TEST(FrontendModulesTest, AModuleThatDoesNotLoadSaysWhy) {
+TEST(AppFrontendModules, AModuleThatDoesNotLoadSaysWhy) {
   ProgramCopy copy;
   test::WriteBytes(copy.bin() / "curvador-window.so", "not a shared object\n");
   E2eResult r = copy.run.RunWithArgs({"--frontend=window"});
@@ -105,7 +105,7 @@ TEST(FrontendModulesTest, AModuleThatDoesNotLoadSaysWhy) {
 }
 
 #ifdef CURVADOR_HAVE_TERMINAL
-TEST(FrontendModulesTest, AModuleWithoutItsEntrySaysSo) {
+TEST(AppFrontendModules, AModuleWithoutItsEntrySaysSo) {
   ProgramCopy copy;
   copy.Put(copy.bin(), "curvador-window.so", CURVADOR_TERMINAL_MODULE);
   E2eResult r = copy.run.RunWithArgs({"--frontend=window"});
@@ -116,7 +116,7 @@ TEST(FrontendModulesTest, AModuleWithoutItsEntrySaysSo) {
 #endif
 
 #ifdef CURVADOR_HAVE_WINDOW
-TEST(FrontendModulesTest, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
+TEST(AppFrontendModules, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
   ProgramCopy copy;
   copy.Put(copy.moduleFolder(), "curvador-window.so", CURVADOR_WINDOW_MODULE);
   copy.run.SetEnvironment("SDL_VIDEODRIVER", NoSuchVideoDriver);
@@ -127,7 +127,7 @@ TEST(FrontendModulesTest, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
 
 // The whole way through the module on a real display: the window opens on the title screen, ESC
 // typed into it ends the program normally.
-TEST(FrontendModulesTest, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen) {
+TEST(AppFrontendModules, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen) {
   if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";

@@ -10,8 +10,8 @@
 
 #include "control/control.h"
 #include "control/options_form.h"
-#include "control_case_name.h"
-#include "control_files.h"
+#include "support/case_name.h"
+#include "support/control_files.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
@@ -19,6 +19,8 @@
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 using test::Snapshot;
@@ -155,7 +157,7 @@ TEST_P(ControlAutoAcceptRange, BatchPassWaitsForAKeyOrPrintsEveryChart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, ControlAutoAcceptRange, ::testing::ValuesIn(Ranges), tf::CaseName<RangeCase>);
+INSTANTIATE_TEST_SUITE_P(Ranges, ControlAutoAcceptRange, ::testing::ValuesIn(Ranges), testfiles::CaseName<RangeCase>);
 
 // Whatever the check refuses: an x text that is no number at all, in the passes that accept
 // themselves.
@@ -204,7 +206,7 @@ TEST_P(ControlAutoAcceptPass, ARefusedAutomaticAttemptIsFollowedByOneTheUserEdit
 INSTANTIATE_TEST_SUITE_P(Passes, ControlAutoAcceptPass,
                          ::testing::Values(PassCase{"SecondPass", false, 2}, PassCase{"FirstBatchPass", true, 2},
                                            PassCase{"LaterBatchPass", true, 3}),
-                         tf::CaseName<PassCase>);
+                         testfiles::CaseName<PassCase>);
 
 // The chart form accepts itself only in passes that accepted the options form by themselves; a
 // chart whose stored scale the form refuses (low above high) is then edited by hand.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control_case_name.h"
+#include "support/case_name.h"
 #include "control/chart_form.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
@@ -14,6 +14,8 @@
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "control/chart_form.h"
-#include "control_files.h"
+#include "support/control_files.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "support/e2e.h"

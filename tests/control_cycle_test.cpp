@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/control.h"
-#include "control_files.h"
+#include "support/control_files.h"
 #include "layout/screens.h"
 #include "support/harness.h"
 

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "control_case_name.h"
+#include "support/case_name.h"
 #include "control/control.h"
 #include "control/options_form.h"
-#include "control_files.h"
+#include "support/control_files.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 namespace tf = testfiles;

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "control_case_name.h"
+#include "support/case_name.h"
 #include "control/control.h"
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/expect_error.h"
 #include "support/harness.h"
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 using test::RunErrorOf;

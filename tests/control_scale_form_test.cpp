@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "control/chart_form.h"
-#include "curvedata_bytes.h"
-#include "forms_fixture.h"
+#include "support/curvedata_bytes.h"
+#include "support/forms_fixture.h"
 #include "layout/screens.h"
 
 namespace cv::test {

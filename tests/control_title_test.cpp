@@ -3,13 +3,15 @@
 
 #include <string>
 
-#include "control_case_name.h"
+#include "support/case_name.h"
 #include "control/control.h"
 #include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 

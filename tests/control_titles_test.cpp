@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "control/control.h"
-#include "control_case_name.h"
-#include "control_files.h"
+#include "support/case_name.h"
+#include "support/control_files.h"
 #include "support/harness.h"
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 using test::Harness;
 using test::Snapshot;
@@ -73,7 +75,7 @@ TEST_P(ControlTitlesBatch, TheLastChartPrintedHoldsItsOwnTitles) {
 INSTANTIATE_TEST_SUITE_P(Lists, ControlTitlesBatch,
                          ::testing::Values(BatchCase{"Chart2Only", "020", 2}, BatchCase{"Chart3Only", "003", 3},
                                            BatchCase{"Charts2And3", "023", 3}, BatchCase{"Charts1And3", "103", 3}),
-                         tf::CaseName<BatchCase>);
+                         testfiles::CaseName<BatchCase>);
 
 // The printer stream of a batch, up to the form feed of its last page (the resets of the main
 // cycle follow it).

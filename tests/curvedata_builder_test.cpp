@@ -6,7 +6,7 @@
 
 #include "curvedata/curvedata.h"
 #include "curvedata/record.h"
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "support/expect_error.h"
 #include "support/harness.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "curvedata/curvedata.h"
-#include "curvedata_bytes.h"
-#include "forms_fixture.h"
+#include "support/curvedata_bytes.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "curvedata/curvedata.h"
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "support/e2e.h"
 #include "support/harness.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "curvedata_bytes.h"
-#include "datatool_support.h"
+#include "support/curvedata_bytes.h"
+#include "support/datatool_support.h"
 
 namespace cv::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <bit>
 
 #include "control/chart_form.h"
-#include "curvedata_bytes.h"
-#include "datatool_support.h"
+#include "support/curvedata_bytes.h"
+#include "support/datatool_support.h"
 #include "support/raster.h"
 
 namespace cv::test {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "datatool_support.h"
+#include "support/datatool_support.h"
 #include "support/temp_dir.h"
 
 namespace cv::test {

@@ -2,7 +2,7 @@
 // headless graphics page of the real program, and the same plot as its plotter stream.
 #include <gtest/gtest.h>
 
-#include "datatool_support.h"
+#include "support/datatool_support.h"
 #include "support/raster.h"
 
 namespace cv::test {

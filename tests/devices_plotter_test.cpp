@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "devices/document.h"
 #include "devices/document_files.h"
 #include "devices/plotter.h"

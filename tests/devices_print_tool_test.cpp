@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 #include "support/raster.h"
 

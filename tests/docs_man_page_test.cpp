@@ -33,7 +33,7 @@ std::string ManPageText() {
   return page;
 }
 
-TEST(DocsCommandLineTest, EveryOptionOfTheUsageIsTakenByTheParser) {
+TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
   // A value each option takes; a flag has none.
   const std::map<std::string, std::string> values = {
       {"--frontend", "headless"}, {"--keys", "k"},  {"--screen-log", "s"}, {"--graphics-log", "g"},
@@ -51,7 +51,7 @@ TEST(DocsCommandLineTest, EveryOptionOfTheUsageIsTakenByTheParser) {
   }
 }
 
-TEST(DocsCommandLineTest, TheManPageAndReadmeNameEveryOption) {
+TEST(DocsCommandLine, TheManPageAndReadmeNameEveryOption) {
   const std::set<std::string> usage = OptionsIn(UsageText());
   const std::set<std::string> page = OptionsIn(ManPageText());
   const std::string readme = test::ReadBytes(fs::path(CURVADOR_SOURCE_DIR) / "README.md");
@@ -65,7 +65,7 @@ TEST(DocsCommandLineTest, TheManPageAndReadmeNameEveryOption) {
   EXPECT_NE(ManPageText().find(".TH CURVADOR 1 \"\" \"curvador " CURVADOR_PROJECT_VERSION "\""), std::string::npos);
 }
 
-TEST(DocsManPageTest, RendersWithoutAWarning) {
+TEST(DocsManPage, RendersWithoutAWarning) {
   if (!test::ToolPresent("groff")) GTEST_SKIP() << "groff is not installed";
   test::TempDir dir;
   std::string out;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 #include "support/raster.h"
 
@@ -34,7 +34,7 @@ std::map<std::string, std::string> ReadmeScripts() {
   return scripts;
 }
 
-TEST(ReadmeScriptsTest, TheConversionAndTheChartScriptDoWhatReadmeSays) {
+TEST(DocsReadmeScripts, TheConversionAndTheChartScriptDoWhatReadmeSays) {
   const std::map<std::string, std::string> scripts = ReadmeScripts();
   ASSERT_TRUE(scripts.contains("conversion") && scripts.contains("chart")) << "README lost its worked scripts";
   E2eRun run;

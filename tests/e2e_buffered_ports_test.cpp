@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 
 namespace cv::test {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "support/e2e.h"
 
 namespace cv::test {

@@ -2,7 +2,7 @@
 // automatic or manual conversion; the program comes back to the title screen.
 #include <gtest/gtest.h>
 
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "support/e2e.h"
 
 namespace cv::test {

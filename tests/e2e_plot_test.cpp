@@ -2,8 +2,8 @@
 // shown as HP-GL to the plotter port, once for every press.
 #include <gtest/gtest.h>
 
-#include "control_files.h"
-#include "render_hpgl.h"
+#include "support/control_files.h"
+#include "support/render_hpgl.h"
 #include "support/e2e.h"
 
 namespace cv::test {

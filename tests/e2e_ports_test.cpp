@@ -2,7 +2,7 @@
 // never takes its bytes ends the run in the run-time error report; a working one is silent.
 #include <gtest/gtest.h>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 
 namespace cv::test {

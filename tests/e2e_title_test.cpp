@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 
 namespace cv {

@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "devices/plotter.h"
 #include "devices/printer_sheet.h"
 #include "support/e2e.h"

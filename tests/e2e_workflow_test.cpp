@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 
 namespace cv {

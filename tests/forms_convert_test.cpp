@@ -1,5 +1,5 @@
 // Field value conversion and validation: numbers, logicals and texts as the user leaves a field.
-#include "forms_fixture.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
@@ -10,6 +10,10 @@ struct ConvertCase {
   bool error;
   const char* result;  // the rewritten text when there is no error
 };
+
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" in " << c.width << '.' << c.decimals;
+}
 
 class FormsConvertInteger : public ::testing::TestWithParam<ConvertCase> {};
 

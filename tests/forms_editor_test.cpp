@@ -1,8 +1,11 @@
 // The field editor: focus, cursor, validation on leaving a field, selection items and the grid.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 const std::string KeyLine3 = std::string(" <ESC> - Fim do Programa, <ENTER> - Processa a Op") + '\x87' +
                              "ao, <F1> - Ajuda de Campo ";
@@ -398,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridWalk{"sevenDown", 7, true, Repeat("<DOWN>", 7), {1, 3, 5, 7, 2, 4, 6, 1}},
         GridWalk{"sevenSideways", 7, true, "<UP><LEFT><DOWN><RIGHT><LEFT><UP><RIGHT>", {1, 6, 5, 7, 7, 7, 5, 6}},
         GridWalk{"oneColumn", 3, false, "<DOWN><DOWN><DOWN><UP><RIGHT><LEFT>", {1, 2, 3, 1, 3, 3, 3}}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testfiles::CaseName<GridWalk>);
 
 TEST_F(FormsEditor, TheGridNeverMovesOntoAnItemThatIsNotAnOption) {
   // A grid count that takes in a data field: the highlight stays, the field never gets keys.

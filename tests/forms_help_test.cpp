@@ -1,9 +1,12 @@
 // Help windows: field help with paging, the general window, the no-help message and the refusal
 // of a help directory that breaks its limits.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 const std::string H = "\xC4";
 std::string Line(int n) {
@@ -265,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadHelpCase{"negativePage", {{1, 0x80}}, 201, "help window 1 in CURVADOR.HLP: page records -32739"},
                       BadHelpCase{"nextWindowOutOfRange", {{100, 60}}, 201, "help window 60"},
                       BadHelpCase{"nextPagePastTheEnd", {{2, 200}}, 100, "help window 2 in CURVADOR.HLP: page records 200..200"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testfiles::CaseName<BadHelpCase>);
 
 TEST_F(FormsHelp, AWindowNumberOutsideTheDirectoryIsRefused) {
   std::optional<StopInfo> stop;

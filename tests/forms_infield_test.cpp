@@ -1,8 +1,11 @@
 // In-field editing keys, the insert mode and the print of the text screen.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 const std::string Row2 = Pad(Pad("", 70) + "Pagina12", 80);
 
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldKeysCase{"insertAtLastColumn", "abcde", "<END><INS>zz<INS>", "ABCDEZ", "ABCDEZ"},
         FieldKeysCase{"insertHomeEndDel", "abc", "<INS><END><HOME><DEL>q<INS>", "QBC   ", "QBC   "},
         FieldKeysCase{"altRTypesCheckMark", "", "<ALT-R>", "\xFB     ", "\xFB     "}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testfiles::CaseName<FieldKeysCase>);
 
 TEST_F(FormsInField, InsertModeShowsItsIndicatorAndPutsRowTwoBackInWhiteOnBlue) {
   Keys("<INS>x<INS><ESC>");

@@ -1,8 +1,11 @@
 // Waiting for one key of a list, discarding type-ahead and the error beep.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 struct AllowedCase {
   const char* name;
@@ -38,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AllowedCase{"emptyListTakesAnyKey", {}, "q", 'q', 2},
                       AllowedCase{"emptyListExtendedKey", {}, "<PGDN>", 81, 2},
                       AllowedCase{"fullList", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16}, "a<LF>", 10, 2}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testfiles::CaseName<AllowedCase>);
 
 class FormsKeyboard : public FormsTest {};
 

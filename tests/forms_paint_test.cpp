@@ -1,8 +1,11 @@
 // Painting the values of a form, the status line and the invalid marks.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 struct PaintCase {
   const char* name;
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaintCase{"textShorterThanField", {'c', 5, 10, 6, 35}, [](FormsState& f) { f.TextValue[35] = "ab\x87"; }, "ab\x87   "},
         PaintCase{"textLongerThanField", {'c', 5, 10, 3, 1}, [](FormsState& f) { f.TextValue[1] = "abcdef"; }, "abc"},
         PaintCase{"label", {'#', 5, 10, 4, 20}, [](FormsState& f) { f.LabelText[20] = "Nome"; }, "Nome"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    testfiles::CaseName<PaintCase>);
 
 class FormsPaint : public FormsTest {};
 

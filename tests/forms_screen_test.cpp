@@ -1,9 +1,12 @@
 // Screen definitions: status texts, the reset of the form state, loading a screen and refusing a
 // screen file that breaks the format's limits.
-#include "forms_fixture.h"
+#include "support/case_name.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 TEST(FormsStatusText, EntriesAsTheProgramShowsThem) {
   EXPECT_EQ(StatusMessageText(1), " Os Campos Indicados Contem Dados Invalidos ");
@@ -229,12 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScreenCase{"decimals past the width", HeaderDecimals + 1, 7, 201, "item 2: 7 decimals"},
                       BadScreenCase{"grid larger than the screen", HeaderGridItemCount, 4, 201, "option grid of 4"},
                       BadScreenCase{"missing text line", HeaderTextLineCount, 2, 100, "text line 2 missing"}),
-    [](const auto& param) {
-      std::string n = param.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    testfiles::CaseName<BadScreenCase>);
 
 TEST_F(FormsScreen, TextLineForARowOffTheScreenIsRefused) {
   std::string bytes = ScreenFileBytes({{0, {}, {{1, "a"}, {2, "b"}}}});

@@ -1,5 +1,5 @@
 // Cell operations, the cursor and the two screen services the forms engine writes through.
-#include "forms_fixture.h"
+#include "support/forms_fixture.h"
 
 namespace cv::test {
 namespace {

@@ -38,7 +38,7 @@ std::vector<std::pair<int, int>> SetPixels(const Graphics& g) {
   return out;
 }
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsDrawing : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(g.Start(VideoAdapter::Vga), grOk); }
   Graphics g;
@@ -117,7 +117,7 @@ TEST(GraphicsModes, EveryStartBeginsAfresh) {
 
 // ---- pixels, colours ----
 
-TEST_F(GraphicsTest, GetPixelIsZeroOutsideTheMode) {
+TEST_F(GraphicsDrawing, GetPixelIsZeroOutsideTheMode) {
   g.SetColor(9);
   g.Line(-50, 0, 700, 0);
   g.Line(0, -50, 0, 600);
@@ -137,7 +137,7 @@ TEST_F(GraphicsTest, GetPixelIsZeroOutsideTheMode) {
   EXPECT_EQ(small.GetPixel(640, 10), 0);
 }
 
-TEST_F(GraphicsTest, DrawingTakesTheColourAndTheBackgroundIsOnlyAPaletteSetting) {
+TEST_F(GraphicsDrawing, DrawingTakesTheColourAndTheBackgroundIsOnlyAPaletteSetting) {
   g.SetColor(12);
   g.SetBkColor(3);
   g.PutPixel(7, 8, 5);
@@ -151,7 +151,7 @@ TEST_F(GraphicsTest, DrawingTakesTheColourAndTheBackgroundIsOnlyAPaletteSetting)
 
 // ---- lines ----
 
-TEST_F(GraphicsTest, LinesTakeThePixelsNearestTheIdealLineWithBothEnds) {
+TEST_F(GraphicsDrawing, LinesTakeThePixelsNearestTheIdealLineWithBothEnds) {
   // (0,0)-(3,1): the ideal y at x 1 and 2 is 1/3 and 2/3.
   g.Line(0, 0, 3, 1);
   EXPECT_EQ(SetPixels(g), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
@@ -162,7 +162,7 @@ TEST_F(GraphicsTest, LinesTakeThePixelsNearestTheIdealLineWithBothEnds) {
   EXPECT_EQ(SetPixels(steep), (std::vector<std::pair<int, int>>{{5, 5}, {5, 6}, {6, 7}, {6, 8}}));
 }
 
-TEST_F(GraphicsTest, LineToAndLineRelMoveTheCurrentPositionAndLineDoesNot) {
+TEST_F(GraphicsDrawing, LineToAndLineRelMoveTheCurrentPositionAndLineDoesNot) {
   g.MoveTo(10, 10);
   g.LineTo(20, 10);
   EXPECT_EQ(g.x(), 20);
@@ -178,13 +178,13 @@ TEST_F(GraphicsTest, LineToAndLineRelMoveTheCurrentPositionAndLineDoesNot) {
   EXPECT_EQ(g.GetPixel(20, 16), 0);
 }
 
-TEST_F(GraphicsTest, PatternAAAADrawsEveryOtherPixelFromBit15On) {
+TEST_F(GraphicsDrawing, PatternAAAADrawsEveryOtherPixelFromBit15On) {
   g.SetLineStyle(0xAAAA);
   g.Line(10, 5, 45, 5);  // 36 pixels: more than two rounds of the pattern
   for (int x = 10; x <= 45; ++x) EXPECT_EQ(g.GetPixel(x, 5) != 0, (x - 10) % 2 == 0) << x;
 }
 
-TEST_F(GraphicsTest, ThePatternRunsOnFromOneLineToTheNext) {
+TEST_F(GraphicsDrawing, ThePatternRunsOnFromOneLineToTheNext) {
   g.SetLineStyle(0xAAAA);
   g.Line(0, 0, 2, 0);  // bits 15, 14, 13: on, off, on
   g.Line(0, 2, 3, 2);  // bits 12..9: off, on, off, on
@@ -199,7 +199,7 @@ TEST_F(GraphicsTest, ThePatternRunsOnFromOneLineToTheNext) {
   EXPECT_EQ(SetPixels(h), (std::vector<std::pair<int, int>>{{0, 0}, {9, 6}}));
 }
 
-TEST_F(GraphicsTest, RectangleDrawsItsFourEdgesCornersIncluded) {
+TEST_F(GraphicsDrawing, RectangleDrawsItsFourEdgesCornersIncluded) {
   g.SetColor(6);
   g.Rectangle(10, 20, 30, 40);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {30, 20}, {10, 40}, {30, 40}, {20, 20}, {30, 30}, {20, 40}, {10, 30}})
@@ -210,7 +210,7 @@ TEST_F(GraphicsTest, RectangleDrawsItsFourEdgesCornersIncluded) {
   EXPECT_EQ(g.x(), 0) << "the current position stays";
 }
 
-TEST_F(GraphicsTest, FarCoordinatesAreClippedWithoutHanging) {
+TEST_F(GraphicsDrawing, FarCoordinatesAreClippedWithoutHanging) {
   g.Line(-2000000000, 240, 2000000000, 240);
   EXPECT_EQ(g.GetPixel(0, 240), 15);
   EXPECT_EQ(g.GetPixel(639, 240), 15);
@@ -222,7 +222,7 @@ TEST_F(GraphicsTest, FarCoordinatesAreClippedWithoutHanging) {
 
 // ---- text ----
 
-TEST_F(GraphicsTest, BitmapTextIsEightByEightPlacedByItsTopLeftCorner) {
+TEST_F(GraphicsDrawing, BitmapTextIsEightByEightPlacedByItsTopLeftCorner) {
   g.SetColor(14);
   g.SetTextStyle(GraphicsFont::Bitmap8x8, TextDirection::Horizontal, 1);
   EXPECT_EQ(g.TextWidth(std::string(55, 'X')), 440) << "a 55-character title spans the 440-pixel frame";
@@ -241,7 +241,7 @@ TEST_F(GraphicsTest, BitmapTextIsEightByEightPlacedByItsTopLeftCorner) {
   EXPECT_LE(b.bottom, 57);
 }
 
-TEST_F(GraphicsTest, BitmapSizeScalesEachDot) {
+TEST_F(GraphicsDrawing, BitmapSizeScalesEachDot) {
   g.SetTextStyle(GraphicsFont::Bitmap8x8, TextDirection::Horizontal, 2);
   EXPECT_EQ(g.TextWidth("AB"), 32);
   g.OutTextXY(0, 0, "A");

@@ -6,7 +6,7 @@
 namespace cv {
 namespace {
 
-TEST(HeadlessE2eTest, UnknownOptionExitsWithUsage) {
+TEST(HeadlessE2e, UnknownOptionExitsWithUsage) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({"--frontend=headless", "--colour=red"});
   EXPECT_EQ(r.exitCode, 2);
@@ -14,7 +14,7 @@ TEST(HeadlessE2eTest, UnknownOptionExitsWithUsage) {
   EXPECT_NE(r.stderrText.find("usage: curvador"), std::string::npos) << r.stderrText;
 }
 
-TEST(HeadlessE2eTest, UnknownKeyNameStopsBeforeTheProgramStarts) {
+TEST(HeadlessE2e, UnknownKeyNameStopsBeforeTheProgramStarts) {
   test::E2eRun run(false);
   test::E2eResult r = run.Run("<ENTER><F12>");
   EXPECT_EQ(r.exitCode, 2);
@@ -23,14 +23,14 @@ TEST(HeadlessE2eTest, UnknownKeyNameStopsBeforeTheProgramStarts) {
   EXPECT_FALSE(run.FileExists("LPT1.PRN")) << "the printer is opened only when the program starts";
 }
 
-TEST(HeadlessE2eTest, HeadlessWithoutAKeyScriptExits2) {
+TEST(HeadlessE2e, HeadlessWithoutAKeyScriptExits2) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({});  // standard input is not a terminal: headless
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.stderrText.find("--keys"), std::string::npos) << r.stderrText;
 }
 
-TEST(HeadlessE2eTest, ScriptThatEndsGivesExit254AfterTheLastWaitAndTheExitSnapshot) {
+TEST(HeadlessE2e, ScriptThatEndsGivesExit254AfterTheLastWaitAndTheExitSnapshot) {
   test::E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   run.WriteFile("LPT1.PRN", "earlier printout");
@@ -41,7 +41,7 @@ TEST(HeadlessE2eTest, ScriptThatEndsGivesExit254AfterTheLastWaitAndTheExitSnapsh
   EXPECT_EQ(run.ReadFile("LPT1.PRN"), "earlier printout") << "the printer file is appended to, never emptied";
 }
 
-TEST(HeadlessE2eTest, HelpPrintsUsage) {
+TEST(HeadlessE2e, HelpPrintsUsage) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({"--help"});
   EXPECT_EQ(r.exitCode, 0);

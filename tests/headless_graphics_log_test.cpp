@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "frontends/headless/headless_frontend.h"
 #include "support/e2e.h"
 #include "support/temp_dir.h"
@@ -22,7 +22,7 @@ using test::E2eRun;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(GraphicsLogFolderTest, AMissingFolderIsCreatedWithTheFoldersAboveIt) {
+TEST(HeadlessGraphicsLogFolder, AMissingFolderIsCreatedWithTheFoldersAboveIt) {
   test::TempDir dir;
   const fs::path folder = dir.path() / "runs" / "today" / "pictures";
   std::string error;
@@ -31,7 +31,7 @@ TEST(GraphicsLogFolderTest, AMissingFolderIsCreatedWithTheFoldersAboveIt) {
   EXPECT_TRUE(fs::is_directory(folder));
 }
 
-TEST(GraphicsLogFolderTest, AFolderThatCannotBeMadeIsRefusedBeforeTheScreenLogIsCreated) {
+TEST(HeadlessGraphicsLogFolder, AFolderThatCannotBeMadeIsRefusedBeforeTheScreenLogIsCreated) {
   test::TempDir dir;
   test::WriteBytes(dir.path() / "plain-file", "x");
   const fs::path folder = dir.path() / "plain-file" / "pictures";
@@ -42,7 +42,7 @@ TEST(GraphicsLogFolderTest, AFolderThatCannotBeMadeIsRefusedBeforeTheScreenLogIs
   EXPECT_FALSE(fs::exists(log));
 }
 
-TEST(GraphicsLogFolderTest, AFolderThatCannotBeWrittenIntoIsRefused) {
+TEST(HeadlessGraphicsLogFolder, AFolderThatCannotBeWrittenIntoIsRefused) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   test::TempDir dir;
   const fs::path folder = dir.path() / "read-only";
@@ -64,7 +64,7 @@ std::string OneChartFile() {
   return tf::CurveDataFile({0.0f, 1.0f, 2.0f}, {c});
 }
 
-TEST(GraphicsLogFolderTest, TheProgramWritesEveryPictureIntoAFolderThatWasMissing) {
+TEST(HeadlessGraphicsLogFolder, TheProgramWritesEveryPictureIntoAFolderThatWasMissing) {
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   run.WriteFile("DADOS.CVD", OneChartFile());
@@ -82,7 +82,7 @@ TEST(GraphicsLogFolderTest, TheProgramWritesEveryPictureIntoAFolderThatWasMissin
   EXPECT_EQ(pictures, 1);
 }
 
-TEST(GraphicsLogFolderTest, TheProgramDoesNotStartWhenTheFolderCannotBeMade) {
+TEST(HeadlessGraphicsLogFolder, TheProgramDoesNotStartWhenTheFolderCannotBeMade) {
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   const fs::path blocker = run.dir().parent_path() / "blocker";

@@ -20,7 +20,7 @@ std::string Repeat(const std::string& s, int n) {
 // A blank screen as the log shows it: 25 rows of 80 blanks, 25 rows of attribute 07.
 std::string BlankScreenRows() { return Repeat(std::string(80, ' ') + "\n", 25) + Repeat(Repeat("07", 80) + "\n", 25); }
 
-TEST(ScreenSnapshotTest, TextSnapshotIsExact) {
+TEST(HeadlessScreenSnapshot, TextSnapshotIsExact) {
   VideoMemory v;
   v.at(1, 1) = Cell{'A', 0x1F};
   v.at(1, 2) = Cell{0x00, 0x6E};   // shows as a blank
@@ -48,7 +48,7 @@ TEST(ScreenSnapshotTest, TextSnapshotIsExact) {
   EXPECT_EQ(TextSnapshot(v, "exit 0").substr(0, 43), "=== exit 0 text cursor=1,1 off border=0 ===");
 }
 
-TEST(ScreenLogReaderTest, RefusesATextRowThatIsNot80Characters) {
+TEST(HeadlessScreenLogReader, RefusesATextRowThatIsNot80Characters) {
   VideoMemory v;
   v.at(3, 1).ch = 0x87;
   std::string log = TextSnapshot(v, "wait 1");
@@ -60,7 +60,7 @@ TEST(ScreenLogReaderTest, RefusesATextRowThatIsNot80Characters) {
   EXPECT_THROW(test::ParseScreenLog(shortRow), std::runtime_error);
 }
 
-TEST(HeadlessFrontendTest, LogsEveryWaitTonesAndTheEndOfTheScript) {
+TEST(HeadlessFrontendRun, LogsEveryWaitTonesAndTheEndOfTheScript) {
   test::Harness h("a<F1>");
   Platform& p = h.platform();
   testing::internal::CaptureStderr();
@@ -94,7 +94,7 @@ TEST(HeadlessFrontendTest, LogsEveryWaitTonesAndTheEndOfTheScript) {
   EXPECT_EQ(log.tones, (std::vector<test::Tone>{{900, 250}}));
 }
 
-TEST(HeadlessFrontendTest, FlushDiscardsNoScriptKeys) {
+TEST(HeadlessFrontendRun, FlushDiscardsNoScriptKeys) {
   test::Harness h("xy");
   Platform& p = h.platform();
   p.keyboard.Flush();
@@ -105,7 +105,7 @@ TEST(HeadlessFrontendTest, FlushDiscardsNoScriptKeys) {
   EXPECT_EQ(h.frontend().keysLeft(), 0u);
 }
 
-TEST(HeadlessFrontendTest, RunTimeErrorIsReportedAndEndsWithItsCode) {
+TEST(HeadlessFrontendRun, RunTimeErrorIsReportedAndEndsWithItsCode) {
   test::Harness h("");
   h.platform().video.border = 1;
   testing::internal::CaptureStderr();
@@ -115,7 +115,7 @@ TEST(HeadlessFrontendTest, RunTimeErrorIsReportedAndEndsWithItsCode) {
   EXPECT_EQ(h.ReadFile("screen.log"), "=== exit 106 text cursor=1,1 on border=1 ===\n" + BlankScreenRows());
 }
 
-TEST(HeadlessFrontendTest, OtherFailuresCountAsRangeErrorAndNormalEndsAreQuiet) {
+TEST(HeadlessFrontendRun, OtherFailuresCountAsRangeErrorAndNormalEndsAreQuiet) {
   test::Harness h("");
   testing::internal::CaptureStderr();
   EXPECT_EQ(h.Run([](Program&) { throw std::length_error("too long"); }), 201);
@@ -146,7 +146,7 @@ std::string InflatedImageData(const std::string& png) {
   return raw;
 }
 
-TEST(PngTest, PaletteImageOfFourBitPixels) {
+TEST(HeadlessPng, PaletteImageOfFourBitPixels) {
   std::vector<uint8_t> pixels{1, 2, 3, 15, 0, 9};  // 3 x 2
   std::string png = EncodePalettePng(3, 2, pixels, PcPalette());
   ASSERT_GT(png.size(), 8u + 25 + 60);
@@ -166,7 +166,7 @@ TEST(PngTest, PaletteImageOfFourBitPixels) {
   EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
 }
 
-TEST(HeadlessFrontendTest, GraphicsWaitWritesAPictureWithTheBackgroundColour) {
+TEST(HeadlessFrontendRun, GraphicsWaitWritesAPictureWithTheBackgroundColour) {
   test::Harness h("x");
   Platform& p = h.platform();
   ASSERT_EQ(p.graphics.Start(VideoAdapter::Vga), 0);

@@ -9,7 +9,7 @@ namespace {
 ScriptKey P(uint8_t c) { return ScriptKey{c, false}; }
 ScriptKey X(uint8_t scan) { return ScriptKey{scan, true}; }
 
-TEST(KeyScriptTest, ParsesBytesNamesAndUtf8) {
+TEST(HeadlessKeyScript, ParsesBytesNamesAndUtf8) {
   struct Case {
     std::string script;
     std::vector<ScriptKey> keys;
@@ -36,7 +36,7 @@ TEST(KeyScriptTest, ParsesBytesNamesAndUtf8) {
   }
 }
 
-TEST(KeyScriptTest, UnknownNamesAndUnclosedBracketsAreErrors) {
+TEST(HeadlessKeyScript, UnknownNamesAndUnclosedBracketsAreErrors) {
   struct Case {
     std::string script;
     std::string mentions;

@@ -14,7 +14,7 @@
 
 #include "control/chart_form.h"
 #include "curvedata/curvedata.h"
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "platform/numbers.h"

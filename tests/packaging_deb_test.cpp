@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control_files.h"
+#include "support/control_files.h"
 #include "support/e2e.h"
 #include "support/raster.h"
 #include "support/temp_dir.h"
@@ -113,7 +113,7 @@ void ExpectTheManPageToRender(const fs::path& root) {
 
 // One test, so that the package is made once: cpack installs the whole build into a folder of
 // its own and packs it.
-TEST(DebianPackageTest, InstallsTheProgramItsModulesResourcesManPageAndDesktopEntryThatRun) {
+TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesManPageAndDesktopEntryThatRun) {
   if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   test::TempDir folder;
   std::string out;

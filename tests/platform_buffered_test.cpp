@@ -148,7 +148,7 @@ TEST(BufferedSink, WhatIsLeftGoesOutAtCloseAndAtItsEndUnlessAWriteFailed) {
   }
 }
 
-class PortsTest : public ::testing::Test {
+class PlatformPorts : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
@@ -170,7 +170,7 @@ std::string FileBytes(const std::string& name) {
   return std::filesystem::exists(name) ? ReadBytes(name) : std::string("(none)");
 }
 
-TEST_F(PortsTest, EveryKeyWaitFindsThePrinterAndTheOpenSerialPortsWritten) {
+TEST_F(PlatformPorts, EveryKeyWaitFindsThePrinterAndTheOpenSerialPortsWritten) {
   PortTargets targets;
   targets.lpt1 = "printer.out";
   targets.com2 = "plotter.out";
@@ -197,7 +197,7 @@ TEST_F(PortsTest, EveryKeyWaitFindsThePrinterAndTheOpenSerialPortsWritten) {
   EXPECT_EQ(seen, (std::vector<std::string>{"\x1B@|IN;", "\x1B@\f|IN;SP1;", "\x1B@\fend|IN;SP1;"}));
 }
 
-TEST_F(PortsTest, AFailedWriteStopsTheKeyWaitAfterIt) {
+TEST_F(PlatformPorts, AFailedWriteStopsTheKeyWaitAfterIt) {
   PortTargets targets;
   targets.lpt1 = "/dev/full";
   auto frontend = std::make_unique<WatchingFrontend>();
@@ -220,7 +220,7 @@ class NoFrontend : public Frontend {
   void Tone(Platform&, int, int) override {}
 };
 
-TEST_F(PortsTest, TheEndOfTheRunSendsWhatThePortsHoldAndReportsAFailureAfterANormalEnd) {
+TEST_F(PlatformPorts, TheEndOfTheRunSendsWhatThePortsHoldAndReportsAFailureAfterANormalEnd) {
   struct Case {
     std::string lpt1, com1;
     int endCode;   // how the body ends: 0 returns, otherwise that run-time error

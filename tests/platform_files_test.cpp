@@ -16,13 +16,13 @@ using test::ReadBytes;
 using test::RunErrorOf;
 using test::WriteBytes;
 
-class RecordFileTest : public ::testing::Test {
+class PlatformRecordFile : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
 };
 
-TEST_F(RecordFileTest, WritesAtRecordNumbersAndGrowsTheFile) {
+TEST_F(PlatformRecordFile, WritesAtRecordNumbersAndGrowsTheFile) {
   RecordFile f;
   f.Create("DATA.BIN", 4);
   f.Seek(2);
@@ -47,7 +47,7 @@ TEST_F(RecordFileTest, WritesAtRecordNumbersAndGrowsTheFile) {
   EXPECT_EQ(ReadBytes("DATA.BIN"), "AAAABBBBCCCC");
 }
 
-TEST_F(RecordFileTest, ReadAtOrPastTheEndTransfersNothing) {
+TEST_F(PlatformRecordFile, ReadAtOrPastTheEndTransfersNothing) {
   WriteBytes("DATA.BIN", "12345678");
   RecordFile f;
   f.Open("DATA.BIN", 4, RecordFile::Mode::ReadOnly);
@@ -61,7 +61,7 @@ TEST_F(RecordFileTest, ReadAtOrPastTheEndTransfersNothing) {
   }
 }
 
-TEST_F(RecordFileTest, PartialLastRecordIsReadError) {
+TEST_F(PlatformRecordFile, PartialLastRecordIsReadError) {
   WriteBytes("SHORT.BIN", "123456");
   RecordFile f;
   f.Open("SHORT.BIN", 4);
@@ -73,7 +73,7 @@ TEST_F(RecordFileTest, PartialLastRecordIsReadError) {
   EXPECT_NE(stop->detail.find("SHORT.BIN"), std::string::npos) << stop->detail;
 }
 
-TEST_F(RecordFileTest, ReadBlockNeedsEveryRecord) {
+TEST_F(PlatformRecordFile, ReadBlockNeedsEveryRecord) {
   WriteBytes("BLOCK.BIN", std::string(10, 'z'));
   RecordFile f;
   f.Open("BLOCK.BIN", 4);
@@ -87,7 +87,7 @@ TEST_F(RecordFileTest, ReadBlockNeedsEveryRecord) {
   EXPECT_EQ(f.Position(), 2);
 }
 
-TEST_F(RecordFileTest, CreateEmptiesAnExistingFile) {
+TEST_F(PlatformRecordFile, CreateEmptiesAnExistingFile) {
   WriteBytes("OLD.BIN", std::string(4000, 'q'));
   RecordFile f;
   f.Create("OLD.BIN", 81);
@@ -96,7 +96,7 @@ TEST_F(RecordFileTest, CreateEmptiesAnExistingFile) {
   EXPECT_EQ(std::filesystem::file_size("OLD.BIN"), 0u);
 }
 
-TEST_F(RecordFileTest, NamesMatchWithoutRegardToCaseExactFirst) {
+TEST_F(PlatformRecordFile, NamesMatchWithoutRegardToCaseExactFirst) {
   std::filesystem::create_directory("Dados");
   WriteBytes("Dados/Curvas.Cvd", "lower");
   WriteBytes("exact.bin", "small");
@@ -117,7 +117,7 @@ TEST_F(RecordFileTest, NamesMatchWithoutRegardToCaseExactFirst) {
   EXPECT_EQ(ResolveFileName("NADA/NEW.CVD"), "NADA/NEW.CVD") << "no folder matches: the name as given";
 }
 
-TEST_F(RecordFileTest, NewFileGoesIntoTheFolderThatMatchesWithoutRegardToCase) {
+TEST_F(PlatformRecordFile, NewFileGoesIntoTheFolderThatMatchesWithoutRegardToCase) {
   std::filesystem::create_directory("demo");
   RecordFile f;
   f.Create("DEMO/NOVO.CVD", 4);
@@ -127,7 +127,7 @@ TEST_F(RecordFileTest, NewFileGoesIntoTheFolderThatMatchesWithoutRegardToCase) {
   EXPECT_EQ(f.TryCreate("NADA/NOVO.CVD", 4), 2) << "a folder that matches nothing";
 }
 
-TEST_F(RecordFileTest, CreateKeepsTheSpellingOfAnExistingFileAndTakesNewNamesAsGiven) {
+TEST_F(PlatformRecordFile, CreateKeepsTheSpellingOfAnExistingFileAndTakesNewNamesAsGiven) {
   WriteBytes("Work.Wrk", "old");
   RecordFile f;
   f.Create("WORK.WRK", 4);
@@ -140,14 +140,14 @@ TEST_F(RecordFileTest, CreateKeepsTheSpellingOfAnExistingFileAndTakesNewNamesAsG
   EXPECT_EQ(names, (std::set<std::string>{"FRESH.BIN", "Work.Wrk"}));
 }
 
-TEST_F(RecordFileTest, TrailingBlanksOfANameAreIgnored) {
+TEST_F(PlatformRecordFile, TrailingBlanksOfANameAreIgnored) {
   WriteBytes("A.CVD", "abcd");
   RecordFile f;
   EXPECT_EQ(f.TryOpen("A.CVD" + std::string(27, ' '), 4), 0);
   EXPECT_EQ(f.name(), "A.CVD");
 }
 
-TEST_F(RecordFileTest, OpenFailuresGiveTheErrorNumbers) {
+TEST_F(PlatformRecordFile, OpenFailuresGiveTheErrorNumbers) {
   WriteBytes("plain", "x");
   std::filesystem::create_directory("folder");
   struct Case {
@@ -168,7 +168,7 @@ TEST_F(RecordFileTest, OpenFailuresGiveTheErrorNumbers) {
   EXPECT_NE(stop->detail.find("MISSING.CVD"), std::string::npos) << stop->detail;
 }
 
-TEST_F(RecordFileTest, WriteToAReadOnlyFileIsAccessDenied) {
+TEST_F(PlatformRecordFile, WriteToAReadOnlyFileIsAccessDenied) {
   WriteBytes("RO.BIN", "abcd");
   RecordFile f;
   f.Open("RO.BIN", 4, RecordFile::Mode::ReadOnly);
@@ -178,7 +178,7 @@ TEST_F(RecordFileTest, WriteToAReadOnlyFileIsAccessDenied) {
   EXPECT_EQ(ReadBytes("RO.BIN"), "abcd");
 }
 
-TEST_F(RecordFileTest, OperationsOnAClosedFileAreFileNotOpen) {
+TEST_F(PlatformRecordFile, OperationsOnAClosedFileAreFileNotOpen) {
   RecordFile f;
   std::array<char, 4> buffer{};
   EXPECT_EQ(RunErrorOf([&] { f.Read(buffer.data()); }).value().code, 103);
@@ -187,7 +187,7 @@ TEST_F(RecordFileTest, OperationsOnAClosedFileAreFileNotOpen) {
   EXPECT_EQ(RunErrorOf([&] { f.Close(); }).value().code, 103);
 }
 
-TEST_F(RecordFileTest, EraseRemovesTheNamedFile) {
+TEST_F(PlatformRecordFile, EraseRemovesTheNamedFile) {
   RecordFile f;
   f.Create("CURVADOR.WRK", 4);
   f.Write("abcd");
@@ -197,7 +197,7 @@ TEST_F(RecordFileTest, EraseRemovesTheNamedFile) {
   EXPECT_EQ(RunErrorOf([&] { f.Erase(); }).value().code, 2) << "erasing what is gone";
 }
 
-TEST_F(RecordFileTest, NegativeRecordNumberIsRangeError) {
+TEST_F(PlatformRecordFile, NegativeRecordNumberIsRangeError) {
   RecordFile f;
   f.Create("N.BIN", 4);
   EXPECT_EQ(RunErrorOf([&] { f.Seek(-1); }).value().code, 201);

@@ -6,7 +6,7 @@
 namespace cv {
 namespace {
 
-TEST(FixedPointTextTest, ManyDecimalsShowTheExactValueThenZeros) {
+TEST(PlatformFixedPointText, ManyDecimalsShowTheExactValueThenZeros) {
   // A decimals count comes from a field table byte and may be up to 255.
   struct Case {
     long double value;

@@ -20,7 +20,7 @@ using test::ReadBytes;
 using test::RunErrorOf;
 using test::WriteBytes;
 
-class ReplacementTest : public ::testing::Test {
+class PlatformReplacement : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
@@ -34,7 +34,7 @@ mode_t ModeOf(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-TEST_F(ReplacementTest, TheOldFileStaysUntilCloseThenTheNewOneTakesItsPlace) {
+TEST_F(PlatformReplacement, TheOldFileStaysUntilCloseThenTheNewOneTakesItsPlace) {
   WriteBytes("DATA.BIN", "OLD-OLD-OLD-");
   RecordFile f;
   ASSERT_EQ(f.TryCreateReplacement("DATA.BIN", 4), 0);
@@ -49,7 +49,7 @@ TEST_F(ReplacementTest, TheOldFileStaysUntilCloseThenTheNewOneTakesItsPlace) {
   EXPECT_EQ(Entries(), std::set<std::string>{"DATA.BIN"});
 }
 
-TEST_F(ReplacementTest, AReplacementNeverClosedLeavesTheOldFileAsItWas) {
+TEST_F(PlatformReplacement, AReplacementNeverClosedLeavesTheOldFileAsItWas) {
   WriteBytes("DATA.BIN", "OLD-");
   {
     RecordFile dropped;
@@ -77,7 +77,7 @@ TEST_F(ReplacementTest, AReplacementNeverClosedLeavesTheOldFileAsItWas) {
   EXPECT_EQ(Entries(), std::set<std::string>{"DATA.BIN"});
 }
 
-TEST_F(ReplacementTest, AnExistingFileKeepsItsSpellingItsPermissionsAndItsLinks) {
+TEST_F(PlatformReplacement, AnExistingFileKeepsItsSpellingItsPermissionsAndItsLinks) {
   fs::create_directory("Dados");
   WriteBytes("Dados/Saida.cvd", "OLD-");
   ASSERT_EQ(::chmod("Dados/Saida.cvd", 0640), 0);
@@ -99,7 +99,7 @@ TEST_F(ReplacementTest, AnExistingFileKeepsItsSpellingItsPermissionsAndItsLinks)
   EXPECT_EQ(Entries("Dados"), std::set<std::string>{"Saida.cvd"});
 }
 
-TEST_F(ReplacementTest, ANewFileGetsThePermissionsOfAFileCreatedDirectly) {
+TEST_F(PlatformReplacement, ANewFileGetsThePermissionsOfAFileCreatedDirectly) {
   RecordFile f;
   f.Create("DIRECT.BIN", 4);
   f.Close();
@@ -109,7 +109,7 @@ TEST_F(ReplacementTest, ANewFileGetsThePermissionsOfAFileCreatedDirectly) {
 }
 
 // What cannot be created directly cannot be created as a replacement either, with the same error.
-TEST_F(ReplacementTest, RefusesWhatCreateRefusesWithTheSameError) {
+TEST_F(PlatformReplacement, RefusesWhatCreateRefusesWithTheSameError) {
   fs::create_directory("PASTA");
   WriteBytes("ARQUIVO", "x");
   for (const char* name : {"NADA/DATA.BIN", "PASTA", "ARQUIVO/DATA.BIN", ""}) {
@@ -123,7 +123,7 @@ TEST_F(ReplacementTest, RefusesWhatCreateRefusesWithTheSameError) {
   EXPECT_TRUE(fs::is_empty("PASTA"));
 }
 
-TEST_F(ReplacementTest, AFileThatCannotBeWrittenIsNotReplaced) {
+TEST_F(PlatformReplacement, AFileThatCannotBeWrittenIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   WriteBytes("LEITURA.CVD", "OLD-");
   ASSERT_EQ(::chmod("LEITURA.CVD", 0444), 0);
@@ -133,7 +133,7 @@ TEST_F(ReplacementTest, AFileThatCannotBeWrittenIsNotReplaced) {
   EXPECT_EQ(Entries(), std::set<std::string>{"LEITURA.CVD"});
 }
 
-TEST_F(ReplacementTest, ADeviceIsWrittenAsItStands) {
+TEST_F(PlatformReplacement, ADeviceIsWrittenAsItStands) {
   RecordFile f;
   ASSERT_EQ(f.TryCreateReplacement("/dev/null", 4), 0);
   f.Write("NEW1");
@@ -141,7 +141,7 @@ TEST_F(ReplacementTest, ADeviceIsWrittenAsItStands) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-TEST_F(ReplacementTest, AFailedPlacementStopsWithError101AndLeavesNoReplacement) {
+TEST_F(PlatformReplacement, AFailedPlacementStopsWithError101AndLeavesNoReplacement) {
   fs::create_directory("PASTA");
   WriteBytes("PASTA/DATA.BIN", "OLD-");
   RecordFile f;
@@ -164,7 +164,7 @@ struct Pair {
   bool same;
 };
 
-TEST_F(ReplacementTest, SameFileTellsOneFileUnderTwoNames) {
+TEST_F(PlatformReplacement, SameFileTellsOneFileUnderTwoNames) {
   fs::create_directory("sub");
   WriteBytes("dados.txt", "1 0\nA\n");
   WriteBytes("OUTRO.TXT", "1 0\nA\n");

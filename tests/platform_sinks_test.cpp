@@ -20,13 +20,13 @@ using test::ReadBytes;
 using test::RunErrorOf;
 using test::WriteBytes;
 
-class SinkTest : public ::testing::Test {
+class PlatformSink : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
 };
 
-TEST_F(SinkTest, FileTargetIsAppendedToAndCreated) {
+TEST_F(PlatformSink, FileTargetIsAppendedToAndCreated) {
   {
     auto sink = OpenByteSink("OUT.PRN", "LPT1");
     sink->Write("AB");
@@ -40,13 +40,13 @@ TEST_F(SinkTest, FileTargetIsAppendedToAndCreated) {
   EXPECT_EQ(ReadBytes("OUT.PRN"), std::string("AB\x1B\0\xFF", 5));
 }
 
-TEST_F(SinkTest, BytesAreInTheFileAsSoonAsTheyAreWritten) {
+TEST_F(PlatformSink, BytesAreInTheFileAsSoonAsTheyAreWritten) {
   auto sink = OpenByteSink("NOW.PRN", "LPT1");
   sink->Write("\x1B@");
   EXPECT_EQ(ReadBytes("NOW.PRN"), "\x1B@");
 }
 
-TEST_F(SinkTest, CommandTargetGetsTheBytesThroughTheShell) {
+TEST_F(PlatformSink, CommandTargetGetsTheBytesThroughTheShell) {
   std::string bytes("IN;SP1;\0\x0C\xFF\r\n", 12);
   auto sink = OpenByteSink("|cat > 'piped out.bin'", "COM1");
   sink->Write(bytes);
@@ -54,7 +54,7 @@ TEST_F(SinkTest, CommandTargetGetsTheBytesThroughTheShell) {
   EXPECT_EQ(ReadBytes("piped out.bin"), bytes);
 }
 
-TEST_F(SinkTest, CommandThatFailsIsAWriteErrorNamingHowItEnded) {
+TEST_F(PlatformSink, CommandThatFailsIsAWriteErrorNamingHowItEnded) {
   struct Case {
     std::string target, why;
   };
@@ -78,7 +78,7 @@ std::string LargePattern() {
   return bytes;
 }
 
-TEST_F(SinkTest, LargeWritesReachACommandWhole) {
+TEST_F(PlatformSink, LargeWritesReachACommandWhole) {
   std::string bytes = LargePattern();
   auto sink = OpenByteSink("|sleep 0.1; cat > big.bin", "LPT1", std::chrono::seconds(5));
   sink->Write(bytes);
@@ -91,7 +91,7 @@ TEST_F(SinkTest, LargeWritesReachACommandWhole) {
 // none of the test's own descriptors.
 const std::string NeverReads = "|exec sleep 5 > /dev/null 2>&1";
 
-TEST_F(SinkTest, CommandThatTakesNoDataTimesOut) {
+TEST_F(PlatformSink, CommandThatTakesNoDataTimesOut) {
   auto sink = OpenByteSink(NeverReads, "LPT1", std::chrono::milliseconds(200));
   auto stop = RunErrorOf([&] { sink->Write(LargePattern()); });
   ASSERT_TRUE(stop);
@@ -101,7 +101,7 @@ TEST_F(SinkTest, CommandThatTakesNoDataTimesOut) {
   EXPECT_FALSE(RunErrorOf([&] { sink->Close(); })) << "a target given up is not waited for again";
 }
 
-TEST_F(SinkTest, CommandThatDoesNotEndAfterItsInputTimesOutOnClose) {
+TEST_F(PlatformSink, CommandThatDoesNotEndAfterItsInputTimesOutOnClose) {
   auto sink = OpenByteSink(NeverReads, "COM1", std::chrono::milliseconds(250));
   sink->Write("IN;");
   auto stop = RunErrorOf([&] { sink->Close(); });
@@ -112,7 +112,7 @@ TEST_F(SinkTest, CommandThatDoesNotEndAfterItsInputTimesOutOnClose) {
       << stop->detail;
 }
 
-TEST_F(SinkTest, NamedPipeIsWrittenToItsReaderAndTimesOutWithoutOne) {
+TEST_F(PlatformSink, NamedPipeIsWrittenToItsReaderAndTimesOutWithoutOne) {
   ASSERT_EQ(::mkfifo("plotter.fifo", 0600), 0);
   // No reader yet: the open waits for one, then gives up.
   auto stop = RunErrorOf([&] { OpenByteSink("plotter.fifo", "COM1", std::chrono::milliseconds(300)); });
@@ -137,7 +137,7 @@ TEST_F(SinkTest, NamedPipeIsWrittenToItsReaderAndTimesOutWithoutOne) {
   ::close(reader);
 }
 
-TEST_F(SinkTest, CommandThatGoesAwayMakesTheWriteFailWithoutKillingTheProcess) {
+TEST_F(PlatformSink, CommandThatGoesAwayMakesTheWriteFailWithoutKillingTheProcess) {
   auto sink = OpenByteSink("|true", "COM1");
   std::string block(1 << 16, 'x');
   auto stop = RunErrorOf([&] {
@@ -147,7 +147,7 @@ TEST_F(SinkTest, CommandThatGoesAwayMakesTheWriteFailWithoutKillingTheProcess) {
   EXPECT_EQ(stop->code, 101);
 }
 
-TEST_F(SinkTest, CharacterDeviceIsWrittenAsItIs) {
+TEST_F(PlatformSink, CharacterDeviceIsWrittenAsItIs) {
   auto sink = OpenByteSink("/dev/null", "LPT1");
   sink->Write("any");
   sink->Close();
@@ -159,7 +159,7 @@ TEST_F(SinkTest, CharacterDeviceIsWrittenAsItIs) {
   EXPECT_NE(stop->detail.find("/dev/full"), std::string::npos) << stop->detail;
 }
 
-TEST_F(SinkTest, TargetThatCannotBeOpenedNamesPortAndTarget) {
+TEST_F(PlatformSink, TargetThatCannotBeOpenedNamesPortAndTarget) {
   std::filesystem::create_directory("folder");
   struct Case {
     std::string target;
@@ -181,7 +181,7 @@ class NoFrontend : public Frontend {
   void Tone(Platform&, int, int) override {}
 };
 
-TEST_F(SinkTest, PlatformOpensPrinterOnceAndSerialPortsOnTheirTargets) {
+TEST_F(PlatformSink, PlatformOpensPrinterOnceAndSerialPortsOnTheirTargets) {
   PortTargets targets;
   targets.lpt1 = "printer.out";
   targets.com2 = "plotter2.out";
@@ -207,7 +207,7 @@ TEST_F(SinkTest, PlatformOpensPrinterOnceAndSerialPortsOnTheirTargets) {
   EXPECT_EQ(ReadBytes("plotter2.out"), "SP2;");
 }
 
-TEST_F(SinkTest, PlatformClosesThePrinterOnceAndReportsACommandThatFails) {
+TEST_F(PlatformSink, PlatformClosesThePrinterOnceAndReportsACommandThatFails) {
   PortTargets targets;
   targets.lpt1 = "|cat > printed.bin; exit 4";
   Platform p(std::make_unique<NoFrontend>(), targets, VideoAdapter::Vga);
@@ -223,7 +223,7 @@ TEST_F(SinkTest, PlatformClosesThePrinterOnceAndReportsACommandThatFails) {
   EXPECT_FALSE(RunErrorOf([&] { p.ClosePrinter(); }));
 }
 
-TEST_F(SinkTest, PlatformGivesItsPortsTheDeviceTimeout) {
+TEST_F(PlatformSink, PlatformGivesItsPortsTheDeviceTimeout) {
   PortTargets targets;
   targets.lpt1 = NeverReads;
   targets.com2 = NeverReads;
@@ -241,7 +241,7 @@ TEST_F(SinkTest, PlatformGivesItsPortsTheDeviceTimeout) {
       << serialStop->detail;
 }
 
-TEST_F(SinkTest, PrinterOnAFailingTargetStopsAtStart) {
+TEST_F(PlatformSink, PrinterOnAFailingTargetStopsAtStart) {
   PortTargets targets;
   targets.lpt1 = "no/such/dir/LPT1.PRN";
   Platform p(std::make_unique<NoFrontend>(), targets, VideoAdapter::Vga);

@@ -13,7 +13,7 @@ namespace {
 using test::RunErrorOf;
 using test::WriteBytes;
 
-class TextFileTest : public ::testing::Test {
+class PlatformTextFile : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedChdir here{dir.path()};
@@ -24,7 +24,7 @@ class TextFileTest : public ::testing::Test {
   }
 };
 
-TEST_F(TextFileTest, IntegersSkipBlanksTabsAndLineEnds) {
+TEST_F(PlatformTextFile, IntegersSkipBlanksTabsAndLineEnds) {
   OpenWith("  12\t-7\r\n\r\n\t 3 +4 $1F\n32767 -32768");
   std::vector<int> got;
   for (int i = 0; i < 7; ++i) got.push_back(f.ReadInteger());
@@ -32,7 +32,7 @@ TEST_F(TextFileTest, IntegersSkipBlanksTabsAndLineEnds) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST_F(TextFileTest, BadIntegerIsError106NamingFileAndLine) {
+TEST_F(PlatformTextFile, BadIntegerIsError106NamingFileAndLine) {
   OpenWith("1\r\n2\r\n  x7 3\r\n");
   f.ReadInteger();
   f.ReadInteger();
@@ -43,7 +43,7 @@ TEST_F(TextFileTest, BadIntegerIsError106NamingFileAndLine) {
   EXPECT_NE(stop->detail.find("line 3"), std::string::npos) << stop->detail;
 }
 
-TEST_F(TextFileTest, IntegerOutside16BitsIsRangeError) {
+TEST_F(PlatformTextFile, IntegerOutside16BitsIsRangeError) {
   for (const char* text : {"32768", "-32769", "100000", "99999999999", "-2147483649", "$FFFFFFFFF"}) {
     OpenWith(text);
     auto stop = RunErrorOf([&] { f.ReadInteger(); });
@@ -52,7 +52,7 @@ TEST_F(TextFileTest, IntegerOutside16BitsIsRangeError) {
   }
 }
 
-TEST_F(TextFileTest, NumbersWithTextAttachedAreBad) {
+TEST_F(PlatformTextFile, NumbersWithTextAttachedAreBad) {
   for (const char* text : {"12a", "1.5", "--3", "$", "1,2"}) {
     OpenWith(text);
     auto stop = RunErrorOf([&] { f.ReadInteger(); });
@@ -67,7 +67,7 @@ TEST_F(TextFileTest, NumbersWithTextAttachedAreBad) {
   }
 }
 
-TEST_F(TextFileTest, RealsInTheUsualNotation) {
+TEST_F(PlatformTextFile, RealsInTheUsualNotation) {
   OpenWith("1.5 -2E3\t7\r\n  0.25e-1");
   EXPECT_FLOAT_EQ(f.ReadSingle(), 1.5);
   EXPECT_FLOAT_EQ(f.ReadSingle(), -2000.0);
@@ -76,7 +76,7 @@ TEST_F(TextFileTest, RealsInTheUsualNotation) {
   EXPECT_EQ(f.LineNumber(), 2);
 }
 
-TEST_F(TextFileTest, NoIntegerLeftIsReadPastTheEnd) {
+TEST_F(PlatformTextFile, NoIntegerLeftIsReadPastTheEnd) {
   // A settings file of three lines: the fourth line's numbers are missing.
   OpenWith("Cores\r\n1 2 3 4 5\r\nFundo\r\n");
   f.SkipLine();
@@ -88,7 +88,7 @@ TEST_F(TextFileTest, NoIntegerLeftIsReadPastTheEnd) {
   EXPECT_EQ(stop->code, 100);
 }
 
-TEST_F(TextFileTest, SkipAfterTheLastValueDropsTheRestOfItsLine) {
+TEST_F(PlatformTextFile, SkipAfterTheLastValueDropsTheRestOfItsLine) {
   // Five colours spread over two lines: the skip drops the rest of the fifth value's line, so the
   // comment line is the one after it.
   OpenWith("Cores\r\n1 2 3\r\n4 5 sobra\r\nFundo\r\n7 15\r\n");
@@ -102,7 +102,7 @@ TEST_F(TextFileTest, SkipAfterTheLastValueDropsTheRestOfItsLine) {
   EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-TEST_F(TextFileTest, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) {
+TEST_F(PlatformTextFile, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) {
   // Reading rows until the end: a final line break lets one more read meet the end and give 0.
   struct Case {
     std::string text;
@@ -117,7 +117,7 @@ TEST_F(TextFileTest, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) {
   }
 }
 
-TEST_F(TextFileTest, NumberFollowsTellsARealZeroFromTheEnd) {
+TEST_F(PlatformTextFile, NumberFollowsTellsARealZeroFromTheEnd) {
   // Each case: the text, then whether a number follows, and the line the reader stands on after.
   struct Case {
     std::string text;
@@ -137,7 +137,7 @@ TEST_F(TextFileTest, NumberFollowsTellsARealZeroFromTheEnd) {
   }
 }
 
-TEST_F(TextFileTest, SinglesAreReadInTheirRange) {
+TEST_F(PlatformTextFile, SinglesAreReadInTheirRange) {
   OpenWith("0.1 -2.5e3\n1e39\n");
   EXPECT_EQ(f.ReadSingle(), 0.1f);
   EXPECT_EQ(f.ReadSingle(), -2500.0f);
@@ -148,7 +148,7 @@ TEST_F(TextFileTest, SinglesAreReadInTheirRange) {
   EXPECT_EQ(f.ReadSingle(), 0.0f);  // at the end
 }
 
-TEST_F(TextFileTest, Code26EndsTheFileForLinesToo) {
+TEST_F(PlatformTextFile, Code26EndsTheFileForLinesToo) {
   OpenWith("abc\r\ndef\x1Aghi\r\nmore\r\n");
   EXPECT_EQ(f.ReadLine(), "abc");
   EXPECT_FALSE(f.Eof());
@@ -158,7 +158,7 @@ TEST_F(TextFileTest, Code26EndsTheFileForLinesToo) {
   EXPECT_FLOAT_EQ(f.ReadSingle(), 0.0);
 }
 
-TEST_F(TextFileTest, LinesEndAtCrLfLfOrCr) {
+TEST_F(PlatformTextFile, LinesEndAtCrLfLfOrCr) {
   OpenWith("abc\r\ndef\nghi\rjkl");
   std::vector<std::string> lines;
   while (!f.Eof()) lines.push_back(f.ReadLine());
@@ -169,7 +169,7 @@ TEST_F(TextFileTest, LinesEndAtCrLfLfOrCr) {
   EXPECT_EQ(f.ReadLine(), "abc");
 }
 
-TEST_F(TextFileTest, OpenFailuresAndClosedFile) {
+TEST_F(PlatformTextFile, OpenFailuresAndClosedFile) {
   TextFile g;
   EXPECT_EQ(g.TryOpen("NADA.TXT"), 2);
   auto stop = RunErrorOf([&] { g.Open("NADA.TXT"); });

@@ -11,7 +11,7 @@ namespace {
 
 using test::RunErrorOf;
 
-TEST(VideoMemoryTest, OffsetsRunAlongRowsAndOnIntoTheNext) {
+TEST(PlatformVideoMemory, OffsetsRunAlongRowsAndOnIntoTheNext) {
   struct Case {
     int row, col, offset;
   };
@@ -21,7 +21,7 @@ TEST(VideoMemoryTest, OffsetsRunAlongRowsAndOnIntoTheNext) {
   }
 }
 
-TEST(VideoMemoryTest, OffsetsOutsideTheScreenAreRangeErrors) {
+TEST(PlatformVideoMemory, OffsetsOutsideTheScreenAreRangeErrors) {
   struct Case {
     int row, col;
   };
@@ -55,7 +55,7 @@ class ScriptedFrontend : public Frontend {
   size_t next_ = 0;
 };
 
-struct KeyboardTest : ::testing::Test {
+struct PlatformKeyboard : ::testing::Test {
   ScriptedFrontend* frontend = nullptr;
   std::unique_ptr<Platform> platform;
   void Make(std::vector<std::vector<uint8_t>> keys) {
@@ -65,7 +65,7 @@ struct KeyboardTest : ::testing::Test {
   }
 };
 
-TEST_F(KeyboardTest, ReadWaitsOnlyWhenTheQueueIsEmpty) {
+TEST_F(PlatformKeyboard, ReadWaitsOnlyWhenTheQueueIsEmpty) {
   Make({{'a'}, {0, 59}});
   EXPECT_EQ(platform->keyboard.ReadByte(), 'a');
   EXPECT_EQ(frontend->waits, 1);
@@ -75,7 +75,7 @@ TEST_F(KeyboardTest, ReadWaitsOnlyWhenTheQueueIsEmpty) {
   EXPECT_THROW(platform->keyboard.ReadByte(), ProgramExit);
 }
 
-TEST_F(KeyboardTest, WaitUntilKeyPressedLeavesTheKeyQueued) {
+TEST_F(PlatformKeyboard, WaitUntilKeyPressedLeavesTheKeyQueued) {
   Make({{'z'}});
   platform->keyboard.WaitUntilKeyPressed();
   EXPECT_EQ(frontend->waits, 1);
@@ -85,7 +85,7 @@ TEST_F(KeyboardTest, WaitUntilKeyPressedLeavesTheKeyQueued) {
   EXPECT_EQ(frontend->waits, 1);
 }
 
-TEST_F(KeyboardTest, KeyWaitingSeesQueueAndFrontend) {
+TEST_F(PlatformKeyboard, KeyWaitingSeesQueueAndFrontend) {
   Make({{'q'}});
   EXPECT_TRUE(platform->keyboard.KeyWaiting());
   platform->keyboard.WaitUntilKeyPressed();
@@ -94,7 +94,7 @@ TEST_F(KeyboardTest, KeyWaitingSeesQueueAndFrontend) {
   EXPECT_FALSE(platform->keyboard.KeyWaiting());
 }
 
-TEST_F(KeyboardTest, FlushEmptiesTheQueueAndDiscardsTypeAhead) {
+TEST_F(PlatformKeyboard, FlushEmptiesTheQueueAndDiscardsTypeAhead) {
   Make({{'x'}});
   platform->keyboard.Push('1');
   platform->keyboard.PushExtended(72);

@@ -7,12 +7,12 @@
 #include <random>
 
 #include "render/render.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {
 
-class AnyValuesTest : public RenderFixture {
+class RenderAnyValues : public RenderFixture {
  protected:
   std::mt19937 random{10};
 
@@ -53,7 +53,7 @@ std::vector<long> EndLetterXs(const std::string& stream) {
   return xs;
 }
 
-TEST_F(AnyValuesTest, DrawingEndsNormallyAndKeepsLettersOnTheSheet) {
+TEST_F(RenderAnyValues, DrawingEndsNormallyAndKeepsLettersOnTheSheet) {
   for (int run = 0; run < 400; ++run) {
     SCOPED_TRACE(run);
     StartScreen(run % 2 ? VideoAdapter::Vga : VideoAdapter::Cga);

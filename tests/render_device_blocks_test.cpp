@@ -12,7 +12,7 @@
 #include "render/hpgl.h"
 #include "render/render.h"
 #include "render/screen_device.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {
@@ -42,7 +42,7 @@ void ExpectBlocks(const std::vector<std::string>& writes) {
   EXPECT_LE(writes.size(), total / DeviceBlockSize + 1) << total << " bytes";
 }
 
-class DeviceBlocksTest : public RenderFixture {
+class RenderDeviceBlocks : public RenderFixture {
  protected:
   // Five curves of 1535 points on page 1.
   void LargeChart() {
@@ -79,7 +79,7 @@ class DeviceBlocksTest : public RenderFixture {
   }
 };
 
-TEST_F(DeviceBlocksTest, APlotGoesOutInBlocks) {
+TEST_F(RenderDeviceBlocks, APlotGoesOutInBlocks) {
   LargeChart();
   std::vector<std::string> groups, blocks;
   PlotInto(std::make_unique<WriteLog>(groups));
@@ -91,7 +91,7 @@ TEST_F(DeviceBlocksTest, APlotGoesOutInBlocks) {
   EXPECT_GT(groups.size(), 5000u) << "one write per group without the buffer";
 }
 
-TEST_F(DeviceBlocksTest, AHardcopyGoesOutInBlocks) {
+TEST_F(RenderDeviceBlocks, AHardcopyGoesOutInBlocks) {
   LargeChart();
   StartScreen(VideoAdapter::Vga);
   OpenWorkFile();

@@ -6,7 +6,7 @@
 
 #include "render/hpgl.h"
 #include "render/render.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace cv::rendertest {
 namespace {
@@ -56,9 +56,9 @@ TEST(RenderRoundToSingle, RoundsToNearestAndOverflowsToInfinity) {
   EXPECT_TRUE(std::isnan(RoundToSingle(std::numeric_limits<long double>::quiet_NaN())));
 }
 
-class RenderChannelTest : public RenderFixture {};
+class RenderChannel : public RenderFixture {};
 
-TEST_F(RenderChannelTest, PlotTextsHoldTheLastFormattedPosition) {
+TEST_F(RenderChannel, PlotTextsHoldTheLastFormattedPosition) {
   EXPECT_EQ(SetPlotX(p(), 680), "  680");
   EXPECT_EQ(SetPlotY(p(), 750), " 750");
   EXPECT_EQ(p().render.PlotXText, "  680");
@@ -67,7 +67,7 @@ TEST_F(RenderChannelTest, PlotTextsHoldTheLastFormattedPosition) {
   EXPECT_EQ(p().render.PlotXText, "12345");
 }
 
-TEST_F(RenderChannelTest, GroupsAreWrittenWithoutAFlushOfTheirOwn) {
+TEST_F(RenderChannel, GroupsAreWrittenWithoutAFlushOfTheirOwn) {
   // The port's buffer sends them in blocks; the end of the plot closes the port.
   CapturePlotter();
   PlotWrite(p(), "SP1;");
@@ -76,7 +76,7 @@ TEST_F(RenderChannelTest, GroupsAreWrittenWithoutAFlushOfTheirOwn) {
   EXPECT_EQ(flushes, 0);
 }
 
-TEST_F(RenderChannelTest, WritingWithoutAnOpenPortStops) {
+TEST_F(RenderChannel, WritingWithoutAnOpenPortStops) {
   try {
     PlotWrite(p(), "SP1;");
     FAIL() << "wrote to a closed port";
@@ -86,14 +86,14 @@ TEST_F(RenderChannelTest, WritingWithoutAnOpenPortStops) {
   }
 }
 
-TEST_F(RenderChannelTest, HeaderCarriesThePenOfTheFirstCurve) {
+TEST_F(RenderChannel, HeaderCarriesThePenOfTheFirstCurve) {
   CapturePlotter();
   p().render.PenText = "3";
   WritePlotterHeader(p());
   EXPECT_EQ(plotted, std::string("IN;DF;DT\x03;PS4;SP3;PUPA0,7721;"));
 }
 
-TEST_F(RenderChannelTest, APortThatCannotBeOpenedStops) {
+TEST_F(RenderChannel, APortThatCannotBeOpenedStops) {
   p().platform.targets.com1 = (dir / "no-such-folder" / "COM1.PLT").string();
   try {
     PlotChart(p());

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "render/render.h"
-#include "render_fixture.h"
-#include "render_hpgl.h"
+#include "support/render_fixture.h"
+#include "support/render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {
@@ -18,7 +18,7 @@ const std::vector<std::string> Scale0To100 = {"  100.00", "   80.00", "   60.00"
                                               "   40.00", "   20.00", "    0.00"};
 const std::string Blank55(55, ' ');
 
-class PlotEdgeTest : public RenderFixture {
+class RenderPlotEdge : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
@@ -49,7 +49,7 @@ class PlotEdgeTest : public RenderFixture {
   static std::string LegendA() { return Legend('1', {{'A', Blank55}}); }
 };
 
-TEST_F(PlotEdgeTest, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
+TEST_F(RenderPlotEdge, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
   p().options.CurvePen = "31245";
   p().options.XTo = 100;
   SetPage("");
@@ -62,7 +62,7 @@ TEST_F(PlotEdgeTest, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
                 "TL0,1;SI.11,.28;" + "SP3;DI1,0;SI.15,.25;PUPA0,0;SP0;");
 }
 
-TEST_F(PlotEdgeTest, FiveCurvesStandSideBySideWithFiveLegendLines) {
+TEST_F(RenderPlotEdge, FiveCurvesStandSideBySideWithFiveLegendLines) {
   SetPage("ABCDE");
   p().chart.ScaleHigh[5] = 50;
   p().chart.CurveNames[2] = "VAZAO";
@@ -84,13 +84,13 @@ TEST_F(PlotEdgeTest, FiveCurvesStandSideBySideWithFiveLegendLines) {
   EXPECT_NE(plotted.find("VS10;PA  680,6350;PDPA  680,1370;PU;VS20;"), std::string::npos);
 }
 
-TEST_F(PlotEdgeTest, LargeVerticalValuesAreCutToEightCharacters) {
+TEST_F(RenderPlotEdge, LargeVerticalValuesAreCutToEightCharacters) {
   p().chart.ScaleHigh[1] = 123456.78f;
   std::string s = Plot({});
   EXPECT_NE(s.find("PA 2250,5990;" + LB("123456.7") + ";PU;"), std::string::npos);
 }
 
-TEST_F(PlotEdgeTest, ZeroRangeCurveRunsAlongTheBottomEdge) {
+TEST_F(RenderPlotEdge, ZeroRangeCurveRunsAlongTheBottomEdge) {
   p().chart.ScaleLow[1] = 5;
   p().chart.ScaleHigh[1] = 5;
   SetXValues({0, 5, 10});
@@ -103,7 +103,7 @@ TEST_F(PlotEdgeTest, ZeroRangeCurveRunsAlongTheBottomEdge) {
                    VerticalAxis(2400, 'A', flat) + curve + LegendA());
 }
 
-TEST_F(PlotEdgeTest, QuotientsAreRoundedToSinglePrecisionBeforeTruncation) {
+TEST_F(RenderPlotEdge, QuotientsAreRoundedToSinglePrecisionBeforeTruncation) {
   p().chart.ScaleHigh[1] = 0.3f;
   SetXValues({0});
   std::string s = Plot({{1, {0.1f}}});
@@ -111,7 +111,7 @@ TEST_F(PlotEdgeTest, QuotientsAreRoundedToSinglePrecisionBeforeTruncation) {
   EXPECT_NE(s.find("SP1;" + PA(2665, 3030) + ";PD;"), std::string::npos) << s;
 }
 
-TEST_F(PlotEdgeTest, PlotYTruncatesBothQuotientsApart) {
+TEST_F(RenderPlotEdge, PlotYTruncatesBothQuotientsApart) {
   struct Case {
     float low, high, y;
     long plotY;
@@ -135,7 +135,7 @@ TEST_F(PlotEdgeTest, PlotYTruncatesBothQuotientsApart) {
   }
 }
 
-TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
+TEST_F(RenderPlotEdge, PointsBackBelowTheScaleAreSkipped) {
   SetXValues({0, 5, -1, 8, 9, 12, 13});
   std::string s = Plot({{1, {50, 50, 0, 50, 50, 50, 50}}});
   // x -1 is left out; 12 is the one point beyond the scale (column 528, plot column 9120),
@@ -146,13 +146,13 @@ TEST_F(PlotEdgeTest, PointsBackBelowTheScaleAreSkipped) {
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
-TEST_F(PlotEdgeTest, NoPointBeyondTheScaleFollowsAPointOnItsRightEdge) {
+TEST_F(RenderPlotEdge, NoPointBeyondTheScaleFollowsAPointOnItsRightEdge) {
   SetXValues({0, 10, 12});
   std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(10265, 3860) + ";" + EndLetter('A', 10315, 3780);
   EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + curve + LegendA());
 }
 
-TEST_F(PlotEdgeTest, FarValuesAreDrawnAlongTheFrameEdges) {
+TEST_F(RenderPlotEdge, FarValuesAreDrawnAlongTheFrameEdges) {
   SetXValues({0, 1, 2, 3});
   std::string s = Plot({{1, {50, 1e30f, -1e30f, 3e38f}}});
   // 1e30 and more leave the 16-bit range of rows and plot offsets far behind.
@@ -161,7 +161,7 @@ TEST_F(PlotEdgeTest, FarValuesAreDrawnAlongTheFrameEdges) {
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
-TEST_F(PlotEdgeTest, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
+TEST_F(RenderPlotEdge, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
   SetXValues({5, 1e7f});
   std::string s = Plot({{1, {50, 50}}});
   // The far point is held at column 5632: plot x 2665 + 97280. Its letter is held on the sheet,
@@ -170,7 +170,7 @@ TEST_F(PlotEdgeTest, TheOnePointFarBeyondTheScaleKeepsAllItsDigits) {
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
-TEST_F(PlotEdgeTest, EmptyHorizontalScaleDrawsFrameAndAxesButNoCurve) {
+TEST_F(RenderPlotEdge, EmptyHorizontalScaleDrawsFrameAndAxesButNoCurve) {
   p().options.XFrom = 5;
   p().options.XTo = 5;
   SetXValues({4, 5, 6});
@@ -180,12 +180,12 @@ TEST_F(PlotEdgeTest, EmptyHorizontalScaleDrawsFrameAndAxesButNoCurve) {
                    VerticalAxis(2400, 'A', Scale0To100) + "SP1;" + LegendA());
 }
 
-TEST_F(PlotEdgeTest, CurveWithoutAPointInTheScaleGetsNoEndLetter) {
+TEST_F(RenderPlotEdge, CurveWithoutAPointInTheScaleGetsNoEndLetter) {
   SetXValues({-3, -2, -1});
   EXPECT_EQ(Plot({{1, {50, 50, 50}}}), StartWithAxisA() + "SP1;" + LegendA());
 }
 
-TEST_F(PlotEdgeTest, CurvesBeyondTenAreReportedAndLeftOut) {
+TEST_F(RenderPlotEdge, CurvesBeyondTenAreReportedAndLeftOut) {
   // K is curve 11 and "?" curve -1: both are reported. "@" is curve 0, which is not reported,
   // yet has no scale or record either and is left out the same way.
   SetPage("AK@?");
@@ -197,7 +197,7 @@ TEST_F(PlotEdgeTest, CurvesBeyondTenAreReportedAndLeftOut) {
   EXPECT_EQ(Printed(), "Numero da Curva :11\r\nNumero da Curva :-1\r\n");
 }
 
-TEST_F(PlotEdgeTest, ACurveWhoseRecordIsMissingDrawsTheValuesLeftInTheBuffer) {
+TEST_F(RenderPlotEdge, ACurveWhoseRecordIsMissingDrawsTheValuesLeftInTheBuffer) {
   SetPage("AB");
   SetXValues({0, 10});
   WriteWorkFile({{1, {50, 25}}});
@@ -216,7 +216,7 @@ TEST_F(PlotEdgeTest, ACurveWhoseRecordIsMissingDrawsTheValuesLeftInTheBuffer) {
   EXPECT_EQ(p().builder.CurrentRecord, 2);
 }
 
-TEST_F(PlotEdgeTest, PointCountAboveTheRecordIsReportedAndCutToIt) {
+TEST_F(RenderPlotEdge, PointCountAboveTheRecordIsReportedAndCutToIt) {
   SetPage("AB");
   std::vector<float> xs(CellsPerRecord), ys(CellsPerRecord, 50);
   for (int i = 0; i < CellsPerRecord; ++i) xs[static_cast<size_t>(i)] = 10.0f * static_cast<float>(i) / CellsPerRecord;
@@ -238,7 +238,7 @@ TEST_F(PlotEdgeTest, PointCountAboveTheRecordIsReportedAndCutToIt) {
   EXPECT_EQ(curveA.substr(curveA.size() - letter.size()), letter);
 }
 
-TEST_F(PlotEdgeTest, APointThatIsNotFiniteBreaksTheCurve) {
+TEST_F(RenderPlotEdge, APointThatIsNotFiniteBreaksTheCurve) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -283,7 +283,7 @@ TEST_F(PlotEdgeTest, APointThatIsNotFiniteBreaksTheCurve) {
   }
 }
 
-TEST_F(PlotEdgeTest, ScalesThatAreNotFiniteDrawNoCurve) {
+TEST_F(RenderPlotEdge, ScalesThatAreNotFiniteDrawNoCurve) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {

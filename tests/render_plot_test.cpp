@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "render/render.h"
-#include "render_fixture.h"
-#include "render_hpgl.h"
+#include "support/render_fixture.h"
+#include "support/render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {
 
-class PlotChartTest : public RenderFixture {
+class RenderPlotChart : public RenderFixture {
  protected:
   // Two curves, A on 0..100 and C on -50..50, over x 0..10, pens 2 and 3, with points above
   // and below the frame and one point beyond the right edge.
@@ -60,7 +60,7 @@ class PlotChartTest : public RenderFixture {
   }
 };
 
-TEST_F(PlotChartTest, WritesTheWholeChartByteForByte) {
+TEST_F(RenderPlotChart, WritesTheWholeChartByteForByte) {
   SmallChart();
   PlotChart(p());
   std::string stream = ReadFileBytes(dir / "COM1.PLT");
@@ -74,7 +74,7 @@ TEST_F(PlotChartTest, WritesTheWholeChartByteForByte) {
   EXPECT_EQ(p().render.FrameBottom, 390);
 }
 
-TEST_F(PlotChartTest, TwoPlotsWriteTwoCompleteStreams) {
+TEST_F(RenderPlotChart, TwoPlotsWriteTwoCompleteStreams) {
   SmallChart();
   PlotChart(p());
   PlotChart(p());
@@ -82,7 +82,7 @@ TEST_F(PlotChartTest, TwoPlotsWriteTwoCompleteStreams) {
   EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"), one + one);
 }
 
-TEST_F(PlotChartTest, WritesToTheChosenPort) {
+TEST_F(RenderPlotChart, WritesToTheChosenPort) {
   SmallChart();
   p().options.PlotterPort = "COM2";
   PlotChart(p());
@@ -90,7 +90,7 @@ TEST_F(PlotChartTest, WritesToTheChosenPort) {
   EXPECT_FALSE(std::filesystem::exists(dir / "COM1.PLT"));
 }
 
-TEST_F(PlotChartTest, MovesEachEndLetterAsTheScreenDid) {
+TEST_F(RenderPlotChart, MovesEachEndLetterAsTheScreenDid) {
   SmallChart();
   // Both curves now end at x 9.5, column 418 and plot x 2665 + 7220, A on the bottom edge (plot
   // y 1370) and C in the middle of its scale (3860).
@@ -103,7 +103,7 @@ TEST_F(PlotChartTest, MovesEachEndLetterAsTheScreenDid) {
   EXPECT_NE(stream.find(EndLetter('C', 9935 + 120, 3780)), std::string::npos);
 }
 
-TEST_F(PlotChartTest, WithoutAWorkFileStopsWithFileNotFound) {
+TEST_F(RenderPlotChart, WithoutAWorkFileStopsWithFileNotFound) {
   SmallChart();
   std::filesystem::remove(dir / "CURVADOR.WRK");
   try {

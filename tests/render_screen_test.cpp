@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "render/render.h"
-#include "render_fixture.h"
-#include "render_hpgl.h"
+#include "support/render_fixture.h"
+#include "support/render_hpgl.h"
 
 namespace cv::rendertest {
 namespace {
@@ -16,7 +16,7 @@ constexpr int Drawing = 15;
 constexpr int Background = 1;
 constexpr int Colours[5] = {14, 10, 11, 12, 13};
 
-class ScreenChartTest : public RenderFixture {
+class RenderScreenChart : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
@@ -58,7 +58,7 @@ struct FrameCase {
   int maxY, top, bottom;
 };
 
-TEST_F(ScreenChartTest, FrameRowsFollowTheScreenHeight) {
+TEST_F(RenderScreenChart, FrameRowsFollowTheScreenHeight) {
   const FrameCase cases[] = {{VideoAdapter::Vga, 479, 42, 390}, {VideoAdapter::Att, 399, 42, 390},
                              {VideoAdapter::Ega, 349, 21, 240}, {VideoAdapter::Hercules, 347, 21, 240},
                              {VideoAdapter::Cga, 199, 21, 150}};
@@ -82,7 +82,7 @@ TEST_F(ScreenChartTest, FrameRowsFollowTheScreenHeight) {
   }
 }
 
-TEST_F(ScreenChartTest, HorizontalTicksAndLabelsStandBelowTheFrame) {
+TEST_F(RenderScreenChart, HorizontalTicksAndLabelsStandBelowTheFrame) {
   for (VideoAdapter adapter : {VideoAdapter::Vga, VideoAdapter::Cga}) {
     StartScreen(adapter);
     ScreenDevice screen(p());
@@ -105,7 +105,7 @@ TEST_F(ScreenChartTest, HorizontalTicksAndLabelsStandBelowTheFrame) {
   }
 }
 
-TEST_F(ScreenChartTest, TitlesUseTheBitmapFontAboveTheFrame) {
+TEST_F(RenderScreenChart, TitlesUseTheBitmapFontAboveTheFrame) {
   p().chart.ChartTitle1 = "TITULO UM";
   p().chart.ChartTitle2 = "TITULO DOIS";
   struct Case {
@@ -125,7 +125,7 @@ TEST_F(ScreenChartTest, TitlesUseTheBitmapFontAboveTheFrame) {
   }
 }
 
-TEST_F(ScreenChartTest, VerticalAxesTakeTheirCurvesColourSideBySide) {
+TEST_F(RenderScreenChart, VerticalAxesTakeTheirCurvesColourSideBySide) {
   StartScreen(VideoAdapter::Vga);
   SetPage("ABCDE");
   Draw({});
@@ -148,7 +148,7 @@ TEST_F(ScreenChartTest, VerticalAxesTakeTheirCurvesColourSideBySide) {
   }
 }
 
-TEST_F(ScreenChartTest, LowResolutionAxesCarryOnlyTheEndValuesAndTheLetter) {
+TEST_F(RenderScreenChart, LowResolutionAxesCarryOnlyTheEndValuesAndTheLetter) {
   StartScreen(VideoAdapter::Cga);
   SetPage("AB");
   Draw({});
@@ -167,7 +167,7 @@ TEST_F(ScreenChartTest, LowResolutionAxesCarryOnlyTheEndValuesAndTheLetter) {
   }
 }
 
-TEST_F(ScreenChartTest, CurvesAreDottedInTheirColour) {
+TEST_F(RenderScreenChart, CurvesAreDottedInTheirColour) {
   StartScreen(VideoAdapter::Vga);
   SetPage("A");
   SetXValues({0, 10});
@@ -180,7 +180,7 @@ TEST_F(ScreenChartTest, CurvesAreDottedInTheirColour) {
   EXPECT_FALSE(Any(156, 217, 594, 217, 14));
 }
 
-TEST_F(ScreenChartTest, PointsOutsideTheFrameAreDrawnOnItsEdges) {
+TEST_F(RenderScreenChart, PointsOutsideTheFrameAreDrawnOnItsEdges) {
   StartScreen(VideoAdapter::Vga);
   SetPage("AB");
   SetXValues({0, 5, 10});
@@ -192,7 +192,7 @@ TEST_F(ScreenChartTest, PointsOutsideTheFrameAreDrawnOnItsEdges) {
   EXPECT_TRUE(Any(370, 388, 380, 390, 10));
 }
 
-TEST_F(ScreenChartTest, CurveStartingAboveTheScaleBeginsAtItsFirstPointInside) {
+TEST_F(RenderScreenChart, CurveStartingAboveTheScaleBeginsAtItsFirstPointInside) {
   StartScreen(VideoAdapter::Vga);
   SetPage("A");
   SetXValues({0, 5, 10});
@@ -202,7 +202,7 @@ TEST_F(ScreenChartTest, CurveStartingAboveTheScaleBeginsAtItsFirstPointInside) {
   EXPECT_TRUE(Any(375, 216, 594, 216, 14));
 }
 
-TEST_F(ScreenChartTest, RowQuotientIsRoundedToSinglePrecision) {
+TEST_F(RenderScreenChart, RowQuotientIsRoundedToSinglePrecision) {
   StartScreen(VideoAdapter::Vga);
   SetPage("A");
   p().chart.ScaleHigh[1] = 0.3f;
@@ -213,7 +213,7 @@ TEST_F(ScreenChartTest, RowQuotientIsRoundedToSinglePrecision) {
   EXPECT_EQ(CountColour(160, 275, 589, 275, 14), 0);
 }
 
-TEST_F(ScreenChartTest, EndLetterStandsRightOfAndAboveTheLastPoint) {
+TEST_F(RenderScreenChart, EndLetterStandsRightOfAndAboveTheLastPoint) {
   StartScreen(VideoAdapter::Vga);
   SetPage("A");
   SetXValues({0, 5});
@@ -224,7 +224,7 @@ TEST_F(ScreenChartTest, EndLetterStandsRightOfAndAboveTheLastPoint) {
   EXPECT_EQ(p().render.LabelShift[1], 0);
 }
 
-TEST_F(ScreenChartTest, LetterOfACurveEndingOnAnotherMovesRight) {
+TEST_F(RenderScreenChart, LetterOfACurveEndingOnAnotherMovesRight) {
   StartScreen(VideoAdapter::Vga);
   SetPage("AB");
   SetXValues({0, 5});
@@ -237,7 +237,7 @@ TEST_F(ScreenChartTest, LetterOfACurveEndingOnAnotherMovesRight) {
   EXPECT_FALSE(Any(376, 200, lx - 1, 220, 10));
 }
 
-TEST_F(ScreenChartTest, HighResolutionLetterIsMovedOnlyByTheCurveColours) {
+TEST_F(RenderScreenChart, HighResolutionLetterIsMovedOnlyByTheCurveColours) {
   StartScreen(VideoAdapter::Vga);
   SetPage("A");
   SetXValues({0, 4.9f});
@@ -251,7 +251,7 @@ TEST_F(ScreenChartTest, HighResolutionLetterIsMovedOnlyByTheCurveColours) {
   EXPECT_FALSE(Any(381, 370, 600, 381, 14));
 }
 
-TEST_F(ScreenChartTest, LowResolutionLetterMovesPastAnythingDrawn) {
+TEST_F(RenderScreenChart, LowResolutionLetterMovesPastAnythingDrawn) {
   StartScreen(VideoAdapter::Cga);
   SetPage("A");
   SetXValues({0, 3});
@@ -277,7 +277,7 @@ struct LetterCase {
   long my;
 };
 
-TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
+TEST_F(RenderScreenChart, EndLettersStayOnTheSheet) {
   // VGA: the last point at row 216 puts the letter's row at 208, its cell 12 pixels; the cell must
   // end inside the border at 639, so x is at most 626. CGA: row 86 and 81, cell 8, x at most 630.
   // On the plotter the letter's 90-unit cell must end by the sheet's edge at 11040: x at most 10950.
@@ -329,7 +329,7 @@ TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
   }
 }
 
-TEST_F(ScreenChartTest, APointThatIsNotFiniteLeavesAGap) {
+TEST_F(RenderScreenChart, APointThatIsNotFiniteLeavesAGap) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -352,7 +352,7 @@ TEST_F(ScreenChartTest, APointThatIsNotFiniteLeavesAGap) {
   }
 }
 
-TEST_F(ScreenChartTest, LegendLinesOnHighAndLowResolution) {
+TEST_F(RenderScreenChart, LegendLinesOnHighAndLowResolution) {
   p().chart.CurveNames[1] = "PRESSAO";
   p().chart.CurveNames[2] = "VAZAO";
   SetPage("AB");
@@ -379,14 +379,14 @@ TEST_F(ScreenChartTest, LegendLinesOnHighAndLowResolution) {
   EXPECT_FALSE(Any(150, 161, 300, 163, Drawing));
 }
 
-TEST_F(ScreenChartTest, EmptyPageHasNoLegend) {
+TEST_F(RenderScreenChart, EmptyPageHasNoLegend) {
   StartScreen(VideoAdapter::Vga);
   Draw({});
   // Below the horizontal axis values (from row 394) nothing is drawn inside the border.
   EXPECT_FALSE(Any(1, 405, 638, 478, Drawing));
 }
 
-TEST_F(ScreenChartTest, LegendBelowTheVisibleRowsOfMidSizedScreens) {
+TEST_F(RenderScreenChart, LegendBelowTheVisibleRowsOfMidSizedScreens) {
   StartScreen(VideoAdapter::Ega);
   SetPage("A");
   SetXValues({0, 10});
@@ -395,7 +395,7 @@ TEST_F(ScreenChartTest, LegendBelowTheVisibleRowsOfMidSizedScreens) {
   EXPECT_FALSE(Any(150, 241, 638, 348, 14));
 }
 
-TEST_F(ScreenChartTest, NegativeConfiguredColourStopsTheDrawing) {
+TEST_F(RenderScreenChart, NegativeConfiguredColourStopsTheDrawing) {
   struct Case {
     VideoAdapter adapter;
     int16_t drawing, background, curve;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "rescomp/rescomp.h"
+#include "support/case_name.h"
 
 namespace cv::rescomp {
 namespace {
+
+using testfiles::PrintTo;
 
 // A valid screen 4: a heading on the top row and one text field.
 ScreenSource BaseScreen() {
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "screen 4: columns 70-80 of the top row"},
         ScreenCase{"ScreenNumber162", [](ScreenSource& s) { s.number = 162; }, "screen number outside 0..161"},
         ScreenCase{"GridCount51", [](ScreenSource& s) { s.gridItems = 51; }, "grid item count outside 0..50"}),
-    [](const testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
+    testfiles::CaseName<ScreenCase>);
 
 TEST(RescompLimits, ScreenValuesRightAtTheLimitsCompile) {
   ScreenSource s = BaseScreen();
@@ -167,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"UnknownStatement", "screen 0\ncolour 3\n", "src.txt:2: expected"},
         TextCase{"ItemNamedInCompile", "screen 7\n" + Picture("T") + "items\n 1 3 3 1 c 1 0\n 2 3 75 6 i 1 0\nend\n",
                  "screen 7 (src.txt:1): item 2: a data field may not end in column 80"}),
-    [](const testing::TestParamInfo<TextCase>& param) { return std::string(param.param.name); });
+    testfiles::CaseName<TextCase>);
 
 // ---- Help ----
 
@@ -218,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "prev names window 9, which the file does not hold"},
         HelpCase{"WindowNumber51", [](auto& w) { w[0].number = 51; }, "window number outside 1..50"},
         HelpCase{"DefinedTwice", [](auto& w) { w.push_back(w[0]); }, "help window 5: defined twice"}),
-    [](const testing::TestParamInfo<HelpCase>& param) { return std::string(param.param.name); });
+    testfiles::CaseName<HelpCase>);
 
 TEST(RescompLimits, HelpValuesRightAtTheLimitsCompile) {
   HelpWindowSource big = BaseWindow();

@@ -18,11 +18,14 @@
 #include "curvedata/record.h"
 #include "platform/png.h"
 #include "render/sheet_layout.h"
+#include "support/case_name.h"
 #include "support/e2e.h"
 #include "support/raster.h"
 
 namespace cv {
 namespace {
+
+using testfiles::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -85,10 +88,7 @@ TEST_P(ResourcesDemo, HasTheConversionsFormat) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ResourcesDemo,
                          testing::Values(DemoFile{"BOMBAS.TXT", 12, 2}, DemoFile{"TROCADOR.TXT", 4, 1}),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           return name.substr(0, name.find('.'));
-                         });
+                         testfiles::CaseName<DemoFile>);
 
 std::string SourceFile(const std::string& name) {
   return test::ReadBytes(fs::path(CURVADOR_SOURCE_DIR) / "demo" / name);

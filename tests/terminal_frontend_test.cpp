@@ -24,7 +24,7 @@
 #include "frontends/terminal/terminal_frontend.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "platform/cp437.h"
-#include "terminal_emulator.h"
+#include "support/terminal_emulator.h"
 #endif
 
 namespace cv::terminal {

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "frontends/terminal/graphics_view.h"
 #ifdef CURVADOR_HAVE_VTERM
-#include "terminal_emulator.h"
+#include "support/terminal_emulator.h"
 #endif
 
 namespace cv::terminal {

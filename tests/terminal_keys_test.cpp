@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "frontends/terminal/key_decoder.h"
+#include "support/case_name.h"
 
 namespace cv::terminal {
 namespace {
+
+using testfiles::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -109,7 +112,7 @@ const KeyCase keyCases[] = {
     {"unknown VT key", "\x1b[99~", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, TerminalKeySequence, ::testing::ValuesIn(keyCases));
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalKeySequence, ::testing::ValuesIn(keyCases), testfiles::CaseName<KeyCase>);
 
 TEST(TerminalKeys, LoneEscapeWaitsThenCountsAsEscape) {
   KeyDecoder decoder;

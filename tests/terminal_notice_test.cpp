@@ -10,7 +10,7 @@
 #include "frontends/terminal/screen_writer.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "terminal_emulator.h"
+#include "support/terminal_emulator.h"
 
 namespace cv::terminal {
 namespace {

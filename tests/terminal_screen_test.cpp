@@ -9,7 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "frontends/terminal/screen_writer.h"
-#include "terminal_emulator.h"
+#include "support/terminal_emulator.h"
 
 namespace cv::terminal {
 namespace {
@@ -69,6 +69,10 @@ void ExpectBorder(const Emulator& term, const ScreenWriter& writer, int colour) 
 struct Size {
   int rows, cols;
 };
+
+std::string SizeName(const Size& s) { return std::to_string(s.rows) + "x" + std::to_string(s.cols); }
+
+void PrintTo(const Size& s, std::ostream* os) { *os << SizeName(s); }
 
 class TerminalScreen : public ::testing::TestWithParam<Size> {};
 
@@ -145,14 +149,10 @@ TEST_P(TerminalScreen, RedrawAfterInvalidateRestoresAScrambledTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreen, ::testing::Values(Size{25, 80}, Size{30, 100}, Size{26, 81}),
-                         [](const ::testing::TestParamInfo<Size>& p) {
-                           return std::to_string(p.param.rows) + "x" + std::to_string(p.param.cols);
-                         });
+                         [](const ::testing::TestParamInfo<Size>& p) { return SizeName(p.param); });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenFramed, ::testing::Values(Size{30, 100}, Size{26, 81}, Size{25, 81}),
-                         [](const ::testing::TestParamInfo<Size>& p) {
-                           return std::to_string(p.param.rows) + "x" + std::to_string(p.param.cols);
-                         });
+                         [](const ::testing::TestParamInfo<Size>& p) { return SizeName(p.param); });
 
 TEST(TerminalScreenSmall, MessageUntilLargeEnough) {
   Emulator term(24, 80);

@@ -41,7 +41,7 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(WindowDisplayTest, WithoutADisplayNoWindowOpensOnADriverThatShowsNothing) {
+TEST(WindowDisplay, WithoutADisplayNoWindowOpensOnADriverThatShowsNothing) {
   ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
                                  {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
   std::string error;
@@ -57,7 +57,7 @@ TEST(WindowDisplayTest, WithoutADisplayNoWindowOpensOnADriverThatShowsNothing) {
   EXPECT_EQ(error.rfind("the window front-end cannot open a window: no display", 0), 0u) << error;
 }
 
-TEST(WindowDisplayTest, ADriverThatShowsNothingIsTakenWhenSdlVideoDriverNamesIt) {
+TEST(WindowDisplay, ADriverThatShowsNothingIsTakenWhenSdlVideoDriverNamesIt) {
   for (const char* asked : {"offscreen", "dummy", "x11,offscreen", "OFFSCREEN"}) {
     ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
                                    {"SDL_VIDEODRIVER", asked}, {"SDL_AUDIODRIVER", "dummy"}});
@@ -67,7 +67,7 @@ TEST(WindowDisplayTest, ADriverThatShowsNothingIsTakenWhenSdlVideoDriverNamesIt)
   }
 }
 
-TEST(WindowDisplayTest, TheProgramWithoutADisplaySaysSoAndEndsWithExitCode2) {
+TEST(WindowDisplay, TheProgramWithoutADisplaySaysSoAndEndsWithExitCode2) {
   ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
                                  {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {

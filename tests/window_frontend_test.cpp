@@ -12,15 +12,18 @@
 
 #include "control/control.h"
 #include "program/program.h"
-#include "control_files.h"
+#include "support/case_name.h"
+#include "support/control_files.h"
 #include "app/run_until_exit.h"
 #include "platform/run_error.h"
-#include "window_events.h"
+#include "support/window_events.h"
 #include "frontends/window/window_frontend.h"
 #include "support/temp_dir.h"
 
 namespace cv::window {
 namespace {
+
+using testfiles::PrintTo;
 
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
 constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Green = Rgb(0, 0xAA, 0), Yellow = Rgb(0xFF, 0xFF, 0x55);
@@ -48,7 +51,7 @@ std::vector<uint8_t> Drain(Keyboard& k) {
 
 // A window front-end on the dummy video driver (or the offscreen one) and silent dummy audio,
 // in a fresh current folder.
-class WindowFrontendTest : public ::testing::Test {
+class WindowFrontendRun : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -74,7 +77,7 @@ class WindowFrontendTest : public ::testing::Test {
   std::unique_ptr<Platform> platform;
 };
 
-TEST_F(WindowFrontendTest, PresentPaintsTheTextScreenAndThenTheGraphicsPageIntoTheWindow) {
+TEST_F(WindowFrontendRun, PresentPaintsTheTextScreenAndThenTheGraphicsPageIntoTheWindow) {
   VideoMemory& v = platform->video;
   for (Cell& c : v.cells) c = Cell{' ', 0x1F};
   v.at(1, 1) = Cell{0xDB, 0x1E};  // full block, yellow
@@ -106,7 +109,7 @@ TEST_F(WindowFrontendTest, PresentPaintsTheTextScreenAndThenTheGraphicsPageIntoT
   EXPECT_EQ(window->shown().height, 350);
 }
 
-TEST_F(WindowFrontendTest, WaitForKeyQueuesTheKeysOfTheWaitingEvents) {
+TEST_F(WindowFrontendRun, WaitForKeyQueuesTheKeysOfTheWaitingEvents) {
   Push(KeyDown(SDLK_F1));
   Push(KeyDown(SDLK_a));
   Push(Text("a"));
@@ -117,14 +120,14 @@ TEST_F(WindowFrontendTest, WaitForKeyQueuesTheKeysOfTheWaitingEvents) {
   EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{0, 59, 'a', 0, 25, 0x87}));
 }
 
-TEST_F(WindowFrontendTest, KeyWaitingTakesWaitingEventsWithoutBlocking) {
+TEST_F(WindowFrontendRun, KeyWaitingTakesWaitingEventsWithoutBlocking) {
   EXPECT_FALSE(window->KeyWaiting(*platform));
   Push(Text("z"));
   EXPECT_TRUE(window->KeyWaiting(*platform));
   EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{'z'}));
 }
 
-TEST_F(WindowFrontendTest, DiscardTypeAheadDropsTheKeysTypedSoFar) {
+TEST_F(WindowFrontendRun, DiscardTypeAheadDropsTheKeysTypedSoFar) {
   Push(KeyDown(SDLK_a));
   Push(Text("a"));
   Push(KeyDown(SDLK_RETURN));
@@ -137,7 +140,7 @@ TEST_F(WindowFrontendTest, DiscardTypeAheadDropsTheKeysTypedSoFar) {
 
 std::string Bytes(const std::string& s, size_t at, size_t n) { return s.size() >= at + n ? s.substr(at, n) : ""; }
 
-TEST_F(WindowFrontendTest, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
+TEST_F(WindowFrontendRun, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
   test::WriteBytes("curvador-shot-001.png", "older");
   for (Cell& c : platform->video.cells) c = Cell{' ', 0x1F};
   Push(KeyDown(SDLK_F12));
@@ -161,7 +164,7 @@ TEST_F(WindowFrontendTest, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
   EXPECT_EQ(Bytes(test::ReadBytes("curvador-shot-003.png"), 16, 8), std::string("\0\0\x02\xD0\0\0\x01\x5C", 8));
 }
 
-TEST_F(WindowFrontendTest, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
+TEST_F(WindowFrontendRun, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
   const VideoMemory before = platform->video;
   platform->Feedback("printed page 1 to out.pdf");
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - printed page 1 to out.pdf");
@@ -170,7 +173,7 @@ TEST_F(WindowFrontendTest, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
   EXPECT_EQ(platform->video.cells, before.cells);
 }
 
-TEST_F(WindowFrontendTest, ToneWaitsItsLengthAndKeepsKeysTypedMeanwhile) {
+TEST_F(WindowFrontendRun, ToneWaitsItsLengthAndKeepsKeysTypedMeanwhile) {
   Push(Text("k"));
   const uint64_t start = SDL_GetTicks64();
   window->Tone(*platform, 900, 250);
@@ -185,7 +188,7 @@ struct CloseCase {
   bool windowEvent;  // the window's close button, else a quit request (SIGINT, SIGTERM, session end)
 };
 
-class WindowClosing : public WindowFrontendTest, public ::testing::WithParamInterface<CloseCase> {
+class WindowClosing : public WindowFrontendRun, public ::testing::WithParamInterface<CloseCase> {
  protected:
   void Close() {
     SDL_Event e{};
@@ -272,7 +275,7 @@ TEST_P(WindowClosing, ClosingOnTheChartFormEndsTheProgramAsItsOwnExitDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowClosing,
                          ::testing::Values(CloseCase{"CloseButton", true}, CloseCase{"QuitRequest", false}),
-                         [](const ::testing::TestParamInfo<CloseCase>& param) { return std::string(param.param.name); });
+                         testfiles::CaseName<CloseCase>);
 
 }  // namespace
 }  // namespace cv::window

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "window_events.h"
+#include "support/case_name.h"
+#include "support/window_events.h"
 #include "frontends/window/window_keys.h"
 #ifdef CURVADOR_HAVE_TERMINAL
 #include "frontends/terminal/key_decoder.h"
@@ -15,6 +16,8 @@
 
 namespace cv::window {
 namespace {
+
+using testfiles::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -89,7 +92,7 @@ TEST_P(WindowKeyTable, KeyEventGivesTheTableBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(KeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+                         testfiles::CaseName<KeyCase>);
 
 using testing::KeyDown;
 using testing::Text;
@@ -196,7 +199,7 @@ TEST_P(WindowAndTerminal, GiveTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowAndTerminal, ::testing::ValuesIn(SameKeys),
-                         [](const ::testing::TestParamInfo<SameKey>& param) { return std::string(param.param.name); });
+                         testfiles::CaseName<SameKey>);
 #endif
 
 }  // namespace

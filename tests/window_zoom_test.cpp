@@ -19,7 +19,7 @@
 #include "support/background.h"
 #include "support/e2e.h"
 #include "support/raster.h"
-#include "window_events.h"
+#include "support/window_events.h"
 
 namespace cv::window {
 namespace {

@@ -1,4 +1,4 @@
-#include "datatool_support.h"
+#include "support/datatool_support.h"
 
 #include <bit>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "curvedata_bytes.h"
+#include "support/curvedata_bytes.h"
 #include "support/raster.h"
 #include "support/temp_dir.h"
 
