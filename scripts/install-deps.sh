@@ -22,6 +22,8 @@ packages=(
   xdotool              # types keys into that window in tests
   poppler-utils        # pdfinfo, pdftoppm, pdftotext: the tests read the printed PDF pages
   librsvg2-bin         # rsvg-convert: the tests turn the plotted SVG pages into pixels
+  clang                # the fuzz build (libFuzzer and the sanitizers)
+  libclang-rt-dev      # libFuzzer's runtime for clang
 )
 
 if [ $# -gt 0 ]; then
