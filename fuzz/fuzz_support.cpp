@@ -113,8 +113,6 @@ void WorkFolder::Write(const std::string& name, std::string_view bytes) const {
 
 std::string WorkFolder::Read(const std::string& name) const { return test::ReadBytes(fs::path(path_) / name); }
 
-bool WorkFolder::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
-
 std::vector<std::string> WorkFolder::Entries() const {
   std::vector<std::string> names;
   for (const std::string& name : test::FolderEntries(path_)) names.push_back(name);

@@ -39,7 +39,6 @@ class WorkFolder {
   [[nodiscard]] std::unique_ptr<test::ScopedChdir> Enter();
   void Write(const std::string& name, std::string_view bytes) const;
   std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
   // The names in the folder.
   std::vector<std::string> Entries() const;
   const std::string& path() const { return path_; }
@@ -97,21 +96,22 @@ Outcome Checked(const std::function<void()>& step, std::string_view input = {});
 bool FromInternalCheck(std::string_view detail);
 
 // The folder's own files for runs of the whole program: DADOS.CVD (one chart of three curves,
-// one of seven), DADOS.TXT (its text file) and the demo's BOMBAS and TROCADOR text files with the
+// one of seven), DADOS.TXT (a small text file of three columns) and the demo's BOMBAS and TROCADOR text files with the
 // curve data files the program's own conversion makes of them. Kept in the folder from the
 // first call on.
 void KeepSampleFiles();
 std::string SampleCurveFile();
 std::string SampleTextFile();
 
-// Key script text that visits every form, every help window a field offers and every device
-// on the sample files: the conversion of DADOS.TXT into NOVO.CVD, the options form, the chart
+// Key script text that visits every form, help windows of three of them and every device on
+// the sample files: the conversion of DADOS.TXT into NOVO.CVD, the options form, the chart
 // form, the preview printed and plotted, F7, and the end.
 extern const char* const TourScript;
 
-// The chart job the options form and the chart cycle make for every chart the open data file
-// `name` holds: the scale form loads the chart and builds the work file, the chart form's
-// check takes the values shown, an accepted chart is previewed (page 1 and 2, each plotted), and the header is saved as F7 saves it. Stops at the first run-time error.
+// What the options form and the chart cycle do with every chart of the data file `name`, which
+// it opens: the scale form loads the chart and builds the work file, the chart form's check
+// takes the values shown, an accepted chart is previewed (page 1 and 2, each plotted), and the
+// header is saved as F7 saves it. Stops at the first run-time error.
 void ChartJob(Session& s, const std::string& name);
 
 }  // namespace cv::fuzz
