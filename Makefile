@@ -1,6 +1,6 @@
 # Two commands for a fresh Debian machine:
 #   make run    installs what is missing, builds, installs into ./install and starts the program
-#               in ./demo-run with the resource files and the demo data
+#               in ./demo-run with the demo data
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
 #               every test in both
 #   make bench  (not part of the tests) times the program against awk and gnuplot; see README
@@ -30,23 +30,24 @@ build:
 # Only what is installed: the program and its resource files (the tests are built by `make test`).
 install:
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target curvador curvador-print curvador_resources
+	cmake --build $(BUILD) -j$(JOBS) --target curvador curvador-print curvador-data curvador_resources
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The program reads CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG from its current folder. The
-# resource files are refreshed at every run; demo data the user changed there is kept.
+# The program takes the resource files from the install (PREFIX/share/curvador), so the demo
+# folder holds only the demo data; data the user changed there is kept. The sample curve data
+# files are made from the bundled text files by the program's own conversion (F5, automatic
+# mode), and their charts are then given titles, shared scales and page letters on the chart
+# form and saved with F7 (demo/NAME.keys), both run headless with key scripts.
 demo: install
 	mkdir -p $(DEMO)
-	cp -f $(PREFIX)/share/curvador/CURVADOR.SCR $(PREFIX)/share/curvador/CURVADOR.HLP \
-	      $(PREFIX)/share/curvador/CURVADOR.CFG $(DEMO)/
 	if [ -d $(PREFIX)/share/curvador/demo ]; then cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/; fi
-	# The sample curve data files are made from the bundled text files by the program's own
-	# conversion (F5, automatic mode), run headless with a key script.
 	cd $(DEMO) && for name in BOMBAS TROCADOR; do \
 	  if [ -f $$name.TXT ] && [ ! -f $$name.CVD ]; then \
 	    printf '<F5>%s.TXT<DOWN>%s.CVD<DOWN>S<ENTER><ESC>' $$name $$name > .convert.keys; \
 	    $(PREFIX)/bin/curvador --frontend=headless --keys=.convert.keys --lpt1=/dev/null || exit 1; \
 	    rm -f .convert.keys; \
+	    $(PREFIX)/bin/curvador --frontend=headless --keys=$(CURDIR)/demo/$$name.keys --lpt1=/dev/null \
+	      || { rm -f $$name.CVD; exit 1; }; \
 	  fi; \
 	done
 

@@ -1,36 +1,49 @@
-# Optional front-ends. The headless front-end is part of curvador_core and always built; the
-# terminal and window front-ends live in src/platform/terminal/ and src/platform/window/ and are
-# built only when this file adds them. Adding one defines CURVADOR_HAVE_<NAME> for
-# src/platform/frontends.cpp, which then offers it on the command line (without it the option
-# answers "not available in this build").
+# The front-ends, each in src/frontends/<name>/ and its own (object) library
+# curvador_frontend_<name> on curvador_platform. The headless front-end is always built and part
+# of the program; the terminal and window front-ends are built when their libraries are found,
+# as the modules curvador-terminal.so and curvador-window.so (cmake/Modules.cmake), which the
+# program loads only for --frontend=terminal or window: a headless run maps none of their
+# libraries. Without the module --frontend=<name> answers "not available in this build".
 #
-# Included from the top-level CMakeLists.txt after curvador_core is defined and before the
-# program and the tests are linked; CURVADOR_FRONTEND_LIBRARIES is linked into both.
+# Included from the top-level CMakeLists.txt after curvador_platform is defined and before the
+# program and the tests are linked. CURVADOR_FRONTEND_LIBRARIES names the libraries of the
+# module front-ends built, which the tests link directly.
 
 set(CURVADOR_FRONTEND_LIBRARIES "")
+set(_frontends_dir ${CMAKE_SOURCE_DIR}/src/frontends)
 
-# curvador_add_frontend(<NAME> SOURCES <files...> [LIBRARIES <targets...>] [DEFINITIONS <defs...>])
-# The sources go into curvador_core, so that the tests can build a front-end too; the libraries
-# and definitions travel with curvador_core to everything that links it.
+# curvador_add_frontend(<name> SOURCES <files...> [LIBRARIES <targets...>] [MODULE])
+# Whatever links curvador_frontend_<name> gets the definition CURVADOR_HAVE_<NAME>. With MODULE
+# the objects also make the module curvador-<name>, with src/frontends/<name>/module.cpp as its
+# entry.
 function(curvador_add_frontend name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "curvador_add_frontend(${name}): no sources")
   endif()
-  target_sources(curvador_core PRIVATE ${ARG_SOURCES})
-  target_compile_definitions(curvador_core PUBLIC CURVADOR_HAVE_${name} ${ARG_DEFINITIONS})
-  if(ARG_LIBRARIES)
-    target_link_libraries(curvador_core PUBLIC ${ARG_LIBRARIES})
+  string(TOUPPER ${name} upper)
+  set(target curvador_frontend_${name})
+  add_library(${target} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${target} PUBLIC curvador_platform ${ARG_LIBRARIES})
+  target_compile_definitions(${target} INTERFACE CURVADOR_HAVE_${upper})
+  if(ARG_MODULE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    curvador_add_module(${name} SOURCES ${_frontends_dir}/${name}/module.cpp OBJECTS ${target}
+                        LIBRARIES ${ARG_LIBRARIES})
+    set(CURVADOR_FRONTEND_LIBRARIES ${CURVADOR_FRONTEND_LIBRARIES} ${target} PARENT_SCOPE)
   endif()
   message(STATUS "Front-end ${name}: built")
 endfunction()
 
-# ---- terminal front-end: src/platform/terminal/ -----------------------------------------------
+# ---- headless front-end: src/frontends/headless/ ----------------------------------------------
+curvador_add_frontend(headless SOURCES ${_frontends_dir}/headless/headless_frontend.cpp)
+
+# ---- terminal front-end: src/frontends/terminal/ ----------------------------------------------
 # Interactive default on a terminal. The graphics screen is drawn with libchafa (Debian
 # libchafa-dev) when CURVADOR_TERMINAL_GRAPHICS is on and it is found, else shown as a message.
 # The terminal tests feed its output into libvterm (Debian libvterm-dev); without it they are
 # left out (CURVADOR_HAVE_VTERM is not defined).
-set(_terminal_dir ${CMAKE_SOURCE_DIR}/src/platform/terminal)
+set(_terminal_dir ${_frontends_dir}/terminal)
 set(_terminal_sources ${_terminal_dir}/key_decoder.cpp ${_terminal_dir}/screen_writer.cpp
     ${_terminal_dir}/graphics_view.cpp ${_terminal_dir}/terminal_frontend.cpp)
 set(_terminal_libraries "")
@@ -45,7 +58,7 @@ else()
   list(APPEND _terminal_sources ${_terminal_dir}/graphics_plain.cpp)
   message(STATUS "Terminal graphics: a message (libchafa not used)")
 endif()
-curvador_add_frontend(TERMINAL SOURCES ${_terminal_sources} LIBRARIES ${_terminal_libraries})
+curvador_add_frontend(terminal MODULE SOURCES ${_terminal_sources} LIBRARIES ${_terminal_libraries})
 if(PkgConfig_FOUND)
   pkg_check_modules(VTERM IMPORTED_TARGET GLOBAL vterm)
 endif()
@@ -61,21 +74,20 @@ else()
   message(STATUS "libvterm not found: the terminal emulator tests are left out")
 endif()
 
-# ---- window front-end: src/platform/window/ ---------------------------------------------------
+# ---- window front-end: src/frontends/window/ --------------------------------------------------
 # SDL2 window, built when CURVADOR_WINDOW is on, SDL2 is found (Debian libsdl2-dev) and
-# cmake/Fonts.cmake found the font for its text screen. Without it --frontend=window answers
-# "not available in this build".
+# cmake/Fonts.cmake found the font for its text screen.
 if(CURVADOR_WINDOW AND PkgConfig_FOUND)
   pkg_check_modules(SDL2 IMPORTED_TARGET GLOBAL sdl2)
 endif()
 if(CURVADOR_WINDOW AND SDL2_FOUND AND CURVADOR_WINDOW_GLYPHS)
-  set(_window_dir ${CMAKE_SOURCE_DIR}/src/platform/window)
-  curvador_add_frontend(WINDOW
+  set(_window_dir ${_frontends_dir}/window)
+  curvador_add_frontend(window MODULE
     SOURCES ${_window_dir}/window_frontend.cpp ${_window_dir}/window_keys.cpp
             ${_window_dir}/window_picture.cpp ${_window_dir}/window_sound.cpp ${CURVADOR_WINDOW_GLYPHS}
     LIBRARIES PkgConfig::SDL2)
 elseif(CURVADOR_WINDOW)
-  message(STATUS "Front-end WINDOW: not built (needs SDL2 through pkg-config and unifont.hex)")
+  message(STATUS "Front-end window: not built (needs SDL2 through pkg-config and unifont.hex)")
 else()
-  message(STATUS "Front-end WINDOW: not built (CURVADOR_WINDOW is off)")
+  message(STATUS "Front-end window: not built (CURVADOR_WINDOW is off)")
 endif()

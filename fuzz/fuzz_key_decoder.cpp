@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/terminal/key_decoder.h"
+#include "frontends/terminal/key_decoder.h"
 
 using namespace cv;
 using namespace cv::fuzz;

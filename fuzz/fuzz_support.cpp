@@ -209,7 +209,6 @@ void ChartJob(Session& s, const std::string& name) {
   p.options.DataFileName = name;
   p.files.DataFile.Open(name, CurveRecordSize);
   p.files.DataFileOpen = true;
-  p.files.DataFileClosed = false;
   p.options.CurvePen = "12345";
   p.options.CurvePenSaved = "12345";
   p.cycle.CycleCount = 2;

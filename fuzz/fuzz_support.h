@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/program.h"
-#include "platform/headless.h"
+#include "program/program.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 

@@ -94,8 +94,9 @@ for t in "${targets[@]}"; do
   result=ok
   if [ "$status" != 0 ]; then
     failed=1
-    found=$(grep -c 'Test unit written to' "$log")
-    artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+    # Slow inputs are written too (slow-unit-), but are no failure.
+    found=$(grep -cE 'Test unit written to .*-(crash|timeout|leak|oom)-' "$log")
+    artifact=$(sed -nE 's/.*Test unit written to (.*-(crash|timeout|leak|oom)-.*)$/\1/p' "$log" | tail -1)
     result="FAILED (exit $status, $found failing inputs${artifact:+, last $artifact}; see $log)"
   fi
   printf '%-14s %12s %10s %8s %8s %8s  %s\n' "$t" "${execs:--}" "${rate:--}" "${cov:--}" "${ft:--}" "${corp:--}" "$result"

@@ -13,7 +13,8 @@
 #include "control_case_name.h"
 #include "control_files.h"
 #include "curvedata/curvedata.h"
-#include "forms/keys.h"
+#include "forms/forms.h"
+#include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
@@ -24,8 +25,6 @@ using test::Snapshot;
 namespace tf = testfiles;
 
 constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr int XFromItem = 30;
-constexpr int XToItem = 31;
 const std::string Refused = " Os Campos Indicados Contem Dados Invalidos ";
 const std::string ChartFormKeys = "<F7> - Grava Modificacoes";
 
@@ -72,7 +71,7 @@ bool Shows(const Snapshot& s, const std::string& text) {
 // tables must hold the options form.
 std::set<int> MarkedOptionItems(const Program& p, const Snapshot& s) {
   std::set<int> marked;
-  for (int item = 1; item <= XToItem; ++item) {
+  for (int item = OptionsItem::DataFile; item <= OptionsItem::XTo; ++item) {
     int row = p.forms.ItemRow[item], col = p.forms.ItemCol[item] + p.forms.ItemWidth[item];
     if (static_cast<uint8_t>(s.RowCp437(row)[static_cast<size_t>(col - 1)]) == 0x11 && s.Attribute(row, col) == 0x87)
       marked.insert(item);
@@ -85,7 +84,7 @@ void ExpectRefusedXRange(const Program& p, const Snapshot& s) {
   ASSERT_TRUE(Shows(s, Refused)) << s.RowCp437(25);
   std::set<int> marked = MarkedOptionItems(p, s);
   EXPECT_FALSE(marked.empty());
-  for (int item : marked) EXPECT_TRUE(item == XFromItem || item == XToItem) << item;
+  for (int item : marked) EXPECT_TRUE(item == OptionsItem::XFrom || item == OptionsItem::XTo) << item;
 }
 
 int RunWholeProgram(Harness& h) {
@@ -178,7 +177,6 @@ TEST_P(ControlAutoAcceptPass, ARefusedAutomaticAttemptIsFollowedByOneTheUserEdit
     LoadResources(p);
     p.files.DataFile.Open("DADOS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
     p.options.DataFileName = "DADOS.CVD" + std::string(23, ' ');
     p.options.CurvePenSaved = "12345";
     p.options.BatchMode = c.batch;
@@ -199,7 +197,7 @@ TEST_P(ControlAutoAcceptPass, ARefusedAutomaticAttemptIsFollowedByOneTheUserEdit
   std::vector<Snapshot> waits = Waits(h);
   ASSERT_EQ(waits.size(), 28u + 6u);
   EXPECT_TRUE(Shows(waits[0], Refused));
-  EXPECT_EQ(MarkedOptionItems(h.program(), waits[0]), std::set<int>{XFromItem});
+  EXPECT_EQ(MarkedOptionItems(h.program(), waits[0]), std::set<int>{OptionsItem::XFrom});
   EXPECT_EQ(h.Tones().size(), 1u);
 }
 
@@ -222,7 +220,6 @@ TEST(ControlAutoAccept, ARefusedChartFormIsEditedByHand) {
     LoadResources(p);
     p.files.DataFile.Open("DADOS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
     p.cycle.ChartExists.fill(true);
     p.cycle.CycleCount = 2;
     p.cycle.SkipChartOnce = false;
@@ -232,8 +229,8 @@ TEST(ControlAutoAccept, ARefusedChartFormIsEditedByHand) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(h.frontend().waits(), 1);
   const Program& p = h.program();
-  EXPECT_TRUE(p.forms.ItemInvalid[3]);
-  EXPECT_TRUE(p.forms.ItemInvalid[4]);
+  EXPECT_TRUE(p.forms.ItemInvalid[ChartItem::Low(1)]);
+  EXPECT_TRUE(p.forms.ItemInvalid[ChartItem::High(1)]);
   std::vector<Snapshot> waits = Waits(h);
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_TRUE(Shows(waits[0], Refused));

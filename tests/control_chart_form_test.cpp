@@ -9,6 +9,7 @@
 #include "control_case_name.h"
 #include "control/chart_form.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
@@ -37,12 +38,12 @@ void FillChartForm(Program& p, const ChartFormCase& c) {
   p.chart.CurveCount = static_cast<int16_t>(c.curveCount);
   for (size_t i = 0; i < c.scales.size(); ++i) {
     int curve = static_cast<int>(i) + 1;
-    Put(p, 2 * curve + 1, c.scales[i].first);
-    Put(p, 2 * curve + 2, c.scales[i].second);
+    Put(p, ChartText::Low(curve), c.scales[i].first);
+    Put(p, ChartText::High(curve), c.scales[i].second);
   }
-  for (int k = 0; k < 5; ++k) {
-    Put(p, 23 + k, std::string(1, c.letters1[static_cast<size_t>(k)]));
-    Put(p, 28 + k, std::string(1, c.letters2[static_cast<size_t>(k)]));
+  for (int k = 1; k <= 5; ++k) {
+    Put(p, ChartText::Letter(1, k), std::string(1, c.letters1[static_cast<size_t>(k - 1)]));
+    Put(p, ChartText::Letter(2, k), std::string(1, c.letters2[static_cast<size_t>(k - 1)]));
   }
 }
 
@@ -62,7 +63,7 @@ TEST_P(ControlChartForm, TakesOrMarksTheEntries) {
   for (int item = 1; item <= 50; ++item)
     if (p.forms.ItemInvalid[item]) marked.insert(item);
   EXPECT_EQ(marked, c.marked);
-  EXPECT_EQ(p.forms.StatusMessage, c.valid ? 0 : 1);
+  EXPECT_EQ(p.forms.StatusMessage, c.valid ? 0 : StatusText::InvalidEntries);
   for (size_t i = 0; i < c.stored.size(); ++i) {
     EXPECT_FLOAT_EQ(p.chart.ScaleLow[static_cast<int>(i) + 1], c.stored[i].first) << "curve " << i + 1;
     EXPECT_FLOAT_EQ(p.chart.ScaleHigh[static_cast<int>(i) + 1], c.stored[i].second) << "curve " << i + 1;
@@ -79,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChartFormCase{"LeadingBlanksAllowed", 1, {{"   2.5", "  3"}}, "A    ", "     ", true, {},
                       {{2.5f, 3.0f}}},
         ChartFormCase{"LowEqualToHighAccepted", 1, {{"5", "5.0"}}, "A    ", "     ", true, {}, {{5.0f, 5.0f}}},
-        ChartFormCase{"LowAboveHighMarksBoth", 2, {{"1", "2"}, {"7", "3"}}, "AB   ", "     ", false, {6, 7},
-                      {{1.0f, 2.0f}, {-777.0f, -777.0f}}},
-        ChartFormCase{"DecimalCommaRefused", 1, {{"1,5", "9"}}, "A    ", "     ", false, {3}, {}},
-        ChartFormCase{"BlankHighRefused", 1, {{"1", ""}}, "A    ", "     ", false, {4}, {}},
+        ChartFormCase{"LowAboveHighMarksBoth", 2, {{"1", "2"}, {"7", "3"}}, "AB   ", "     ", false,
+                      {ChartItem::Low(2), ChartItem::High(2)}, {{1.0f, 2.0f}, {-777.0f, -777.0f}}},
+        ChartFormCase{"DecimalCommaRefused", 1, {{"1,5", "9"}}, "A    ", "     ", false, {ChartItem::Low(1)}, {}},
+        ChartFormCase{"BlankHighRefused", 1, {{"1", ""}}, "A    ", "     ", false, {ChartItem::High(1)}, {}},
         // "=" in curve 2's low value: curves 2 onwards take curve 1's scale, whatever they hold.
         ChartFormCase{"SameAsFirst", 3, {{"-2", "8"}, {"=", "junk"}, {"x", "y"}}, "ABC  ", "     ", true, {},
                       {{-2.0f, 8.0f}, {-2.0f, 8.0f}, {-2.0f, 8.0f}}},
@@ -90,14 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {}, {{1.0f, 4.0f}, {1.0f, 4.0f}}},
         // Curve 1's verdict is repeated for the curves that copy it.
         ChartFormCase{"SameAsFirstRepeatsARefusal", 3, {{"9", "1"}, {"=", ""}, {"", ""}}, "ABC  ", "     ",
-                      false, {3, 4, 6, 7, 9, 10}, {}},
+                      false,
+                      {ChartItem::Low(1), ChartItem::High(1), ChartItem::Low(2), ChartItem::High(2), ChartItem::Low(3),
+                       ChartItem::High(3)},
+                      {}},
         // Only curve 2's low value holds the rule.
-        ChartFormCase{"OneCurveHasNoSameRule", 1, {{"=", "5"}}, "A    ", "     ", false, {3}, {}},
-        ChartFormCase{"SameRuleNotInHighValue", 2, {{"1", "2"}, {"3", "="}}, "AB   ", "     ", false, {7},
-                      {{1.0f, 2.0f}}},
-        ChartFormCase{"LowerCaseLetterRefused", 1, {{"0", "1"}}, "a    ", "     ", false, {33}, {}},
-        ChartFormCase{"LetterKRefused", 1, {{"0", "1"}}, "A    ", " K   ", false, {39}, {}},
-        ChartFormCase{"DigitLetterRefused", 1, {{"0", "1"}}, "A   1", "     ", false, {37}, {}},
+        ChartFormCase{"OneCurveHasNoSameRule", 1, {{"=", "5"}}, "A    ", "     ", false, {ChartItem::Low(1)}, {}},
+        ChartFormCase{"SameRuleNotInHighValue", 2, {{"1", "2"}, {"3", "="}}, "AB   ", "     ", false,
+                      {ChartItem::High(2)}, {{1.0f, 2.0f}}},
+        ChartFormCase{"LowerCaseLetterRefused", 1, {{"0", "1"}}, "a    ", "     ", false,
+                      {ChartItem::Letter(1, 1)}, {}},
+        ChartFormCase{"LetterKRefused", 1, {{"0", "1"}}, "A    ", " K   ", false, {ChartItem::Letter(2, 2)}, {}},
+        ChartFormCase{"DigitLetterRefused", 1, {{"0", "1"}}, "A   1", "     ", false, {ChartItem::Letter(1, 5)},
+                      {}},
         // A letter of a curve the chart does not have is taken all the same.
         ChartFormCase{"LetterBeyondTheCurvesAccepted", 3, {{"0", "1"}, {"0", "1"}, {"0", "1"}}, "ABCJ ",
                       "     ", true, {}, {}}),
@@ -126,7 +132,7 @@ TEST_P(ControlChartFormLetters, PackedInPlace) {
     CheckChartForm(p);
     EXPECT_EQ(p.cycle.FormValid, c.refused.empty()) << "page " << page;
     std::set<int> refused;
-    const int firstItem = page == 1 ? 33 : 38;
+    const int firstItem = ChartItem::Letter(page, 1);
     for (int item = 1; item <= 50; ++item)
       if (p.forms.ItemInvalid[item]) refused.insert(item - firstItem + 1);
     EXPECT_EQ(refused, c.refused) << "page " << page;
@@ -152,8 +158,8 @@ TEST(ControlChartFormTitles, TitlesAreTheFirst55CharactersOfTheirTexts) {
   Program& p = h.program();
   FillChartForm(p, ChartFormCase{"", 0, {}});
   std::string first = "CURVAS DE BOMBA " + std::string(39, '1') + "X" + "ALEM";
-  Put(p, 1, first);
-  Put(p, 2, "ROTACAO 1750");
+  Put(p, ChartText::Title1, first);
+  Put(p, ChartText::Title2, "ROTACAO 1750");
   CheckChartForm(p);
   EXPECT_EQ(p.chart.ChartTitle1.str(), first.substr(0, 55));
   EXPECT_EQ(p.chart.ChartTitle2.str(), "ROTACAO 1750" + std::string(43, ' '));
@@ -165,17 +171,18 @@ TEST(ControlChartFormMarks, AnEarlierRefusalIsClearedWhenCorrected) {
   ChartFormCase bad{"", 1, {{"9", "1"}}, "K    "};
   FillChartForm(p, bad);
   CheckChartForm(p);
-  ASSERT_TRUE(p.forms.ItemInvalid[3] && p.forms.ItemInvalid[4] && p.forms.ItemInvalid[33]);
-  Put(p, 3, "0");
-  Put(p, 23, "A");
+  const int low = ChartItem::Low(1), high = ChartItem::High(1), letter = ChartItem::Letter(1, 1);
+  ASSERT_TRUE(p.forms.ItemInvalid[low] && p.forms.ItemInvalid[high] && p.forms.ItemInvalid[letter]);
+  Put(p, ChartText::Low(1), "0");
+  Put(p, ChartText::Letter(1, 1), "A");
   CheckChartForm(p);
   EXPECT_TRUE(p.cycle.FormValid);
-  EXPECT_FALSE(p.forms.ItemInvalid[3] || p.forms.ItemInvalid[4] || p.forms.ItemInvalid[33]);
-  EXPECT_EQ(p.forms.ItemHelp[3], 3);
-  EXPECT_EQ(p.forms.ItemHelp[4], 3);
-  EXPECT_EQ(p.forms.ItemHelp[33], 2);
-  EXPECT_EQ(p.forms.ItemHelp[42], 2);
-  EXPECT_EQ(p.forms.ItemHelp[6], 0);  // curve 2 does not exist
+  EXPECT_FALSE(p.forms.ItemInvalid[low] || p.forms.ItemInvalid[high] || p.forms.ItemInvalid[letter]);
+  EXPECT_EQ(p.forms.ItemHelp[low], HelpWindow::ScaleValues);
+  EXPECT_EQ(p.forms.ItemHelp[high], HelpWindow::ScaleValues);
+  EXPECT_EQ(p.forms.ItemHelp[letter], HelpWindow::PageLetters);
+  EXPECT_EQ(p.forms.ItemHelp[ChartItem::Letter(2, 5)], HelpWindow::PageLetters);
+  EXPECT_EQ(p.forms.ItemHelp[ChartItem::Low(2)], 0);  // curve 2 does not exist
 }
 
 }  // namespace

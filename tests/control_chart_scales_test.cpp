@@ -11,6 +11,7 @@
 #include "control/chart_form.h"
 #include "control_files.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 #include "support/e2e.h"
 #include "platform/numbers.h"
 #include "support/harness.h"
@@ -48,12 +49,12 @@ TEST(ChartFormScales, ASpanBeyondTheSingleRangeOrANonNumberIsMarked) {
     ResetFormState(p);
     p.chart.CurveCount = 1;
     p.chart.ScaleLow[1] = p.chart.ScaleHigh[1] = -777.0f;
-    p.forms.TextValue[3] = c.low;
-    p.forms.TextValue[4] = c.high;
+    p.forms.TextValue[ChartText::Low(1)] = c.low;
+    p.forms.TextValue[ChartText::High(1)] = c.high;
     CheckChartForm(p);
     EXPECT_EQ(p.cycle.FormValid, c.valid) << c.low << " " << c.high;
     std::set<int> marked;
-    for (int item : {3, 4})
+    for (int item : {ChartItem::Low(1), ChartItem::High(1)})
       if (p.forms.ItemInvalid[item]) marked.insert(item);
     if (c.valid) {
       EXPECT_TRUE(marked.empty()) << c.low << " " << c.high;

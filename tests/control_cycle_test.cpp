@@ -7,6 +7,7 @@
 
 #include "control/control.h"
 #include "control_files.h"
+#include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
@@ -77,7 +78,7 @@ TEST(ControlCycle, AfterThePrimingPassTheChartFormIsShown) {
   Program& p = h.program();
   EXPECT_EQ(p.cycle.CycleCount, 3);
   EXPECT_FALSE(p.cycle.SkipChartOnce);
-  EXPECT_TRUE(p.files.WorkFileWritten);
+  EXPECT_TRUE(p.files.EraseWorkFileAtExit);
   EXPECT_EQ(h.ReadFile("CURVADOR.WRK").size(), 3 * tf::RecordBytes);
   auto shots = h.Snapshots();
   ASSERT_FALSE(shots.empty());
@@ -94,8 +95,8 @@ TEST(ControlCycle, SecondPassMarksAChartTheFileDoesNotHoldAndWaitsOnItem2) {
   EXPECT_EQ(RunWholeProgram(h), 254);
   Program& p = h.program();
   EXPECT_EQ(p.cycle.CycleCount, 2);
-  EXPECT_TRUE(p.forms.ItemInvalid[2]);
-  EXPECT_EQ(p.forms.CurrentItem, 2);
+  EXPECT_TRUE(p.forms.ItemInvalid[OptionsItem::Chart]);
+  EXPECT_EQ(p.forms.CurrentItem, OptionsItem::Chart);
   EXPECT_TRUE(p.cycle.OptionsRetry);
   EXPECT_FALSE(p.cycle.ChartExists[1]);
   EXPECT_TRUE(p.cycle.ChartExists[3]);
@@ -118,7 +119,7 @@ TEST(ControlCycle, EscOnTheChartFormReturnsToTheOptionsFormForEditing) {
   EXPECT_EQ(h.program().cycle.CycleCount, 3);
   auto shots = h.Snapshots();
   EXPECT_TRUE(ShowsStatus(shots.back(), OptionsKeys));
-  EXPECT_EQ(h.program().forms.CurrentItem, 2);
+  EXPECT_EQ(h.program().forms.CurrentItem, OptionsItem::Chart);
 }
 
 TEST(ControlCycle, F7SavesTheEditedChartIntoTheDataFile) {
@@ -141,7 +142,7 @@ TEST(ControlCycle, F7SavesTheEditedChartIntoTheDataFile) {
   // Nothing else changed: the curves and the x values.
   EXPECT_EQ(after.substr(tf::RecordBytes, tf::RecordBytes), before.substr(tf::RecordBytes, tf::RecordBytes));
   EXPECT_EQ(after.substr(3 * tf::RecordBytes), before.substr(3 * tf::RecordBytes));
-  EXPECT_EQ(h.program().forms.CurrentItem, 2);  // back on the options form
+  EXPECT_EQ(h.program().forms.CurrentItem, OptionsItem::Chart);  // back on the options form
   EXPECT_FLOAT_EQ(h.program().chart.ScaleLow[1], 2.5f);
 }
 
@@ -168,7 +169,7 @@ TEST(ControlCycle, EnterPreviewsAndEscComesBackToTheChartForm) {
   const Snapshot& last = shots.back();
   EXPECT_FALSE(last.graphics);
   EXPECT_TRUE(ShowsStatus(last, ChartFormKeys));
-  EXPECT_EQ(h.program().forms.CurrentItem, 33);
+  EXPECT_EQ(h.program().forms.CurrentItem, ChartItem::Letter(1, 1));
   EXPECT_EQ(last.border, 1);
 }
 
@@ -178,8 +179,8 @@ TEST(ControlCycle, RefusedChartFormStaysOpenWithTheMarks) {
   h.WriteFile("DADOS.CVD", DataFile({Chart(1, 1)}));
   EXPECT_EQ(RunWholeProgram(h), 254);
   Program& p = h.program();
-  EXPECT_TRUE(p.forms.ItemInvalid[3]);
-  EXPECT_TRUE(p.forms.ItemInvalid[4]);
+  EXPECT_TRUE(p.forms.ItemInvalid[ChartItem::Low(1)]);
+  EXPECT_TRUE(p.forms.ItemInvalid[ChartItem::High(1)]);
   auto shots = h.Snapshots();
   ASSERT_FALSE(shots.empty());
   const Snapshot& last = shots.back();
@@ -196,7 +197,7 @@ TEST(ControlCycle, PrinterIsResetAfterEveryPassOnceUsedExceptAFileSwitch) {
   h.WriteFile("DADOS.CVD", DataFile({Chart(1, 1, "PRIMEIRO")}));
   h.WriteFile("OUTRO.CVD", DataFile({Chart(1, 2, "SEGUNDO")}));
   int code = h.Run([](Program& p) {
-    p.files.PrinterUsed = true;
+    p.display.PrinterUsed = true;
     RunProgram(p);
   });
   EXPECT_EQ(code, 254);
@@ -218,8 +219,8 @@ TEST(ControlCycle, SwitchToAFileWithoutTheCurrentChartGoesBackToTheOptionsForm) 
   EXPECT_EQ(CountShowing(h.Snapshots(), ChartFormKeys), 1);  // DADOS.CVD's chart only
   EXPECT_FALSE(p.cycle.ChartExists[1]);
   EXPECT_TRUE(p.cycle.ChartExists[2]);
-  EXPECT_TRUE(p.forms.ItemInvalid[2]);
-  EXPECT_EQ(p.forms.CurrentItem, 2);
+  EXPECT_TRUE(p.forms.ItemInvalid[OptionsItem::Chart]);
+  EXPECT_EQ(p.forms.CurrentItem, OptionsItem::Chart);
   EXPECT_FALSE(p.cycle.FormAutoEnter);
   auto shots = h.Snapshots();
   EXPECT_EQ(shots.back().RowCp437(25).substr(17, Refused.size()), Refused);
@@ -241,7 +242,7 @@ TEST(ControlCycle, BatchRunPrintsEachListedChartAndEndsAfterTheLast) {
   EXPECT_TRUE(p.options.BatchMode);
   EXPECT_TRUE(p.cycle.BatchFinished);
   EXPECT_EQ(p.cycle.BatchCursor, 22);
-  EXPECT_TRUE(p.files.PrinterUsed);
+  EXPECT_TRUE(p.display.PrinterUsed);
   std::string printed = h.PrinterBytes();
   // Each chart prints page 1 (page 2 has no letters): the page ends with a form feed and the
   // main cycle's reset follows.

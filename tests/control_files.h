@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "layout/records.h"
+#include "layout/resources.h"
+
 namespace cv::testfiles {
 
-constexpr size_t RecordBytes = 6144;
+constexpr size_t RecordBytes = CurveRecordSize;
 
 inline void PutI16(std::string& b, size_t at, int16_t v) {
   b[at] = static_cast<char>(v & 0xFF);
@@ -56,23 +59,23 @@ inline std::string CurveDataFile(const std::vector<float>& xs, const std::vector
   int16_t next = 2;
   for (const ChartSpec& c : charts) {
     size_t n = static_cast<size_t>(c.number - 1);
-    PutI16(b, 2 * n, next);
-    PutI16(b, 40 + 2 * n, static_cast<int16_t>(1 + c.curves.size()));
-    b[80 + n] = 1;
+    PutI16(b, FirstRecordOffset + 2 * n, next);
+    PutI16(b, RecordCountOffset + 2 * n, static_cast<int16_t>(1 + c.curves.size()));
+    b[ChartMarkOffset + n] = 1;
     size_t h = static_cast<size_t>(next) * RecordBytes;
-    PutText(b, h, c.title1, 55);
-    PutText(b, h + 55, c.title2, 55);
-    PutI16(b, h + 110, static_cast<int16_t>(xs.size()));
-    PutI16(b, h + 112, static_cast<int16_t>(c.curves.size()));
+    PutText(b, h + Title1Offset, c.title1, TitleLength);
+    PutText(b, h + Title2Offset, c.title2, TitleLength);
+    PutI16(b, h + PointCountOffset, static_cast<int16_t>(xs.size()));
+    PutI16(b, h + CurveCountOffset, static_cast<int16_t>(c.curves.size()));
     for (size_t i = 0; i < c.curves.size(); ++i) {
-      PutF32(b, h + 114 + 4 * i, i < c.low.size() ? c.low[i] : 0.0f);
-      PutF32(b, h + 154 + 4 * i, i < c.high.size() ? c.high[i] : 0.0f);
-      PutText(b, h + 194 + 55 * i, "CURVA " + std::to_string(i + 1), 55);
+      PutF32(b, h + ScaleLowOffset + 4 * i, i < c.low.size() ? c.low[i] : 0.0f);
+      PutF32(b, h + ScaleHighOffset + 4 * i, i < c.high.size() ? c.high[i] : 0.0f);
+      PutText(b, h + CurveNameOffset + CurveNameLength * i, "CURVA " + std::to_string(i + 1), CurveNameLength);
       size_t r = h + (i + 1) * RecordBytes;
       for (size_t j = 0; j < c.curves[i].size(); ++j) PutF32(b, r + 4 * j, c.curves[i][j]);
     }
-    PutText(b, h + 744, c.letters1, 5);
-    PutText(b, h + 749, c.letters2, 5);
+    PutText(b, h + Letters1Offset, c.letters1, LettersPerPage);
+    PutText(b, h + Letters2Offset, c.letters2, LettersPerPage);
     next = static_cast<int16_t>(next + 1 + static_cast<int16_t>(c.curves.size()));
   }
   return b;
@@ -80,14 +83,14 @@ inline std::string CurveDataFile(const std::vector<float>& xs, const std::vector
 
 // A screen file holding only its directory: 162 words, record numbers counted from 1.
 inline std::string ScreenDirectoryFile(const std::vector<int16_t>& words) {
-  std::string b(4 * 81, '\0');
-  for (size_t i = 0; i < words.size() && i < 162; ++i) PutI16(b, 2 * i, words[i]);
+  std::string b(ScreenDirectoryRecords * ScreenRecordSize, '\0');
+  for (size_t i = 0; i < words.size() && i < ScreenDirectoryWords; ++i) PutI16(b, 2 * i, words[i]);
   return b;
 }
 
-// A help file of 29 records of 80 bytes whose byte k is (k * 7 + 3) mod 256.
+// A help file of only its directory records, whose byte k is (k * 7 + 3) mod 256.
 inline std::string PatternedHelpFile() {
-  std::string b(29 * 80, '\0');
+  std::string b(HelpDirectorySize, '\0');
   for (size_t k = 0; k < b.size(); ++k) b[k] = static_cast<char>((k * 7 + 3) % 256);
   return b;
 }

@@ -12,6 +12,7 @@
 #include "control/options_form.h"
 #include "control_files.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
@@ -66,6 +67,12 @@ AttemptResult RunAttempt(Harness& h, const std::function<void(Program&)>& before
 void Nothing(Program&) {}
 
 void SetText(Program& p, int slot, const std::string& text) { p.forms.TextValue[slot] = text; }
+// A change of the value tables: text `slot` becomes `text`.
+std::function<void(Program&)> Typed(int slot, const std::string& text) {
+  return [=](Program& p) { SetText(p, slot, text); };
+}
+int16_t& ChartEntry(Program& p) { return p.forms.IntValue[OptionsInteger::Chart]; }
+int16_t& ListEntry(Program& p, int slot) { return p.forms.IntValue[OptionsInteger::ListSlot(slot)]; }
 
 struct FirstPassCase {
   const char* name;
@@ -88,9 +95,9 @@ TEST_P(ControlOptionsFirstPass, TestsEachEntry) {
   EXPECT_EQ(r.marked, c.marked);
   EXPECT_EQ(r.accepted, c.marked.empty());
   EXPECT_EQ(p.cycle.FormValid, c.marked.empty());
-  EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? 3 : 1);
+  EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? StatusText::OptionsForm : StatusText::InvalidEntries);
   EXPECT_TRUE(p.files.DataFileOpen);
-  EXPECT_FALSE(p.files.DataFileClosed);
+  EXPECT_TRUE(p.files.DataFile.IsOpen());
   EXPECT_EQ(p.options.DataFileName.str(), "DADOS.CVD" + std::string(23, ' '));
 }
 
@@ -98,27 +105,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControlOptionsFirstPass,
     ::testing::Values(
         FirstPassCase{"DefaultsAccepted", Nothing, {}},
-        FirstPassCase{"BatchAnswerS", [](Program& p) { SetText(p, 8, "S"); }, {}},
-        FirstPassCase{"LowerCaseNRefused", [](Program& p) { SetText(p, 8, "n"); }, {9}},
-        FirstPassCase{"BatchAnswerXRefused", [](Program& p) { SetText(p, 8, "X"); }, {9}},
-        FirstPassCase{"Com2Accepted", [](Program& p) { SetText(p, 2, "COM2"); }, {}},
-        FirstPassCase{"Com3Refused", [](Program& p) { SetText(p, 2, "COM3"); }, {3}},
-        FirstPassCase{"LowerCaseCom1Refused", [](Program& p) { SetText(p, 2, "com1"); }, {3}},
-        FirstPassCase{"ShortPortRefused", [](Program& p) { SetText(p, 2, "COM"); }, {3}},
-        FirstPassCase{"Pen6Accepted", [](Program& p) { SetText(p, 5, "6"); }, {}},
-        FirstPassCase{"Pen7Refused", [](Program& p) { SetText(p, 3, "7"); }, {4}},
-        FirstPassCase{"Pen0Refused", [](Program& p) { SetText(p, 7, "0"); }, {8}},
-        FirstPassCase{"DecimalCommaRefused", [](Program& p) { SetText(p, 9, "1,5"); }, {30}},
-        FirstPassCase{"LettersInLastValueRefused", [](Program& p) { SetText(p, 10, "ABC"); }, {31}},
-        FirstPassCase{"RangeNotCompared", [](Program& p) { SetText(p, 9, "50"), SetText(p, 10, "-10"); }, {}},
-        FirstPassCase{"ListEntry25Refused", [](Program& p) { p.forms.IntValue[2] = 25; }, {10}},
+        FirstPassCase{"BatchAnswerS", Typed(OptionsText::Batch, "S"), {}},
+        FirstPassCase{"LowerCaseNRefused", Typed(OptionsText::Batch, "n"), {OptionsItem::Batch}},
+        FirstPassCase{"BatchAnswerXRefused", Typed(OptionsText::Batch, "X"), {OptionsItem::Batch}},
+        FirstPassCase{"Com2Accepted", Typed(OptionsText::Port, "COM2"), {}},
+        FirstPassCase{"Com3Refused", Typed(OptionsText::Port, "COM3"), {OptionsItem::Port}},
+        FirstPassCase{"LowerCaseCom1Refused", Typed(OptionsText::Port, "com1"), {OptionsItem::Port}},
+        FirstPassCase{"ShortPortRefused", Typed(OptionsText::Port, "COM"), {OptionsItem::Port}},
+        FirstPassCase{"Pen6Accepted", Typed(OptionsText::Pen(3), "6"), {}},
+        FirstPassCase{"Pen7Refused", Typed(OptionsText::Pen(1), "7"), {OptionsItem::Pen(1)}},
+        FirstPassCase{"Pen0Refused", Typed(OptionsText::Pen(5), "0"), {OptionsItem::Pen(5)}},
+        FirstPassCase{"DecimalCommaRefused", Typed(OptionsText::XFrom, "1,5"), {OptionsItem::XFrom}},
+        FirstPassCase{"LettersInLastValueRefused", Typed(OptionsText::XTo, "ABC"), {OptionsItem::XTo}},
+        FirstPassCase{"RangeNotCompared",
+                      [](Program& p) { SetText(p, OptionsText::XFrom, "50"), SetText(p, OptionsText::XTo, "-10"); },
+                      {}},
+        FirstPassCase{"ListEntry25Refused", [](Program& p) { ListEntry(p, 1) = 25; }, {OptionsItem::ListSlot(1)}},
         FirstPassCase{"ListEntry25RefusedInBatch",
-                      [](Program& p) { SetText(p, 8, "S"), p.forms.IntValue[21] = 25; },
-                      {29}},
-        FirstPassCase{"ChartZeroRefused", [](Program& p) { p.forms.IntValue[1] = 0; }, {2}},
-        FirstPassCase{"Chart21Refused", [](Program& p) { p.forms.IntValue[1] = 21; }, {2}},
-        FirstPassCase{"SeveralAtOnce", [](Program& p) { SetText(p, 8, "n"), SetText(p, 3, "9"), SetText(p, 2, "LPT1"); },
-                      {3, 4, 9}}),
+                      [](Program& p) { SetText(p, OptionsText::Batch, "S"), ListEntry(p, 20) = 25; },
+                      {OptionsItem::ListSlot(20)}},
+        FirstPassCase{"ChartZeroRefused", [](Program& p) { ChartEntry(p) = 0; }, {OptionsItem::Chart}},
+        FirstPassCase{"Chart21Refused", [](Program& p) { ChartEntry(p) = 21; }, {OptionsItem::Chart}},
+        FirstPassCase{"SeveralAtOnce",
+                      [](Program& p) {
+                        SetText(p, OptionsText::Batch, "n"), SetText(p, OptionsText::Pen(1), "9"),
+                            SetText(p, OptionsText::Port, "LPT1");
+                      },
+                      {OptionsItem::Port, OptionsItem::Pen(1), OptionsItem::Batch}}),
     testfiles::CaseName<FirstPassCase>);
 
 TEST(ControlOptions, DefaultsGiveTheWholeRangeAndTheFirstPassDefaults) {
@@ -153,11 +166,11 @@ TEST(ControlOptions, EmptyDataFileNameKeepsTheFormOpen) {
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
   EXPECT_FALSE(r.accepted);
-  EXPECT_EQ(r.marked, std::set<int>{1});
-  EXPECT_EQ(p.forms.StatusMessage, 1);
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::DataFile});
+  EXPECT_EQ(p.forms.StatusMessage, StatusText::InvalidEntries);
   EXPECT_TRUE(p.forms.StatusDirty);
-  EXPECT_TRUE(p.files.DataFileClosed);
   EXPECT_FALSE(p.files.DataFileOpen);
+  EXPECT_FALSE(p.files.DataFile.IsOpen());
 }
 
 TEST(ControlOptions, EmptyDataFileNameShowsTheMarkAndStatusOnTheNextEdit) {
@@ -176,8 +189,8 @@ TEST(ControlOptions, EmptyDataFileNameShowsTheMarkAndStatusOnTheNextEdit) {
   std::string message = " Os Campos Indicados Contem Dados Invalidos ";
   EXPECT_EQ(last.RowCp437(25).substr(17, message.size()), message);
   for (size_t k = 0; k < message.size(); ++k) EXPECT_EQ(last.Attribute(25, 18 + static_cast<int>(k)), 0x70);
-  int row = p.forms.ItemRow[1];
-  int markCol = p.forms.ItemCol[1] + p.forms.ItemWidth[1];
+  int row = p.forms.ItemRow[OptionsItem::DataFile];
+  int markCol = p.forms.ItemCol[OptionsItem::DataFile] + p.forms.ItemWidth[OptionsItem::DataFile];
   EXPECT_EQ(static_cast<uint8_t>(last.RowCp437(row)[static_cast<size_t>(markCol - 1)]), 0x11);
   EXPECT_EQ(last.Attribute(row, markCol), 0x87);
   ASSERT_FALSE(h.Tones().empty());
@@ -190,10 +203,10 @@ TEST(ControlOptions, MissingDataFileMarksItem1AndForcesHandEditing) {
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
   EXPECT_FALSE(r.accepted);
-  EXPECT_EQ(r.marked, std::set<int>{1});
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::DataFile});
   EXPECT_TRUE(p.cycle.OptionsRetry);
   EXPECT_FALSE(p.cycle.FormAutoEnter);
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_FALSE(p.files.DataFileOpen);
   EXPECT_FALSE(p.files.DataFile.IsOpen());
 }
 
@@ -202,15 +215,15 @@ TEST(ControlOptions, DirectoryAsDataFileIsRefusedNotFatal) {
   std::filesystem::create_directory(h.dir() / "PASTA");
   AttemptResult r = RunAttempt(h, Nothing, Nothing);
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.marked, std::set<int>{1});
-  EXPECT_TRUE(h.program().files.DataFileClosed);
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::DataFile});
+  EXPECT_FALSE(h.program().files.DataFileOpen);
 }
 
 TEST(ControlOptions, EscEndsTheProgramWithoutTestingFurther) {
   Harness h("<ESC>");
-  AttemptResult r = RunAttempt(h, Nothing, [](Program& p) { SetText(p, 3, "9"); });
+  AttemptResult r = RunAttempt(h, Nothing, [](Program& p) { SetText(p, OptionsText::Pen(1), "9"); });
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_FALSE(h.program().forms.ItemInvalid[4]);
+  EXPECT_FALSE(h.program().forms.ItemInvalid[OptionsItem::Pen(1)]);
   EXPECT_FALSE(h.program().files.DataFileOpen);
 }
 
@@ -218,7 +231,6 @@ TEST(ControlOptions, EscEndsTheProgramWithoutTestingFurther) {
 void SecondPassOfSmallFile(Program& p) {
   p.files.DataFile.Open("DADOS.CVD", 6144);
   p.files.DataFileOpen = true;
-  p.files.DataFileClosed = false;
   p.options.DataFileName = "DADOS.CVD" + std::string(23, ' ');
   p.cycle.CycleCount = 2;
   for (int n = 1; n <= 20; ++n) {
@@ -236,8 +248,8 @@ TEST(ControlOptions, SecondPassIsAcceptedWithoutKeysAndShowsThePresentCharts) {
   std::vector<int16_t> shown;
   int16_t shownChart = 0;
   AttemptResult r = RunAttempt(h, SecondPassOfSmallFile, [&](Program& p) {
-    for (int slot = 1; slot <= 20; ++slot) shown.push_back(p.forms.IntValue[slot + 1]);
-    shownChart = p.forms.IntValue[1];
+    for (int slot = 1; slot <= 20; ++slot) shown.push_back(ListEntry(p, slot));
+    shownChart = ChartEntry(p);
   });
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
@@ -257,25 +269,25 @@ TEST(ControlOptions, SecondPassWithAnAbsentChartMarksItem2AndFocusesIt) {
   Harness h("");
   h.WriteFile("DADOS.CVD", SmallDataFile());
   AttemptResult r = RunAttempt(h, SecondPassOfSmallFile, [](Program& p) {
-    p.forms.IntValue[1] = 2;
-    p.forms.CurrentItem = 1;
+    ChartEntry(p) = 2;
+    p.forms.CurrentItem = OptionsItem::DataFile;
   });
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
   EXPECT_FALSE(r.accepted);
-  EXPECT_EQ(r.marked, std::set<int>{2});
-  EXPECT_EQ(p.forms.CurrentItem, 2);
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::Chart});
+  EXPECT_EQ(p.forms.CurrentItem, OptionsItem::Chart);
   EXPECT_TRUE(p.cycle.OptionsRetry);
   EXPECT_TRUE(p.cycle.ChartChanged);
-  EXPECT_EQ(p.forms.StatusMessage, 1);
+  EXPECT_EQ(p.forms.StatusMessage, StatusText::InvalidEntries);
 }
 
 TEST(ControlOptions, ListedChartMissingFromTheFileIsRefused) {
   Harness h("");
   h.WriteFile("DADOS.CVD", SmallDataFile());
-  AttemptResult r = RunAttempt(h, SecondPassOfSmallFile, [](Program& p) { p.forms.IntValue[6] = 2; });
+  AttemptResult r = RunAttempt(h, SecondPassOfSmallFile, [](Program& p) { ListEntry(p, 5) = 2; });
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.marked, std::set<int>{14});
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::ListSlot(5)});
   EXPECT_TRUE(h.program().cycle.OptionsRetry);
 }
 
@@ -287,7 +299,7 @@ TEST(ControlOptions, AfterARefusalTheSecondPassIsEditedByHand) {
     LoadResources(p);
     SecondPassOfSmallFile(p);
     FillOptionsForm(p);
-    p.forms.IntValue[1] = 2;
+    ChartEntry(p) = 2;
     bool unattended = false;
     ASSERT_FALSE(OptionsAttempt(p, p.cycle.FormKey, unattended));
     OptionsAttempt(p, p.cycle.FormKey, unattended);
@@ -363,7 +375,7 @@ TEST(ControlOptions, BatchModeStaysOnWhenNIsTypedLater) {
         SecondPassOfSmallFile(p);
         p.options.BatchMode = true;
       },
-      [](Program& p) { SetText(p, 8, "N"); });
+      [](Program& p) { SetText(p, OptionsText::Batch, "N"); });
   ASSERT_EQ(r.exitCode, 0);
   EXPECT_TRUE(h.program().options.BatchMode);
   EXPECT_TRUE(r.accepted);
@@ -378,9 +390,9 @@ TEST(ControlOptions, ListEntry25RefusedOnALaterBatchPass) {
         SecondPassOfSmallFile(p);
         p.options.BatchMode = true;
       },
-      [](Program& p) { p.forms.IntValue[4] = 25; });
+      [](Program& p) { ListEntry(p, 3) = 25; });
   ASSERT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.marked, std::set<int>{12});
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::ListSlot(3)});
 }
 
 TEST(ControlOptions, BatchStepVisitsTheListedChartsThenEnds) {
@@ -419,7 +431,7 @@ TEST(ControlOptions, PassAfterTheBatchEndsTheProgram) {
                                  p.options.BatchMode = true;
                                  p.cycle.BatchCursor = 22;
                                  p.cycle.CycleCount = 4;
-                                 p.files.WorkFileWritten = true;
+                                 p.files.EraseWorkFileAtExit = true;
                                },
                                Nothing, true);
   EXPECT_EQ(r.exitCode, 0);
@@ -438,9 +450,9 @@ TEST(ControlOptions, SwitchingToAnotherFileReturnsAtOnce) {
         p.cycle.FormAutoEnter = true;  // accept without keys, as if the user pressed ENTER
       },
       [](Program& p) {
-        SetText(p, 1, "OUTRO.CVD");
-        SetText(p, 3, "7");  // not tested on a switch
-        p.forms.CurrentItem = 2;
+        SetText(p, OptionsText::DataFile, "OUTRO.CVD");
+        SetText(p, OptionsText::Pen(1), "7");  // not tested on a switch
+        p.forms.CurrentItem = OptionsItem::Chart;
       });
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
@@ -465,15 +477,15 @@ TEST(ControlOptions, FailedSwitchLeavesNoFileOpenAndMarksItem1) {
         p.cycle.FormAutoEnter = true;
       },
       [](Program& p) {
-        SetText(p, 1, "NADA.CVD");
-        p.forms.CurrentItem = 2;
+        SetText(p, OptionsText::DataFile, "NADA.CVD");
+        p.forms.CurrentItem = OptionsItem::Chart;
       });
   ASSERT_EQ(r.exitCode, 0);
   Program& p = h.program();
   EXPECT_FALSE(r.accepted);
   EXPECT_FALSE(p.cycle.DataFileSwitched);
-  EXPECT_EQ(r.marked, std::set<int>{1});
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_EQ(r.marked, std::set<int>{OptionsItem::DataFile});
+  EXPECT_FALSE(p.files.DataFileOpen);
   EXPECT_TRUE(p.cycle.OptionsRetry);
 }
 
@@ -488,12 +500,12 @@ TEST(ControlOptions, NameTypedAfterAnEmptyNameSwitchesFiles) {
     SecondPassOfSmallFile(p);
     p.cycle.CycleCount = 3;
     FillOptionsForm(p);
-    p.forms.CurrentItem = 2;
+    p.forms.CurrentItem = OptionsItem::Chart;
     bool unattended = false;
     p.cycle.FormAutoEnter = true;
-    SetText(p, 1, std::string(32, ' '));
+    SetText(p, OptionsText::DataFile, std::string(32, ' '));
     ASSERT_FALSE(OptionsAttempt(p, p.cycle.FormKey, unattended));
-    SetText(p, 1, "OUTRO.CVD");
+    SetText(p, OptionsText::DataFile, "OUTRO.CVD");
     ASSERT_TRUE(OptionsAttempt(p, p.cycle.FormKey, unattended));
   });
   ASSERT_EQ(code, 0);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,7 @@ TEST(ControlResources, SettingsBorderAndFirmName) {
   }
   EXPECT_EQ(p.settings.BackgroundColour, 0);
   EXPECT_EQ(p.settings.DrawingColour, 15);
-  EXPECT_EQ(p.files.BorderColour, 1);
+  EXPECT_EQ(p.display.BorderColour, 1);
   EXPECT_EQ(h.platform().video.border, 1);
   EXPECT_EQ(p.forms.FirmName.str(), " SULENERGIA");
 }
@@ -130,9 +132,27 @@ struct LoadFailure {
 
 class ControlResourcesFailure : public ::testing::TestWithParam<LoadFailure> {};
 
+// While it lives, the installed copies of the resource files are looked for in a folder that
+// does not exist, so that a file the test folder lacks is found nowhere.
+class NoInstalledCopies {
+ public:
+  explicit NoInstalledCopies(const std::filesystem::path& missing) {
+    if (const char* old = std::getenv("CURVADOR_SHARE")) old_ = old;
+    setenv("CURVADOR_SHARE", missing.c_str(), 1);
+  }
+  ~NoInstalledCopies() {
+    if (old_) setenv("CURVADOR_SHARE", old_->c_str(), 1);
+    else unsetenv("CURVADOR_SHARE");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
 TEST_P(ControlResourcesFailure, StopsWithTheErrorNamingTheFile) {
   const LoadFailure& c = GetParam();
   Harness h("", false);
+  NoInstalledCopies none(h.dir() / "no installed copies");
   WriteResources(h);
   c.spoil(h);
   auto stop = RunErrorOf([&] { LoadResources(h.program()); });
@@ -175,10 +195,9 @@ TEST(ControlExit, EndProgramErasesTheWrittenWorkFileAndLeavesAGreyScreen) {
   LoadResources(p);
   p.files.WorkFile.Create("CURVADOR.WRK", 6144);
   p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  p.files.EraseWorkFileAtExit = true;
   h.WriteFile("DADOS.CVD", std::string(6144, '\0'));
   p.files.DataFile.Open("DADOS.CVD", 6144);
-  p.files.DataFileClosed = false;
   p.files.DataFileOpen = true;
   h.platform().video.at(3, 7) = Cell{'X', 0x1F};
   h.platform().video.cursorVisible = false;
@@ -194,7 +213,7 @@ TEST(ControlExit, EndProgramErasesTheWrittenWorkFileAndLeavesAGreyScreen) {
   EXPECT_TRUE(h.FileExists("DADOS.CVD"));
   EXPECT_FALSE(p.files.DataFile.IsOpen());
   EXPECT_FALSE(p.forms.ScreenFile.IsOpen());
-  EXPECT_EQ(p.files.BorderColour, 0);
+  EXPECT_EQ(p.display.BorderColour, 0);
   EXPECT_EQ(h.platform().video.border, 0);
   EXPECT_TRUE(h.platform().video.cursorVisible);
   for (const Cell& cell : h.platform().video.cells) {

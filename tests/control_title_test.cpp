@@ -5,6 +5,7 @@
 
 #include "control_case_name.h"
 #include "control/control.h"
+#include "layout/screens.h"
 #include "support/harness.h"
 
 namespace cv {
@@ -87,7 +88,7 @@ TEST(ControlTitleScreen, ShowsTheDocumentCodeAndKeyLineWithTheCursorOff) {
   std::string message = " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ";
   EXPECT_EQ(s.RowCp437(25), std::string(4, ' ') + message + std::string(5, ' '));
   for (int col = 5; col <= 75; ++col) EXPECT_EQ(s.Attribute(25, col), 0x70) << col;
-  EXPECT_EQ(h.program().forms.LabelText[1].str(), "SULENERGIA-PQT-002-12.93");
+  EXPECT_EQ(h.program().forms.LabelText[TitleLabel::DocumentCode].str(), "SULENERGIA-PQT-002-12.93");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The work-file builder: loading a chart into the chart state and the work file ('L'), saving
-// titles, scales, letters and chart-list marks into the curve data file ('E').
+// The work-file builder: loading a chart into the chart state and the work file (Load), saving
+// titles, scales, letters and chart-list marks into the curve data file (Save).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "curvedata/curvedata.h"
+#include "curvedata/record.h"
 #include "curvedata_bytes.h"
 #include "support/expect_error.h"
 #include "support/harness.h"
@@ -23,7 +24,6 @@ class CurveDataBuilder : public ::testing::Test {
     h.WriteFile("CHARTS.CVD", bytes);
     p.files.DataFile.Open("CHARTS.CVD", CurveRecordSize);
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
   }
   // Loads chart n as the scale form does: the work file created empty, closed afterwards.
   void Load(int n) {
@@ -273,8 +273,8 @@ TEST_F(CurveDataBuilder, AFailedSaveIsReported) {
 TEST_F(CurveDataBuilder, OtherModesDoNothing) {
   UseFile(TwoChartFile());
   p.chart.CurveCount = 7;
-  RunWorkFileBuilder(p, 'X');
-  RunWorkFileBuilder(p, 'l');
+  RunWorkFileBuilder(p, static_cast<BuilderMode>('X'));
+  RunWorkFileBuilder(p, static_cast<BuilderMode>('l'));
   EXPECT_EQ(p.chart.CurveCount, 7);
   EXPECT_EQ(Diff(File(), TwoChartFile()), "");
 }

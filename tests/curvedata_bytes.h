@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/records.h"
+
 namespace cv::test {
 
-inline constexpr size_t RecordBytes = 6144;
+inline constexpr size_t RecordBytes = CurveRecordSize;
 
 inline std::string ZeroRecord() { return std::string(RecordBytes, '\0'); }
 
@@ -40,9 +42,9 @@ struct DirectoryEntry {
 inline std::string DirectoryBytes(std::initializer_list<DirectoryEntry> entries) {
   std::string r = ZeroRecord();
   for (const DirectoryEntry& e : entries) {
-    PutWord(r, 2 * static_cast<size_t>(e.chart - 1), e.first);
-    PutWord(r, 40 + 2 * static_cast<size_t>(e.chart - 1), e.count);
-    r[80 + static_cast<size_t>(e.chart - 1)] = static_cast<char>(e.mark);
+    PutWord(r, FirstRecordOffset + 2 * static_cast<size_t>(e.chart - 1), e.first);
+    PutWord(r, RecordCountOffset + 2 * static_cast<size_t>(e.chart - 1), e.count);
+    r[ChartMarkOffset + static_cast<size_t>(e.chart - 1)] = static_cast<char>(e.mark);
   }
   return r;
 }
@@ -65,20 +67,20 @@ inline std::string HeaderBytes(const std::string& title1, const std::string& tit
                                std::initializer_list<CurveSpec> curves, const std::string& letters1,
                                const std::string& letters2) {
   std::string r = ZeroRecord();
-  PutChars(r, 0, title1, 55);
-  PutChars(r, 55, title2, 55);
-  PutWord(r, 110, points);
-  PutWord(r, 112, curveCount);
+  PutChars(r, Title1Offset, title1, TitleLength);
+  PutChars(r, Title2Offset, title2, TitleLength);
+  PutWord(r, PointCountOffset, points);
+  PutWord(r, CurveCountOffset, curveCount);
   size_t i = 0;
-  for (int k = 0; k < 10; ++k) PutChars(r, 194 + 55 * static_cast<size_t>(k), "", 55);
+  for (size_t k = 0; k < CurvesPerChart; ++k) PutChars(r, CurveNameOffset + CurveNameLength * k, "", CurveNameLength);
   for (const CurveSpec& c : curves) {
-    PutSingle(r, 114 + 4 * i, c.low);
-    PutSingle(r, 154 + 4 * i, c.high);
-    PutChars(r, 194 + 55 * i, c.name, 55);
+    PutSingle(r, ScaleLowOffset + 4 * i, c.low);
+    PutSingle(r, ScaleHighOffset + 4 * i, c.high);
+    PutChars(r, CurveNameOffset + CurveNameLength * i, c.name, CurveNameLength);
     ++i;
   }
-  PutChars(r, 744, letters1, 5);
-  PutChars(r, 749, letters2, 5);
+  PutChars(r, Letters1Offset, letters1, LettersPerPage);
+  PutChars(r, Letters2Offset, letters2, LettersPerPage);
   return r;
 }
 

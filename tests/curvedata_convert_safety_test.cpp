@@ -69,7 +69,7 @@ TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFi
     EXPECT_EQ(run.stop ? run.stop->code : 0, c.stopCode) << c.what;
     EXPECT_EQ(Diff(run.h->ReadFile("SAIDA.CVD"), OldFileBytes()), "") << c.what;
     EXPECT_EQ(FolderEntries(run.h->dir()), before) << c.what;
-    EXPECT_TRUE(run.program().files.DataFileClosed) << c.what;
+    EXPECT_FALSE(run.program().files.DataFileOpen) << c.what;
     EXPECT_FALSE(run.program().files.DataFile.IsOpen()) << c.what;
   }
 }
@@ -135,7 +135,7 @@ TEST(ConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
     EXPECT_EQ(refused.Attribute(DataFileMarkRow, MarkCol), 0x87) << what;
     EXPECT_NE(refused.Attribute(TextFileMarkRow, MarkCol), 0x87) << what;
     EXPECT_NE(refused.RowCp437(25).find(InvalidStatus), std::string::npos) << what << refused.Row(25);
-    EXPECT_TRUE(run.program().files.DataFileClosed) << what;
+    EXPECT_FALSE(run.program().files.DataFileOpen) << what;
   }
 }
 

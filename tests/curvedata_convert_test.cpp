@@ -85,7 +85,6 @@ TEST_F(CurveDataConvert, AutomaticModeWritesTheExampleByteForByte) {
   EXPECT_EQ(BitsAt(out, 2 * RecordBytes + 154), 0x3FD9999Au);
   // The file stays open for the options form.
   EXPECT_TRUE(p.files.DataFileOpen);
-  EXPECT_FALSE(p.files.DataFileClosed);
   EXPECT_TRUE(p.files.DataFile.IsOpen());
   EXPECT_EQ(p.options.DataFileName, "SAIDA.CVD" + std::string(23, ' '));
   EXPECT_EQ(p.conversion.TextFileName, "DADOS.TXT" + std::string(23, ' '));
@@ -103,7 +102,7 @@ TEST_F(CurveDataConvert, ManualModeTakesTheListedColumnsInRange) {
   EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({3, 13})), "");
   EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({7, 17})), "");
   // ESC closed the file and forgot its name.
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_FALSE(p.files.DataFileOpen);
   EXPECT_FALSE(p.files.DataFile.IsOpen());
   EXPECT_EQ(p.options.DataFileName, std::string(32, ' '));
 }
@@ -148,7 +147,6 @@ TEST_F(CurveDataConvert, TheNameLinesFollowTheLineOfTheSecondInteger) {
     EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1})), "") << text;
     EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({2})), "") << text;
     p.files.DataFile.Close();
-    p.files.DataFileClosed = true;
     p.files.DataFileOpen = false;
     p.options.DataFileName = std::string(32, ' ');
     p.conversion.TextFileName = std::string(32, ' ');
@@ -199,7 +197,7 @@ TEST_F(CurveDataConvert, EscapeRightAfterCreationLeavesADirectoryOfZeros) {
   h.WriteFile("DADOS.TXT", Example);
   ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>X<ENTER><ESC>"));
   EXPECT_EQ(Diff(Output(), ZeroRecord()), "");
-  EXPECT_TRUE(p.files.DataFileClosed);
+  EXPECT_FALSE(p.files.DataFileOpen);
 }
 
 TEST_F(CurveDataConvert, BlankNamesAndBadAnswersKeepTheFormOpen) {
@@ -340,7 +338,6 @@ TEST_F(CurveDataConvert, ColumnCountBelowOneGivesNoCurves) {
     EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({1, 2})), "");
     EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 0, {}, "", "")), "");
     p.files.DataFile.Close();
-    p.files.DataFileClosed = true;
     p.files.DataFileOpen = false;
     p.options.DataFileName = std::string(32, ' ');
     p.conversion.TextFileName = std::string(32, ' ');
@@ -402,7 +399,6 @@ TEST_F(CurveDataConvert, MalformedTextFilesStopWithTheFileAndLine) {
           << c.what;
     }
     if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-    p.files.DataFileClosed = true;
     p.files.DataFileOpen = false;
     p.options.DataFileName = std::string(32, ' ');
     p.conversion.TextFileName = std::string(32, ' ');

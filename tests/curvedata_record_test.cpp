@@ -1,10 +1,10 @@
-// The record kinds of curve data files and the 8-character scale texts.
+// The record kinds of curve data files and the transfers of whole records.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "curvedata/curvedata.h"
+#include "curvedata/record.h"
 #include "curvedata/record_io.h"
 #include "curvedata_bytes.h"
 #include "support/expect_error.h"
@@ -113,46 +113,6 @@ TEST(CurveDataRecord, ReadingPastTheEndKeepsTheBuffer) {
   EXPECT_EQ(stop->code, 100);
   EXPECT_NE(stop->detail.find("A.CVD"), std::string::npos);
   EXPECT_NE(stop->detail.find("chart 2 firstRecord"), std::string::npos);
-}
-
-struct ScaleCase {
-  float value;
-  const char* low;
-  const char* high;
-};
-
-TEST(CurveDataScaleText, EightCharactersWithDecimalsBySize) {
-  const ScaleCase cases[] = {
-      {0.0f, "0.000000", "    0.00"},
-      {3.5f, "3.500000", "3.500000"},
-      {250.0f, "250.0000", "250.0000"},
-      {123456.0f, "123456.0", "123456.0"},
-      {-12.5f, "  -12.50", "  -12.50"},
-      {-20000.0f, "  -20000", "-20000.00"},
-      {12345678.0f, "12345678", "12345678"},
-      {50000000.0f, "50000000", "50000000"},
-      {12.25f, "12.25000", "12.25000"},
-      {1000.0f, "1000.000", "1000.000"},
-      {10000.0f, "10000.00", "10000.00"},
-      {1000000.0f, " 1000000", " 1000000"},
-      {0.125f, "0.125000", "0.125000"},
-      {-9999.0f, "-9999.00", "-9999.00"},
-      // The single -9999.99 is compared with the class limit in single precision, so it keeps
-      // its two decimals (in extended precision it would lie just below the limit).
-      {-9999.99f, "-9999.99", "-9999.99"},
-      {99999.99f, "99999.99", "99999.99"},
-  };
-  for (const ScaleCase& c : cases) {
-    EXPECT_EQ(ScaleLowText(c.value), std::string(c.low).substr(0, 8)) << c.value;
-    EXPECT_EQ(ScaleHighText(c.value), std::string(c.high).substr(0, 8)) << c.value;
-  }
-}
-
-TEST(CurveDataScaleText, HalvesRoundAwayFromZero) {
-  // Exact binary halves: 2^-7 at 6 decimals, 100 + 1/32 at 4, -1/8 at 2.
-  EXPECT_EQ(ScaleLowText(0.0078125f), "0.007813");
-  EXPECT_EQ(ScaleHighText(100.03125f), "100.0313");
-  EXPECT_EQ(ScaleLowText(-0.125f), "   -0.13");
 }
 
 }  // namespace

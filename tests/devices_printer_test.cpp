@@ -247,7 +247,7 @@ TEST(DevicesPrinter, TheHardcopyOfTheProgramPutsEachInkPixelWhereItsBandAndRowSa
   Program& p = h.program();
   Graphics& g = p.platform.graphics;
   g.Start(VideoAdapter::Vga);
-  p.files.HighResScreen = true;
+  p.display.Resolution = GraphicsResolution::High;
   // Ink colours (white, light blue) and a colour that prints nothing (yellow).
   struct Pixel {
     int x, y, colour;
@@ -288,7 +288,7 @@ TEST(DevicesPrinter, ADiagnosticLineStandsAboveTheHardcopyThatFollowsIt) {
   Harness h("", false);
   Program& p = h.program();
   p.platform.graphics.Start(VideoAdapter::Vga);
-  p.files.HighResScreen = true;
+  p.display.Resolution = GraphicsResolution::High;
   p.platform.graphics.PutPixel(639, 0, 15);
   p.platform.printer().Write("Npontos:1600\r\n");
   PrintPage(p);

@@ -106,9 +106,9 @@ class DisplayPreview : public ::testing::Test {
   // What a preview always leaves behind.
   void ExpectBackInTextMode() {
     EXPECT_FALSE(h->platform().graphics.Active());
-    EXPECT_EQ(p().files.BorderColour, 1);
+    EXPECT_EQ(p().display.BorderColour, 1);
     EXPECT_EQ(h->platform().video.border, 1);
-    EXPECT_TRUE(p().files.WorkFileWritten);
+    EXPECT_TRUE(p().files.EraseWorkFileAtExit);
   }
 };
 
@@ -122,9 +122,9 @@ TEST_F(DisplayPreview, BatchWithLettersOnBothPagesPrintsBothPages) {
     EXPECT_EQ(page.command, 'L');
     EXPECT_EQ(page.count, 980) << "the 480-line layout, repeat 2, double density";
   }
-  EXPECT_TRUE(p().files.PrinterUsed);
-  EXPECT_TRUE(p().files.HighResScreen);
-  EXPECT_FALSE(p().files.LowResScreen);
+  EXPECT_TRUE(p().display.PrinterUsed);
+  EXPECT_TRUE(p().display.HighResScreen());
+  EXPECT_FALSE(p().display.LowResScreen());
   EXPECT_EQ(p().chart.ActiveLetters[1], 'B') << "page 2 was drawn last";
   EXPECT_EQ(p().cycle.FormKey, 27);
   EXPECT_EQ(h->frontend().waits(), 0) << "batch mode waits for no key";
@@ -155,8 +155,8 @@ TEST_F(DisplayPreview, PagesPrintedOnTheScreenKinds) {
     ASSERT_TRUE(pages.has_value());
     ASSERT_EQ(pages->size(), 1u);
     EXPECT_EQ((*pages)[0].count, c.count);
-    EXPECT_EQ(p().files.LowResScreen, c.lowRes);
-    EXPECT_EQ(p().files.HighResScreen, !c.lowRes);
+    EXPECT_EQ(p().display.LowResScreen(), c.lowRes);
+    EXPECT_EQ(p().display.HighResScreen(), !c.lowRes);
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(DisplayPreview, HardcopyKeysAreF9AndCapitalCOnly) {
     Chart(c.keys, "A", "B");
     ASSERT_EQ(Preview(), 0) << c.keys;
     EXPECT_EQ(PageCount(Printed()), c.pages) << c.keys;
-    EXPECT_EQ(p().files.PrinterUsed, c.pages > 0) << c.keys;
+    EXPECT_EQ(p().display.PrinterUsed, c.pages > 0) << c.keys;
     EXPECT_EQ(h->frontend().keysLeft(), 0u) << c.keys;
     ExpectBackInTextMode();
   }
@@ -228,7 +228,7 @@ TEST_F(DisplayPreview, HardcopyKeyOnAnEmptyPageTwoEndsThePreview) {
   Chart("QCC", "A", "");
   ASSERT_EQ(Preview(), 0);
   EXPECT_EQ(PageCount(Printed()), 0u);
-  EXPECT_FALSE(p().files.PrinterUsed);
+  EXPECT_FALSE(p().display.PrinterUsed);
   EXPECT_EQ(h->frontend().keysLeft(), 1u) << "the preview ended at the first C";
   ExpectBackInTextMode();
 }
@@ -264,7 +264,8 @@ TEST_F(DisplayPreview, NoGraphicsAdapterEndsWithExitCodeOneAndTheLibrarysText) {
   EXPECT_EQ(out, "Graphics init error: " + Graphics::ErrorText(grNotDetected) + "\n");
   EXPECT_EQ(Printed(), "");
   EXPECT_EQ(h->frontend().keysLeft(), 1u);
-  EXPECT_FALSE(p().files.LowResScreen || p().files.HighResScreen);
+  EXPECT_EQ(p().display.Resolution, GraphicsResolution::None);
+  EXPECT_FALSE(p().display.LowResScreen() || p().display.HighResScreen());
 }
 
 TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
@@ -274,7 +275,7 @@ TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->code, 2);
   EXPECT_NE(stop->detail.find("CURVADOR.WRK"), std::string::npos) << stop->detail;
-  EXPECT_FALSE(p().files.WorkFileWritten);
+  EXPECT_FALSE(p().files.EraseWorkFileAtExit);
 }
 
 TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {
@@ -290,7 +291,7 @@ TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {
   EXPECT_EQ(out.substr(0, 10), std::string("\x1B@\x1B" "A\x08\n\x1B" "L\xD4\x03", 10));
   EXPECT_EQ(static_cast<uint8_t>(out[2 + 3 + 5 + 20]), 128);
   EXPECT_EQ(out.back(), '\x0C');
-  EXPECT_TRUE(prog.files.PrinterUsed);
+  EXPECT_TRUE(prog.display.PrinterUsed);
 }
 
 }  // namespace

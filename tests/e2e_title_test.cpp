@@ -68,6 +68,7 @@ TEST(E2eTitle, TwentyReloadsThenEscEndsNormally) {
 
 TEST(E2eTitle, MissingScreenFileStopsWithError2) {
   E2eRun run(false);
+  run.SetEnvironment("CURVADOR_SHARE", (run.dir() / "no installed copies").string());
   E2eResult r = run.Run("<ESC>");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.stderrText.find("CURVADOR.SCR"), std::string::npos) << r.stderrText;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control_files.h"
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 #include "support/e2e.h"
 
 namespace cv::test {

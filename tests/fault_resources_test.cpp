@@ -60,6 +60,9 @@ TEST_P(FaultResources, EndInTheReportNamingTheFile) {
   std::map<std::string, std::string> before;
   for (const std::string& name : FolderEntries(run.dir())) before[name] = run.ReadFile(name);
 
+  // No installed copies to fall back on: the folder's files are all there is.
+  TempDir noInstalledCopies;
+  run.SetEnvironment("CURVADOR_SHARE", noInstalledCopies.path().string());
   E2eResult r = run.Run(c.keys);
   ExpectFailedAt(r, c.code, c.keys, c.step, {c.detail});
   std::map<std::string, std::string> after;

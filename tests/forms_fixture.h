@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "forms/forms.h"
+#include "layout/resources.h"
 #include "support/expect_error.h"
 #include "support/harness.h"
 
 namespace cv::test {
 
 // One item as it stands on the screen: row 1..25 and column 1..80 (the file holds them 0-based).
+// The kind is the byte the file holds, known to the engine or not.
 struct ItemSpec {
   char kind;
   int row, col, width, slot;
@@ -34,54 +36,56 @@ struct ScreenSpec {
   int gridItems = 0;
 };
 
-inline constexpr size_t ScreenRecord = 81;
-inline constexpr size_t HelpRecord = 80;
+inline constexpr size_t ScreenRecord = ScreenRecordSize;
+inline constexpr size_t HelpRecord = HelpRecordSize;
 
-// The screen header of 324 bytes for one screen.
+inline void PutWord(std::string& b, size_t at, size_t v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// The screen header of one screen.
 inline std::string ScreenHeader(const ScreenSpec& s) {
-  std::string h(324, '\0');
-  h[0] = static_cast<char>(s.items.size());
-  h[1] = static_cast<char>(s.gridItems);
-  for (size_t k = 0; k < s.items.size() && k < 50; ++k) {
+  std::string h(ScreenHeaderSize, '\0');
+  h[HeaderItemCount] = static_cast<char>(s.items.size());
+  h[HeaderGridItemCount] = static_cast<char>(s.gridItems);
+  for (size_t k = 0; k < s.items.size() && k < MaxScreenItems; ++k) {
     const ItemSpec& it = s.items[k];
-    h[2 + k] = static_cast<char>(it.row - 1);
-    h[52 + k] = static_cast<char>(it.col - 1);
-    h[102 + k] = static_cast<char>(it.width);
-    h[152 + k] = it.kind;
-    h[202 + k] = static_cast<char>(it.slot);
-    h[252 + k] = static_cast<char>(it.decimals);
+    h[HeaderRows + k] = static_cast<char>(it.row - 1);
+    h[HeaderCols + k] = static_cast<char>(it.col - 1);
+    h[HeaderWidths + k] = static_cast<char>(it.width);
+    h[HeaderKinds + k] = it.kind;
+    h[HeaderSlots + k] = static_cast<char>(it.slot);
+    h[HeaderDecimals + k] = static_cast<char>(it.decimals);
   }
-  h[302] = static_cast<char>(s.lines.size() & 0xFF);
-  h[303] = static_cast<char>((s.lines.size() >> 8) & 0xFF);
+  PutWord(h, HeaderTextLineCount, s.lines.size());
   return h;
 }
 
 inline std::string TextLineRecord(const TextLineSpec& line) {
   std::string r(ScreenRecord, ' ');
   r[0] = static_cast<char>(line.row - 1);
-  r.replace(1, std::min<size_t>(line.text.size(), 80), line.text.substr(0, 80));
+  r.replace(1, std::min<size_t>(line.text.size(), ScreenCols), line.text.substr(0, ScreenCols));
   return r;
 }
 
-// A whole screen file: the directory (records 0-3), then each screen's header and text lines.
-// Screens without an entry get directory word 0.
+// A whole screen file: the directory, then each screen's header and text lines. Screens without
+// an entry get directory word 0.
 inline std::string ScreenFileBytes(const std::vector<ScreenSpec>& screens) {
-  std::string dir(324, '\0');
+  std::string dir(ScreenDirectoryRecords * ScreenRecord, '\0');
   std::string body;
-  size_t record = 4;
+  size_t record = ScreenDirectoryRecords;
   for (const ScreenSpec& s : screens) {
-    int stored = static_cast<int>(record + 1);  // counted from 1
-    dir[2 * static_cast<size_t>(s.number)] = static_cast<char>(stored & 0xFF);
-    dir[2 * static_cast<size_t>(s.number) + 1] = static_cast<char>(stored >> 8);
+    PutWord(dir, 2 * static_cast<size_t>(s.number), record + 1);  // counted from 1
     body += ScreenHeader(s);
     for (const TextLineSpec& line : s.lines) body += TextLineRecord(line);
-    record += 4 + s.lines.size();
+    record += ScreenHeaderRecords + s.lines.size();
   }
   return dir + body;
 }
 
 // Byte offset of the first screen's header in a file built by ScreenFileBytes.
-inline constexpr size_t FirstHeaderAt = 324;
+inline constexpr size_t FirstHeaderAt = ScreenDirectoryRecords * ScreenRecord;
 
 struct HelpSpec {
   int window;
@@ -91,24 +95,23 @@ struct HelpSpec {
   int records = 0;     // page records; 0: as many as the page needs
 };
 
-// A whole help file: 29 directory records, then each window's page records in order.
+// A whole help file: the directory records, then each window's page records in order.
 inline std::string HelpFileBytes(const std::vector<HelpSpec>& windows) {
-  std::string dir(29 * HelpRecord, '\0');
+  std::string dir(HelpDirectorySize, '\0');
   std::string pages;
-  size_t record = 29;
+  size_t record = HelpDirectoryRecords;
   for (const HelpSpec& w : windows) {
     size_t k = static_cast<size_t>(w.window - 1);
     size_t count = w.records ? static_cast<size_t>(w.records) : (w.page.size() + HelpRecord - 1) / HelpRecord;
     if (count == 0) count = 1;
-    dir[2 * k] = static_cast<char>(record & 0xFF);
-    dir[2 * k + 1] = static_cast<char>(record >> 8);
-    dir[100 + k] = static_cast<char>(w.next);
-    dir[150 + k] = static_cast<char>(w.prev);
-    dir[200 + k] = static_cast<char>(w.top);
-    dir[250 + k] = static_cast<char>(w.left);
-    dir[300 + k] = static_cast<char>(w.bottom);
-    dir[350 + k] = static_cast<char>(w.right);
-    dir[400 + k] = static_cast<char>(count);
+    PutWord(dir, HelpStartOffset + 2 * k, record);
+    dir[HelpNextOffset + k] = static_cast<char>(w.next);
+    dir[HelpPrevOffset + k] = static_cast<char>(w.prev);
+    dir[HelpTopOffset + k] = static_cast<char>(w.top);
+    dir[HelpLeftOffset + k] = static_cast<char>(w.left);
+    dir[HelpBottomOffset + k] = static_cast<char>(w.bottom);
+    dir[HelpRightOffset + k] = static_cast<char>(w.right);
+    dir[HelpRecordCountOffset + k] = static_cast<char>(count);
     std::string page = w.page;
     page.resize(count * HelpRecord, ' ');
     pages += page;
@@ -120,12 +123,13 @@ inline std::string HelpFileBytes(const std::vector<HelpSpec>& windows) {
 // Opens the files the test wrote and reads their directories as the resource loader does.
 inline void OpenFormFiles(Program& p) {
   FormsState& f = p.forms;
-  f.ScreenFile.Open("CURVADOR.SCR", static_cast<int>(ScreenRecord), RecordFile::Mode::ReadOnly);
-  std::array<uint8_t, 324> dir{};
-  f.ScreenFile.ReadBlock(dir.data(), 4);
-  for (int n = 0; n <= 161; ++n) f.ScreenDirectory[n] = static_cast<int16_t>(GetInt16(&dir[2 * static_cast<size_t>(n)]) - 1);
-  if (f.HelpFile.TryOpen("CURVADOR.HLP", static_cast<int>(HelpRecord), RecordFile::Mode::ReadOnly) == 0)
-    f.HelpFile.ReadBlock(f.HelpDirectory.data(), 29);
+  f.ScreenFile.Open(std::string(ScreenFileName), ScreenRecordSize, RecordFile::Mode::ReadOnly);
+  std::array<uint8_t, ScreenDirectoryRecords * ScreenRecordSize> dir{};
+  f.ScreenFile.ReadBlock(dir.data(), ScreenDirectoryRecords);
+  for (int n = 0; n < ScreenDirectoryWords; ++n)
+    f.ScreenDirectory[n] = static_cast<int16_t>(GetInt16(&dir[2 * static_cast<size_t>(n)]) - 1);
+  if (f.HelpFile.TryOpen(std::string(HelpFileName), HelpRecordSize, RecordFile::Mode::ReadOnly) == 0)
+    f.HelpFile.ReadBlock(f.HelpDirectory.data(), HelpDirectoryRecords);
   f.FirmName = " SULENERGIA";
 }
 

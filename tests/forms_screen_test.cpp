@@ -40,7 +40,7 @@ TEST_F(FormsScreen, ResetFormStateEmptiesTheTablesButKeepsMarksAndLogicals) {
     f.LogicalValue[1] = true;
     f.ItemMark[30] = true;
     f.AllowedKeyCount = 2;
-    f.ItemKind[1] = 'c';
+    f.ItemKind[1] = ItemKind::Text;
     ResetFormState(p);
     EXPECT_EQ(f.ExitKeyCount, 0);
     EXPECT_EQ(f.StatusMessage, 0);
@@ -55,7 +55,7 @@ TEST_F(FormsScreen, ResetFormStateEmptiesTheTablesButKeepsMarksAndLogicals) {
     EXPECT_TRUE(f.LogicalValue[1]);
     EXPECT_TRUE(f.ItemMark[30]);
     EXPECT_EQ(f.AllowedKeyCount, 2);
-    EXPECT_EQ(f.ItemKind[1], 'c');
+    EXPECT_EQ(f.ItemKind[1], ItemKind::Text);
   });
 }
 
@@ -125,7 +125,7 @@ TEST_F(FormsScreen, ItemArraysHoldOneBasedPositions) {
     EXPECT_EQ(f.ItemRow[1], 1);
     EXPECT_EQ(f.ItemCol[1], 1);
     EXPECT_EQ(f.ItemWidth[1], 6);
-    EXPECT_EQ(f.ItemKind[1], 'r');
+    EXPECT_EQ(f.ItemKind[1], ItemKind::Real);
     EXPECT_EQ(f.ItemSlot[1], 15);
     EXPECT_EQ(f.ItemDecimals[1], 2);
     EXPECT_EQ(f.ItemRow[2], 25);
@@ -216,19 +216,19 @@ TEST_P(FormsBadScreen, IsRefusedNamingTheScreenAndItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, FormsBadScreen,
-    ::testing::Values(BadScreenCase{"51 items", 0, 51, 201, "51 items"},
-                      BadScreenCase{"26 text lines", 302, 26, 201, "26 text lines"},
-                      BadScreenCase{"row 26", 2 + 1, 25, 201, "item 2: row 26 column 10"},
-                      BadScreenCase{"column 81", 52 + 2, 80, 201, "item 3: row 6 column 81"},
-                      BadScreenCase{"field past the row end", 102 + 0, 72, 201, "item 1: width 72"},
-                      BadScreenCase{"field of width 0", 102 + 1, 0, 201, "item 2: a field of width 0"},
-                      BadScreenCase{"unknown kind", 152 + 1, 'x', 201, "item 2: unknown kind"},
-                      BadScreenCase{"text slot 36", 202 + 0, 36, 201, "item 1: slot 36 outside 1..35"},
-                      BadScreenCase{"real slot 16", 202 + 1, 16, 201, "item 2: slot 16 outside 1..15"},
-                      BadScreenCase{"mark slot 0", 202 + 2, 0, 201, "item 3: slot 0 outside 1..30"},
-                      BadScreenCase{"decimals past the width", 252 + 1, 7, 201, "item 2: 7 decimals"},
-                      BadScreenCase{"grid larger than the screen", 1, 4, 201, "option grid of 4"},
-                      BadScreenCase{"missing text line", 302, 2, 100, "text line 2 missing"}),
+    ::testing::Values(BadScreenCase{"51 items", HeaderItemCount, 51, 201, "51 items"},
+                      BadScreenCase{"26 text lines", HeaderTextLineCount, 26, 201, "26 text lines"},
+                      BadScreenCase{"row 26", HeaderRows + 1, 25, 201, "item 2: row 26 column 10"},
+                      BadScreenCase{"column 81", HeaderCols + 2, 80, 201, "item 3: row 6 column 81"},
+                      BadScreenCase{"field past the row end", HeaderWidths + 0, 72, 201, "item 1: width 72"},
+                      BadScreenCase{"field of width 0", HeaderWidths + 1, 0, 201, "item 2: a field of width 0"},
+                      BadScreenCase{"unknown kind", HeaderKinds + 1, 'x', 201, "item 2: unknown kind"},
+                      BadScreenCase{"text slot 36", HeaderSlots + 0, 36, 201, "item 1: slot 36 outside 1..35"},
+                      BadScreenCase{"real slot 16", HeaderSlots + 1, 16, 201, "item 2: slot 16 outside 1..15"},
+                      BadScreenCase{"mark slot 0", HeaderSlots + 2, 0, 201, "item 3: slot 0 outside 1..30"},
+                      BadScreenCase{"decimals past the width", HeaderDecimals + 1, 7, 201, "item 2: 7 decimals"},
+                      BadScreenCase{"grid larger than the screen", HeaderGridItemCount, 4, 201, "option grid of 4"},
+                      BadScreenCase{"missing text line", HeaderTextLineCount, 2, 100, "text line 2 missing"}),
     [](const auto& param) {
       std::string n = param.param.name;
       for (char& ch : n)
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormsScreen, TextLineForARowOffTheScreenIsRefused) {
   std::string bytes = ScreenFileBytes({{0, {}, {{1, "a"}, {2, "b"}}}});
-  bytes[FirstHeaderAt + 324 + 81] = 25;  // second text line, row 26
+  bytes[FirstHeaderAt + ScreenHeaderSize + ScreenRecord] = 25;  // second text line, row 26
   UseBytes(bytes);
   Run([](Program& p) {
     StartForm(p, 0);
@@ -275,14 +275,14 @@ TEST_F(FormsScreen, DirectoryEntryOutsideTheFileIsRefused) {
 
 TEST_F(FormsScreen, ARefusedScreenChangesNothing) {
   std::string bytes = ScreenFileBytes({{0, {{'c', 4, 10, 8, 1}}, {{1, "old"}}}, {1, {{'i', 6, 3, 5, 1}}, {}}});
-  bytes[FirstHeaderAt + 324 + 81 + 152] = '?';  // screen 1's only item
+  bytes[FirstHeaderAt + ScreenHeaderSize + ScreenRecord + HeaderKinds] = '?';  // screen 1's only item
   UseBytes(bytes);
   Run([](Program& p) {
     StartForm(p, 0);
     LoadScreen(p);
     StartForm(p, 1);
     EXPECT_TRUE(RunErrorOf([&] { LoadScreen(p); }));
-    EXPECT_EQ(p.forms.ItemKind[1], 'c');
+    EXPECT_EQ(p.forms.ItemKind[1], ItemKind::Text);
     EXPECT_EQ(ScreenText(p, 1, 1, 3), "old");
   });
 }

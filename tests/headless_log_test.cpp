@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/frontends.h"
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/png.h"
 #include "support/harness.h"
 

@@ -1,7 +1,7 @@
 // Key scripts: bytes, UTF-8, line breaks, key names and their codes.
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 
 namespace cv {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "curvedata/curvedata.h"
+#include "control/chart_form.h"
 #include "forms/forms.h"
 #include "platform/numbers.h"
 

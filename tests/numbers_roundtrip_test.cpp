@@ -16,8 +16,9 @@
 #include "curvedata/curvedata.h"
 #include "curvedata_bytes.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 #include "platform/numbers.h"
-#include "render/plot_output.h"
+#include "render/render.h"
 #include "support/harness.h"
 
 namespace cv::test {
@@ -106,10 +107,10 @@ TEST(NumberRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
     ASSERT_EQ(high.size(), 8u) << v;
     ASSERT_TRUE(StandsFor(low, v));
     ASSERT_TRUE(StandsFor(high, v));
-    p.forms.TextValue[3] = Padded(low);
-    p.forms.TextValue[4] = Padded(low);
-    p.forms.TextValue[5] = Padded(high);
-    p.forms.TextValue[6] = Padded(high);
+    p.forms.TextValue[ChartText::Low(1)] = Padded(low);
+    p.forms.TextValue[ChartText::High(1)] = Padded(low);
+    p.forms.TextValue[ChartText::Low(2)] = Padded(high);
+    p.forms.TextValue[ChartText::High(2)] = Padded(high);
     CheckChartForm(p);
     const bool same = p.cycle.FormValid && ScaleLowText(p.chart.ScaleLow[1]) == low &&
                       ScaleHighText(p.chart.ScaleHigh[2]) == high;

@@ -78,8 +78,8 @@ TEST_F(AnyValuesTest, DrawingEndsNormallyAndKeepsLettersOnTheSheet) {
     plotted.clear();
     CapturePlotter();
     try {
-      DrawChart(p(), ScreenDevice);
-      DrawChart(p(), PlotterDevice);
+      DrawOnScreen();
+      DrawOnPlotter();
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "control/program.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
+#include "render/hpgl.h"
+#include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv::rendertest {
 
@@ -90,8 +92,17 @@ class RenderFixture : public ::testing::Test {
   // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
-    p().files.HighResScreen = p().platform.graphics.MaxY() != 199;
-    p().files.LowResScreen = !p().files.HighResScreen;
+    p().display.Resolution = p().platform.graphics.MaxY() != 199 ? GraphicsResolution::High : GraphicsResolution::Low;
+  }
+
+  // The page on the graphics screen and on the plotter.
+  void DrawOnScreen() {
+    ScreenDevice screen(p());
+    DrawChart(p(), screen);
+  }
+  void DrawOnPlotter() {
+    PlotterDevice plotter(p());
+    DrawChart(p(), plotter);
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.

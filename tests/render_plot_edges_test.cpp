@@ -37,7 +37,7 @@ class PlotEdgeTest : public RenderFixture {
     WriteWorkFile(curves);
     OpenWorkFile();
     CapturePlotter();
-    DrawChart(p(), PlotterDevice);
+    DrawOnPlotter();
     return plotted;
   }
 
@@ -205,7 +205,7 @@ TEST_F(PlotEdgeTest, ACurveWhoseRecordIsMissingDrawsTheValuesLeftInTheBuffer) {
   std::filesystem::resize_file(dir / "CURVADOR.WRK", 2 * CurveRecordSize);
   OpenWorkFile();
   CapturePlotter();
-  DrawChart(p(), PlotterDevice);
+  DrawOnPlotter();
   // y 50 and 25 of 0..100 are plot offsets 2490 and 1245; x 0 and 10 plot columns 0 and 7600.
   std::string curve = PA(2665, 3860) + ";PD;" + PA(10265, 2615) + ";";
   std::string s = SheetFrame('1') + Titles(Blank55, Blank55) + HorizontalAxis(Labels0To10) + "TL0,1;SI.11,.28;" +

@@ -66,7 +66,7 @@ TEST_F(PlotChartTest, WritesTheWholeChartByteForByte) {
   std::string stream = ReadFileBytes(dir / "COM1.PLT");
   EXPECT_EQ(stream, ExpectedSmallChart());
   EXPECT_EQ(stream.find_first_of("\r\n"), std::string::npos);
-  EXPECT_TRUE(p().files.WorkFileWritten);
+  EXPECT_TRUE(p().files.EraseWorkFileAtExit);
   EXPECT_FALSE(p().files.WorkFile.IsOpen());
   EXPECT_EQ(p().render.PlotterFile, nullptr);
   // The plot reads the frame rows the screen run left and does not change them.

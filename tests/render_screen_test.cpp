@@ -40,7 +40,7 @@ class ScreenChartTest : public RenderFixture {
   void Draw(const std::vector<std::pair<int, std::vector<float>>>& curves) {
     WriteWorkFile(curves);
     OpenWorkFile();
-    DrawChart(p(), ScreenDevice);
+    DrawOnScreen();
   }
 
   int Pixel(int x, int y) { return g().GetPixel(x, y); }
@@ -67,7 +67,8 @@ TEST_F(ScreenChartTest, FrameRowsFollowTheScreenHeight) {
     StartScreen(c.adapter);
     ASSERT_EQ(g().MaxY(), c.maxY);
     g().SetBkColor(3);
-    DrawSheetFrame(p(), ScreenDevice);
+    ScreenDevice screen(p());
+    DrawSheetFrame(screen);
     EXPECT_EQ(p().render.FrameTop, c.top);
     EXPECT_EQ(p().render.FrameBottom, c.bottom);
     for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, c.maxY}, {639, c.maxY}, {155, c.top}, {595, c.top},
@@ -84,8 +85,9 @@ TEST_F(ScreenChartTest, FrameRowsFollowTheScreenHeight) {
 TEST_F(ScreenChartTest, HorizontalTicksAndLabelsStandBelowTheFrame) {
   for (VideoAdapter adapter : {VideoAdapter::Vga, VideoAdapter::Cga}) {
     StartScreen(adapter);
-    DrawSheetFrame(p(), ScreenDevice);
-    DrawAxes(p(), ScreenDevice);
+    ScreenDevice screen(p());
+    DrawSheetFrame(screen);
+    DrawAxes(p(), screen);
     int bottom = p().render.FrameBottom;
     for (int i = 1; i <= 11; ++i) {
       int x = 155 + 44 * (i - 1);
@@ -112,8 +114,9 @@ TEST_F(ScreenChartTest, TitlesUseTheBitmapFontAboveTheFrame) {
   };
   for (const auto& c : {Case{VideoAdapter::Vga, 16, 32}, Case{VideoAdapter::Cga, 4, 12}}) {
     StartScreen(c.adapter);
-    DrawSheetFrame(p(), ScreenDevice);
-    DrawAxes(p(), ScreenDevice);
+    ScreenDevice screen(p());
+    DrawSheetFrame(screen);
+    DrawAxes(p(), screen);
     EXPECT_TRUE(Any(154, c.first, 154 + 8 * 9, c.first + 7, Drawing));
     EXPECT_TRUE(Any(154, c.second, 154 + 8 * 11, c.second + 7, Drawing));
     // The titles start at column 154 and nothing of them stands above their rows.
@@ -309,9 +312,9 @@ TEST_F(ScreenChartTest, EndLettersStayOnTheSheet) {
     Draw(curves);
     plotted.clear();
     CapturePlotter();
-    DrawChart(p(), PlotterDevice);
+    DrawOnPlotter();
     p().files.WorkFile.Close();
-    const bool highRes = p().files.HighResScreen;
+    const bool highRes = p().display.HighResScreen();
     const int size = highRes ? 12 : 8;
     const int ly = highRes ? 208 : 81;
     for (size_t k = 0; k < c.letters.size(); ++k) {

@@ -125,7 +125,7 @@ TEST(RescompScreenBytes, DumpReadsTheItemsAndPictureBack) {
   ASSERT_EQ(s.items.size(), 3u);
   EXPECT_EQ(s.items[1].row, 25);
   EXPECT_EQ(s.items[1].col, 79);
-  EXPECT_EQ(s.items[1].kind, '$');
+  EXPECT_EQ(s.items[1].kind, ItemKind::Check);
   EXPECT_EQ(s.items[1].slot, 30);
   EXPECT_EQ(s.items[2].decimals, 2);
   EXPECT_EQ(s.picture[2].substr(0, 4), "  \xC9x");

@@ -18,11 +18,14 @@ ScreenSource BaseScreen() {
   s.number = 4;
   s.picture.fill(std::string(80, ' '));
   s.picture[0].replace(1, 7, "Heading");
-  s.items.push_back({3, 10, 5, 'c', 1, 0});
+  s.items.push_back({3, 10, 5, ItemKind::Text, 1, 0});
   return s;
 }
 
-ScreenItem Item(int row, int col, int width, char kind, int slot) { return {row, col, width, kind, slot, 0}; }
+// The kind as the source gives it, known to the format or not.
+ScreenItem Item(int row, int col, int width, char kind, int slot) {
+  return {row, col, width, static_cast<ItemKind>(kind), slot, 0};
+}
 
 struct ScreenCase {
   const char* name;

@@ -1,16 +1,30 @@
 // The demo text files convert as the conversion reads them: line 1 "N 0", N curve names of at
-// most 55 characters, then rows of N + 1 numbers, the last row ended by a line break.
+// most 55 characters, then rows of N + 1 numbers, the last row ended by a line break. The demo's
+// curve data files, made as `make demo` makes them (the conversion, then the demo's key script on
+// the chart form, saved with F7), carry shared scales and titles, so that the first preview shows
+// the pump's five head curves apart on one scale.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "curvedata/record.h"
+#include "platform/png.h"
+#include "render/sheet_layout.h"
+#include "support/e2e.h"
+#include "support/raster.h"
+
 namespace cv {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct DemoFile {
   const char* name;
@@ -75,6 +89,171 @@ INSTANTIATE_TEST_SUITE_P(Files, ResourcesDemo,
                            std::string name = param.param.name;
                            return name.substr(0, name.find('.'));
                          });
+
+std::string SourceFile(const std::string& name) {
+  return test::ReadBytes(fs::path(CURVADOR_SOURCE_DIR) / "demo" / name);
+}
+
+// The rows of numbers of a demo text file: x and the N values of each row.
+std::vector<std::vector<double>> Rows(const std::string& text, int columns) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream in(text);
+  std::string line;
+  for (int k = 0; k <= columns && std::getline(in, line); ++k) {
+  }
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::vector<double> values;
+    double v;
+    while (row >> v) values.push_back(v);
+    rows.push_back(values);
+  }
+  return rows;
+}
+
+// A demo folder as `make demo` leaves it: NAME.TXT converted by the Makefile's key script, then
+// the charts set up by demo/NAME.keys.
+void MakeDemoFile(test::E2eRun& run, const std::string& name) {
+  run.WriteFile(name + ".TXT", SourceFile(name + ".TXT"));
+  test::E2eResult convert =
+      run.Run("<F5>" + name + ".TXT<DOWN>" + name + ".CVD<DOWN>S<ENTER><ESC>", {"--lpt1=/dev/null"});
+  ASSERT_EQ(convert.exitCode, 0) << convert.stderrText;
+  test::E2eResult charts = run.Run(SourceFile(name + ".keys"), {"--lpt1=/dev/null"});
+  ASSERT_EQ(charts.exitCode, 0) << charts.stderrText;
+}
+
+struct SavedChart {
+  std::string title1, title2;
+  std::string letters;  // of page 1 and page 2; behind a page's own letters the save keeps old ones
+  std::vector<float> low, high;
+};
+
+// The header of chart `chart` as the file holds it.
+SavedChart ReadChart(const std::string& file, int chart) {
+  auto record = [&](int n) {
+    CurveRecord r;
+    std::copy_n(file.begin() + static_cast<long>(n) * CurveRecordSize, CurveRecordSize, r.bytes.begin());
+    return r;
+  };
+  CurveRecord directoryRecord = record(DirectoryRecord);
+  const int first = ChartDirectory{directoryRecord}.firstRecord(chart);
+  EXPECT_GE(first, FirstChartRecord);
+  CurveRecord headerRecord = record(first);
+  ChartHeader header{headerRecord};
+  SavedChart c{header.title1().str(), header.title2().str(),
+               header.curveLetters1().str() + header.curveLetters2().str(), {}, {}};
+  for (int i = 1; i <= header.curveCount(); ++i) {
+    c.low.push_back(header.scaleLow(i));
+    c.high.push_back(header.scaleHigh(i));
+  }
+  return c;
+}
+
+std::string Padded(const std::string& s) { return s + std::string(TitleLength - s.size(), ' '); }
+
+// Curves first..last of a chart share one scale that holds all their values; curve `first` is
+// column `firstColumn` of the text file (from 1).
+void ExpectSharedScaleHolding(const SavedChart& c, const std::vector<std::vector<double>>& rows, int firstColumn,
+                              int first, int last) {
+  ASSERT_GE(static_cast<int>(c.low.size()), last);
+  const float low = c.low[static_cast<size_t>(first - 1)], high = c.high[static_cast<size_t>(first - 1)];
+  EXPECT_LT(low, high);
+  for (int i = first; i <= last; ++i) {
+    EXPECT_EQ(c.low[static_cast<size_t>(i - 1)], low) << "curve " << i;
+    EXPECT_EQ(c.high[static_cast<size_t>(i - 1)], high) << "curve " << i;
+    for (const auto& row : rows) {
+      const double v = row[static_cast<size_t>(firstColumn + i - first)];
+      EXPECT_TRUE(v >= low && v <= high) << "curve " << i << " value " << v << " outside " << low << ".." << high;
+    }
+  }
+}
+
+class DemoCharts : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::ResourcesBuilt()) GTEST_SKIP() << "resource files not built";
+  }
+};
+
+TEST_F(DemoCharts, PumpChartsCarryTheirTitlesSharedScalesAndLetters) {
+  test::E2eRun run;
+  ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "BOMBAS"));
+  const std::string file = run.ReadFile("BOMBAS.CVD");
+  const auto rows = Rows(SourceFile("BOMBAS.TXT"), 12);
+  // Chart 1: the five heads and the five efficiencies, "=" on curve B: one scale for all ten.
+  SavedChart heads = ReadChart(file, 1);
+  EXPECT_EQ(heads.title1, Padded("BOMBA CENTRIFUGA - CURVAS CARACTERISTICAS"));
+  EXPECT_EQ(heads.title2, Padded("ALTURA MANOMETRICA E RENDIMENTO X VAZAO (M3/H)"));
+  EXPECT_EQ(heads.letters, "ABCDEFGHIJ");
+  ExpectSharedScaleHolding(heads, rows, 1, 1, 10);
+  // Chart 2: NPSH and shaft power, columns 11 and 12.
+  SavedChart npsh = ReadChart(file, 2);
+  EXPECT_EQ(npsh.title1, Padded("BOMBA CENTRIFUGA D=260 MM - NPSH E POTENCIA"));
+  EXPECT_EQ(npsh.letters.substr(0, 2), "AB");
+  ExpectSharedScaleHolding(npsh, rows, 11, 1, 2);
+}
+
+TEST_F(DemoCharts, HeatExchangerTemperaturesShareOneScaleAndTheFluxHasItsOwn) {
+  test::E2eRun run;
+  ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "TROCADOR"));
+  SavedChart c = ReadChart(run.ReadFile("TROCADOR.CVD"), 1);
+  const auto rows = Rows(SourceFile("TROCADOR.TXT"), 4);
+  EXPECT_EQ(c.title1, Padded("TROCADOR DE CALOR - ESCOAMENTO EM CONTRACORRENTE"));
+  EXPECT_EQ(c.letters.substr(0, 4), "ABCD");
+  ExpectSharedScaleHolding(c, rows, 1, 1, 3);
+  ExpectSharedScaleHolding(c, rows, 4, 4, 4);
+}
+
+// The settings file's five curve colours as the picture shows them.
+std::vector<test::Rgb> CurveColours() {
+  std::istringstream settings(test::ReadBytes(fs::path(CURVADOR_SHARE_DIR) / "CURVADOR.CFG"));
+  std::string comment;
+  std::getline(settings, comment);
+  std::vector<test::Rgb> colours;
+  for (int i = 0; i < 5; ++i) {
+    int n = 0;
+    settings >> n;
+    const Rgb c = PcPalette()[static_cast<size_t>(n & 15)];
+    colours.push_back({c.r, c.g, c.b});
+  }
+  return colours;
+}
+
+// The first preview of the demo: chart 1, page 1, the heads of impellers of 180 to 260 mm. On
+// one scale a larger impeller's curve lies higher at every flow, so inside the plot frame each
+// curve's colour shows, and the mean row of each lies well above the one before.
+TEST_F(DemoCharts, FirstPreviewShowsTheFiveHeadCurvesApart) {
+  test::E2eRun run;
+  ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "BOMBAS"));
+  test::E2eResult r = run.Run("<ENTER>BOMBAS.CVD<ENTER><ENTER><ESC><ESC><ESC>", {"--lpt1=/dev/null"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  std::string image;
+  for (const auto& s : r.log.snapshots)
+    if (s.kind == "wait" && s.graphics && image.empty()) image = s.image;
+  ASSERT_FALSE(image.empty()) << "no preview";
+  test::Raster picture = test::Raster::OfPngFile(run.imageDir() / image, 72);
+  ASSERT_EQ(picture.height(), 480);
+  namespace ss = screen_sheet;
+  const int rowFactor = 2, top = ss::FrameTopRows * rowFactor, bottom = ss::FrameBottomRows * rowFactor + ss::HighResFrameExtra;
+  const auto colours = CurveColours();
+  std::vector<double> rowSum(5, 0), count(5, 0);
+  for (int y = top + 1; y < bottom; ++y)
+    for (int x = ss::FrameLeft + 1; x < ss::FrameRight; ++x) {
+      const test::Rgb c = picture.At(x + 0.5, y + 0.5);
+      for (size_t i = 0; i < 5; ++i)
+        if (c.r == colours[i].r && c.g == colours[i].g && c.b == colours[i].b) {
+          rowSum[i] += y;
+          count[i] += 1;
+        }
+    }
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_GE(count[i], 100) << "curve " << static_cast<char>('A' + i) << " hardly shows";
+    if (i > 0) {
+      EXPECT_GT(rowSum[i - 1] / count[i - 1] - rowSum[i] / count[i], 10)
+          << "curve " << static_cast<char>('A' + i) << " does not lie above curve " << static_cast<char>('A' + i - 1);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace cv

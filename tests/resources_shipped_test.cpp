@@ -2,7 +2,8 @@
 // items the program's forms use, laid out so that every field, mark, the firm name, the
 // insert indicator and the status line have their cells; the help file holds windows 1 to 10
 // with pages that fit their frames; the settings file holds five curve colours that print.
-// The files are read here straight from their bytes.
+// The files are read here straight from their bytes, so the offsets are spelt out; the item
+// names are the program's own.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "layout/resources.h"
+#include "layout/screens.h"
 
 namespace cv {
 namespace {
@@ -28,7 +32,7 @@ int Word(const std::string& f, size_t at) { return static_cast<int16_t>(Byte(f, 
 
 struct Item {
   int row, col, width;  // 1-based
-  char kind;
+  ItemKind kind;
   int slot;
 };
 
@@ -48,7 +52,7 @@ Screen ReadScreen(const std::string& f, int number) {
   for (int i = 0; i < count; ++i) {
     size_t k = static_cast<size_t>(i);
     s.items.push_back({Byte(f, h + 2 + k) + 1, Byte(f, h + 52 + k) + 1, Byte(f, h + 102 + k),
-                       static_cast<char>(Byte(f, h + 152 + k)), Byte(f, h + 202 + k)});
+                       static_cast<ItemKind>(Byte(f, h + 152 + k)), Byte(f, h + 202 + k)});
   }
   int lines = Word(f, h + 302);
   for (int k = 0; k < lines; ++k) {
@@ -68,9 +72,7 @@ class ResourcesScreens : public testing::Test {
 };
 std::string* ResourcesScreens::file = nullptr;
 
-bool IsDataField(char k) { return k == 'c' || k == 'i' || k == 'l' || k == 'r'; }
-
-void ExpectItem(const Screen& s, int number, char kind, int width, int slot) {
+void ExpectItem(const Screen& s, int number, ItemKind kind, int width, int slot) {
   ASSERT_LE(static_cast<size_t>(number), s.items.size());
   const Item& it = s.items[static_cast<size_t>(number - 1)];
   EXPECT_EQ(it.kind, kind) << "item " << number;
@@ -93,16 +95,17 @@ TEST_F(ResourcesScreens, FileIsWholeRecordsWithScreensZeroToThree) {
 }
 
 TEST_F(ResourcesScreens, OptionsFormHasItsThirtyOneItems) {
-  Screen s = ReadScreen(*file, 0);
+  Screen s = ReadScreen(*file, OptionsScreenNumber);
   ASSERT_EQ(s.items.size(), 31u);
-  ExpectItem(s, 1, 'c', 32, 1);
-  ExpectItem(s, 2, 'i', 2, 1);
-  ExpectItem(s, 3, 'c', 4, 2);
-  for (int i = 4; i <= 8; ++i) ExpectItem(s, i, 'c', 1, i - 1);
-  ExpectItem(s, 9, 'c', 1, 8);
-  for (int i = 10; i <= 29; ++i) ExpectItem(s, i, 'i', 2, i - 8);
-  ExpectItem(s, 30, 'c', 5, 9);
-  ExpectItem(s, 31, 'c', 5, 10);
+  ExpectItem(s, OptionsItem::DataFile, ItemKind::Text, 32, OptionsText::DataFile);
+  ExpectItem(s, OptionsItem::Chart, ItemKind::Integer, 2, OptionsInteger::Chart);
+  ExpectItem(s, OptionsItem::Port, ItemKind::Text, 4, OptionsText::Port);
+  for (int i = 1; i <= 5; ++i) ExpectItem(s, OptionsItem::Pen(i), ItemKind::Text, 1, OptionsText::Pen(i));
+  ExpectItem(s, OptionsItem::Batch, ItemKind::Text, 1, OptionsText::Batch);
+  for (int n = 1; n <= 20; ++n)
+    ExpectItem(s, OptionsItem::ListSlot(n), ItemKind::Integer, 2, OptionsInteger::ListSlot(n));
+  ExpectItem(s, OptionsItem::XFrom, ItemKind::Text, 5, OptionsText::XFrom);
+  ExpectItem(s, OptionsItem::XTo, ItemKind::Text, 5, OptionsText::XTo);
 }
 
 // The word just left of an item's first cell, with blanks and a colon dropped.
@@ -116,36 +119,41 @@ std::string WordBefore(const Screen& s, const Item& it) {
 }
 
 TEST_F(ResourcesScreens, OptionsChartListSlotsAndPensAreLabelledWithTheirNumbers) {
-  Screen s = ReadScreen(*file, 0);
+  Screen s = ReadScreen(*file, OptionsScreenNumber);
   ASSERT_EQ(s.items.size(), 31u);
   for (int p = 1; p <= 20; ++p)
-    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(p + 8)]), std::to_string(p)) << "chart list slot " << p;
+    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(OptionsItem::ListSlot(p) - 1)]), std::to_string(p))
+        << "chart list slot " << p;
   for (int c = 1; c <= 5; ++c)
-    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(c + 2)]), std::to_string(c)) << "pen of curve " << c;
+    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(OptionsItem::Pen(c) - 1)]), std::to_string(c))
+        << "pen of curve " << c;
 }
 
 TEST_F(ResourcesScreens, ChartFormHasItsFortyTwoItems) {
-  Screen s = ReadScreen(*file, 1);
+  Screen s = ReadScreen(*file, ChartScreenNumber);
   ASSERT_EQ(s.items.size(), 42u);
-  ExpectItem(s, 1, 'c', 55, 1);
-  ExpectItem(s, 2, 'c', 55, 2);
+  ExpectItem(s, ChartItem::Title1, ItemKind::Text, 55, ChartText::Title1);
+  ExpectItem(s, ChartItem::Title2, ItemKind::Text, 55, ChartText::Title2);
   // Title lines start at column 24 or less, so they end before column 80.
   EXPECT_LE(s.items[0].col, 24);
   EXPECT_LE(s.items[1].col, 24);
   for (int i = 1; i <= 10; ++i) {
-    ExpectItem(s, 3 * i, 'c', 8, 2 * i + 1);
-    ExpectItem(s, 3 * i + 1, 'c', 8, 2 * i + 2);
-    ExpectItem(s, 3 * i + 2, '#', 33, i);
-    const Item& low = s.items[static_cast<size_t>(3 * i - 1)];
+    ExpectItem(s, ChartItem::Low(i), ItemKind::Text, 8, ChartText::Low(i));
+    ExpectItem(s, ChartItem::High(i), ItemKind::Text, 8, ChartText::High(i));
+    ExpectItem(s, ChartItem::Label(i), ItemKind::Label, 33, i);
+    const Item& low = s.items[static_cast<size_t>(ChartItem::Low(i) - 1)];
+    const Item& high = s.items[static_cast<size_t>(ChartItem::High(i) - 1)];
+    const Item& label = s.items[static_cast<size_t>(ChartItem::Label(i) - 1)];
     // One line per curve, headed by its letter, low value, high value and label left to right.
-    EXPECT_EQ(s.items[static_cast<size_t>(3 * i)].row, low.row) << "curve " << i;
-    EXPECT_EQ(s.items[static_cast<size_t>(3 * i + 1)].row, low.row) << "curve " << i;
-    EXPECT_LT(low.col, s.items[static_cast<size_t>(3 * i)].col);
-    EXPECT_LT(s.items[static_cast<size_t>(3 * i)].col, s.items[static_cast<size_t>(3 * i + 1)].col);
+    EXPECT_EQ(high.row, low.row) << "curve " << i;
+    EXPECT_EQ(label.row, low.row) << "curve " << i;
+    EXPECT_LT(low.col, high.col);
+    EXPECT_LT(high.col, label.col);
     EXPECT_EQ(WordBefore(s, low), std::string(1, static_cast<char>('A' + i - 1))) << "curve " << i;
   }
-  for (int i = 33; i <= 37; ++i) ExpectItem(s, i, 'c', 1, i - 10);
-  for (int i = 38; i <= 42; ++i) ExpectItem(s, i, 'c', 1, i - 10);
+  for (int page = 1; page <= 2; ++page)
+    for (int k = 1; k <= 5; ++k)
+      ExpectItem(s, ChartItem::Letter(page, k), ItemKind::Text, 1, ChartText::Letter(page, k));
 }
 
 std::string PictureText(const Screen& s) {
@@ -155,15 +163,17 @@ std::string PictureText(const Screen& s) {
 }
 
 TEST_F(ResourcesScreens, TitleScreenHasTheDocumentCodeLabel) {
-  Screen s = ReadScreen(*file, 2);
+  Screen s = ReadScreen(*file, TitleScreenNumber);
   int labels = 0;
-  for (const Item& it : s.items) {
-    if (it.kind == '#') {
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    const Item& it = s.items[i];
+    if (it.kind == ItemKind::Label) {
       ++labels;
+      EXPECT_EQ(static_cast<int>(i) + 1, TitleItem::DocumentCode);
       EXPECT_EQ(it.width, 24);
-      EXPECT_EQ(it.slot, 1);
+      EXPECT_EQ(it.slot, TitleLabel::DocumentCode);
     } else {
-      EXPECT_EQ(it.kind, '^');
+      EXPECT_EQ(it.kind, ItemKind::Area);
     }
   }
   EXPECT_EQ(labels, 1);
@@ -173,21 +183,23 @@ TEST_F(ResourcesScreens, TitleScreenHasTheDocumentCodeLabel) {
 }
 
 TEST_F(ResourcesScreens, ConversionFormHasItsFourteenItems) {
-  Screen s = ReadScreen(*file, 3);
+  Screen s = ReadScreen(*file, ConversionScreenNumber);
   ASSERT_EQ(s.items.size(), 14u);
-  ExpectItem(s, 1, 'c', 32, 1);
-  ExpectItem(s, 2, 'c', 32, 2);
-  ExpectItem(s, 3, 'c', 1, 3);
-  ExpectItem(s, 4, 'i', 2, 1);
-  for (int i = 5; i <= 14; ++i) ExpectItem(s, i, 'i', 3, i - 3);
+  ExpectItem(s, ConversionItem::TextFile, ItemKind::Text, 32, ConversionText::TextFile);
+  ExpectItem(s, ConversionItem::DataFile, ItemKind::Text, 32, ConversionText::DataFile);
+  ExpectItem(s, ConversionItem::Mode, ItemKind::Text, 1, ConversionText::Mode);
+  ExpectItem(s, ConversionItem::Chart, ItemKind::Integer, 2, ConversionInteger::Chart);
   for (int a = 1; a <= 10; ++a)
-    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(a + 3)]), std::to_string(a)) << "curve " << a;
+    ExpectItem(s, ConversionItem::Column(a), ItemKind::Integer, 3, ConversionInteger::Column(a));
+  for (int a = 1; a <= 10; ++a)
+    EXPECT_EQ(WordBefore(s, s.items[static_cast<size_t>(ConversionItem::Column(a) - 1)]), std::to_string(a))
+        << "curve " << a;
 }
 
 // The cells an item paints: the field itself, and for a data field the mark column after it.
 std::vector<std::pair<int, int>> ItemCells(const Item& it) {
   std::vector<std::pair<int, int>> cells;
-  if (it.kind == '^') return cells;
+  if (it.kind == ItemKind::Area) return cells;
   for (int c = it.col; c < it.col + it.width; ++c) cells.emplace_back(it.row, c);
   if (IsDataField(it.kind)) cells.emplace_back(it.row, it.col + it.width);
   return cells;
@@ -242,17 +254,17 @@ TEST_F(ResourcesScreens, BackgroundUsesOnlyTheProgramsCharacters) {
 
 // ---- Help file ----
 
-struct HelpWindow {
+struct HelpEntry {
   int start, next, prev, top, left, bottom, right, records;
 };
 
-HelpWindow ReadWindow(const std::string& f, int w) {
+HelpEntry ReadWindow(const std::string& f, int w) {
   size_t i = static_cast<size_t>(w - 1);
   return {Word(f, 2 * i),       Byte(f, 100 + i), Byte(f, 150 + i), Byte(f, 200 + i),
           Byte(f, 250 + i),     Byte(f, 300 + i), Byte(f, 350 + i), Byte(f, 400 + i)};
 }
 
-bool Present(const HelpWindow& h) { return h.records > 0; }
+bool Present(const HelpEntry& h) { return h.records > 0; }
 
 TEST(ResourcesHelp, WindowsOneToTenHavePagesThatFitTheirFrames) {
   std::string f = ShippedFile("CURVADOR.HLP");
@@ -260,7 +272,7 @@ TEST(ResourcesHelp, WindowsOneToTenHavePagesThatFitTheirFrames) {
   EXPECT_EQ(f.size() % 80, 0u);
   for (size_t b = 450; b < 2320; ++b) ASSERT_EQ(f[b], '\0') << "unused directory byte " << b;
   for (int w = 1; w <= 50; ++w) {
-    HelpWindow h = ReadWindow(f, w);
+    HelpEntry h = ReadWindow(f, w);
     if (w <= 10) {
       EXPECT_TRUE(Present(h)) << "window " << w;
     }
@@ -286,7 +298,7 @@ TEST(ResourcesHelp, WindowsOneToTenHavePagesThatFitTheirFrames) {
     // the way back must lead here.
     for (int target : {h.next, h.prev}) {
       if (target == 0) continue;
-      HelpWindow t = ReadWindow(f, target);
+      HelpEntry t = ReadWindow(f, target);
       ASSERT_TRUE(Present(t)) << "pages to window " << target;
       EXPECT_EQ(std::vector<int>({t.top, t.left, t.bottom, t.right}),
                 std::vector<int>({h.top, h.left, h.bottom, h.right}));
@@ -304,7 +316,8 @@ TEST(ResourcesHelp, FileNamesScalesOrChartListPageOnToASecondWindow) {
   std::string f = ShippedFile("CURVADOR.HLP");
   ASSERT_GE(f.size(), 2320u);
   int chained = 0;
-  for (int w : {1, 3, 4}) chained += ReadWindow(f, w).next != 0;
+  for (int w : {HelpWindow::FileName, HelpWindow::ScaleValues, HelpWindow::ChartNumber})
+    chained += ReadWindow(f, w).next != 0;
   EXPECT_GE(chained, 1);
 }
 

@@ -21,7 +21,7 @@
 
 #include "platform/platform.h"
 #include "platform/run_error.h"
-#include "platform/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "platform/cp437.h"
 #include "terminal_emulator.h"

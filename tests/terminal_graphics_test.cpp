@@ -5,7 +5,7 @@
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
-#include "platform/terminal/graphics_view.h"
+#include "frontends/terminal/graphics_view.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "terminal_emulator.h"
 #endif

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_decoder.h"
+#include "frontends/terminal/key_decoder.h"
 
 namespace cv::terminal {
 namespace {

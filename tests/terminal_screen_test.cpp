@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "platform/terminal/screen_writer.h"
+#include "frontends/terminal/screen_writer.h"
 #include "terminal_emulator.h"
 
 namespace cv::terminal {

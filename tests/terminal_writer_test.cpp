@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/terminal/screen_writer.h"
+#include "frontends/terminal/screen_writer.h"
 
 namespace cv::terminal {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "control/control.h"
-#include "control/program.h"
+#include "program/program.h"
 #include "control_files.h"
-#include "platform/frontends.h"
+#include "app/run_until_exit.h"
 #include "platform/run_error.h"
 #include "window_events.h"
-#include "platform/window/window_frontend.h"
+#include "frontends/window/window_frontend.h"
 #include "support/temp_dir.h"
 
 namespace cv::window {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "window_events.h"
-#include "platform/window/window_keys.h"
+#include "frontends/window/window_keys.h"
 #ifdef CURVADOR_HAVE_TERMINAL
-#include "platform/terminal/key_decoder.h"
+#include "frontends/terminal/key_decoder.h"
 #endif
 
 namespace cv::window {

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/window/glyphs.h"
-#include "platform/window/window_picture.h"
+#include "frontends/window/glyphs.h"
+#include "frontends/window/window_picture.h"
 
 namespace cv::window {
 namespace {

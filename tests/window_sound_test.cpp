@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window/window_sound.h"
+#include "frontends/window/window_sound.h"
 
 namespace cv::window {
 namespace {

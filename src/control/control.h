@@ -5,18 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
+#include "layout/resources.h"
+#include "program/program.h"
 
 namespace cv {
 
-// The resource files, read from the current directory.
-inline constexpr std::string_view ScreenFileName = "CURVADOR.SCR";
-inline constexpr std::string_view HelpFileName = "CURVADOR.HLP";
-inline constexpr std::string_view SettingsFileName = "CURVADOR.CFG";
-inline constexpr int ScreenRecordSize = 81;
-inline constexpr int HelpRecordSize = 80;
-inline constexpr int ScreenDirectoryRecords = 4;
-inline constexpr int HelpDirectoryRecords = 29;
 inline constexpr std::string_view BannerFirmName = " SULENERGIA";
 
 void LoadResources(Program& p);
@@ -27,5 +20,12 @@ void LoadResources(Program& p);
 void TitleScreen(Program& p);
 void OptionsForm(Program& p, uint8_t& formKey, bool unattended);
 void ChartProcessingCycle(Program& p);
+
+// An entry of the options form or the chart form is refused: its item gets the invalid mark and
+// the form is not accepted.
+inline void MarkInvalid(Program& p, int item) {
+  p.forms.ItemInvalid[item] = true;
+  p.cycle.FormValid = false;
+}
 
 }  // namespace cv

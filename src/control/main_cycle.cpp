@@ -3,12 +3,12 @@
 #include "control/control.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 
 namespace cv {
 namespace {
 
-constexpr uint8_t TitleScreenNumber = 2;
-constexpr uint8_t TitleStatusMessage = 2;
+constexpr std::string_view TitleCode = "SULENERGIA-PQT-002-12.93";
 
 void ShowTitleScreen(Program& p) {
   FormsState& f = p.forms;
@@ -17,9 +17,9 @@ void ShowTitleScreen(Program& p) {
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
   ResetFormState(p);
-  f.StatusMessage = TitleStatusMessage;
+  f.StatusMessage = StatusText::TitleScreen;
   f.StatusDirty = true;
-  f.LabelText[1] = TitleCode;
+  f.LabelText[TitleLabel::DocumentCode] = TitleCode;
   PaintForm(p);
   CursorOff(p);
 }
@@ -57,7 +57,7 @@ void MainCyclePass(Program& p) {
     else
       ChartProcessingCycle(p);
   }
-  if (p.files.PrinterUsed) ResetPrinter(p);
+  if (p.display.PrinterUsed) ResetPrinter(p);
 }
 
 }  // namespace

@@ -7,37 +7,15 @@
 #include "control/options_form.h"
 
 #include "control/control.h"
+#include "curvedata/curvedata.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 
 namespace cv {
 namespace {
 
-constexpr uint8_t OptionsScreenNumber = 0;
-constexpr uint8_t OptionsStatusMessage = 3;
-constexpr uint8_t InvalidStatusMessage = 1;
-
-// Items of the options form.
-constexpr int DataFileItem = 1;
-constexpr int ChartItem = 2;
-constexpr int PortItem = 3;
-constexpr int FirstPenItem = 4;  // pens of curves 1..5: items 4..8
-constexpr int BatchItem = 9;
-constexpr int FirstListItem = 10;  // chart list slots 1..20: items 10..29
-constexpr int XFromItem = 30;
-constexpr int XToItem = 31;
-
-// Value slots behind them.
-constexpr int DataFileText = 1;
-constexpr int PortText = 2;
-constexpr int FirstPenText = 3;
-constexpr int BatchText = 8;
-constexpr int XFromTextSlot = 9;
-constexpr int XToTextSlot = 10;
-constexpr int ChartInteger = 1;
-constexpr int FirstListInteger = 2;
-
 // The list slots hold 0 (empty entry) or a chart number; a blank slot holds -1.
-int16_t& ListEntry(Program& p, int slot) { return p.forms.IntValue[FirstListInteger + slot - 1]; }
+int16_t& ListEntry(Program& p, int slot) { return p.forms.IntValue[OptionsInteger::ListSlot(slot)]; }
 
 char FirstChar(const ShortString<80>& text) { return text[1]; }
 
@@ -49,23 +27,12 @@ std::string_view WithoutTrailingBlanks(std::string_view s) {
   return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
 
-void MarkInvalid(Program& p, int item) {
-  p.forms.ItemInvalid[item] = true;
-  p.cycle.FormValid = false;
-}
-
 void SavePens(Program& p) {
-  for (int i = 1; i <= 5; ++i) p.options.CurvePenSaved[i] = FirstChar(p.forms.TextValue[FirstPenText + i - 1]);
+  for (int i = 1; i <= 5; ++i) p.options.CurvePenSaved[i] = FirstChar(p.forms.TextValue[OptionsText::Pen(i)]);
 }
 
 void SaveBatchList(Program& p) {
   for (int slot = 1; slot <= 20; ++slot) p.options.ChartListBatch[slot] = ListEntry(p, slot);
-}
-
-void CloseDataFile(Program& p) {
-  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-  p.files.DataFileClosed = true;
-  p.files.DataFileOpen = false;
 }
 
 // Opens the curve data file for reading and writing; a file that cannot be opened leaves none
@@ -74,7 +41,6 @@ bool OpenDataFile(Program& p) {
   std::string name(WithoutTrailingBlanks(p.options.DataFileName.view()));
   int error = p.files.DataFile.TryOpen(name, CurveRecordSize, RecordFile::Mode::ReadWrite);
   p.files.DataFileOpen = error == 0;
-  p.files.DataFileClosed = error != 0;
   return error == 0;
 }
 
@@ -91,8 +57,8 @@ void ChooseAutoEnter(Program& p) {
 
 // "S" turns batch mode on for the rest of the run; "N" never turns it off.
 void CheckBatchAnswer(Program& p, bool& unattended) {
-  char answer = FirstChar(p.forms.TextValue[BatchText]);
-  if (answer != 'N' && answer != 'S') MarkInvalid(p, BatchItem);
+  char answer = FirstChar(p.forms.TextValue[OptionsText::Batch]);
+  if (answer != 'N' && answer != 'S') MarkInvalid(p, OptionsItem::Batch);
   if (answer == 'S') {
     p.options.BatchMode = true;
     p.cycle.FormAutoEnter = true;
@@ -102,8 +68,8 @@ void CheckBatchAnswer(Program& p, bool& unattended) {
 
 void CheckAbscissaRange(Program& p) {
   Options& o = p.options;
-  ShortString<80>& fromText = p.forms.TextValue[XFromTextSlot];
-  ShortString<80>& toText = p.forms.TextValue[XToTextSlot];
+  ShortString<80>& fromText = p.forms.TextValue[OptionsText::XFrom];
+  ShortString<80>& toText = p.forms.TextValue[OptionsText::XTo];
   TrimRight(fromText, 5);
   TrimRight(toText, 5);
   o.XFromText = fromText;
@@ -111,11 +77,11 @@ void CheckAbscissaRange(Program& p) {
   if (auto v = ParseSingle(o.XFromText.view()))
     o.XFrom = *v;
   else
-    MarkInvalid(p, XFromItem);
+    MarkInvalid(p, OptionsItem::XFrom);
   if (auto v = ParseSingle(o.XToText.view()))
     o.XTo = *v;
   else
-    MarkInvalid(p, XToItem);
+    MarkInvalid(p, OptionsItem::XTo);
 }
 
 enum class DataFileStep { Switched, Opened, Failed };
@@ -128,7 +94,7 @@ DataFileStep TakeDataFile(Program& p) {
   c.DataFileSwitched = false;
   ShortString<32> previous = o.DataFileName;
   std::string oldName(WithoutTrailingBlanks(previous.view()));
-  o.DataFileName = p.forms.TextValue[DataFileText].view().substr(0, 32);
+  o.DataFileName = p.forms.TextValue[OptionsText::DataFile].view().substr(0, 32);
   std::string newName(WithoutTrailingBlanks(o.DataFileName.view()));
   bool changed = newName != oldName;
   if (changed && c.CycleCount != 1) c.DataFileChanged = false;
@@ -150,8 +116,8 @@ DataFileStep TakeDataFile(Program& p) {
     // The name stays that of the file still open, so that the next name typed is compared with
     // the file really in use.
     o.DataFileName = previous;
-    MarkInvalid(p, DataFileItem);
-  } else if (p.files.DataFileClosed) {
+    MarkInvalid(p, OptionsItem::DataFile);
+  } else if (!p.files.DataFileOpen) {
     if (!OpenDataFile(p)) return DataFileStep::Failed;
   }
   return DataFileStep::Opened;
@@ -159,14 +125,14 @@ DataFileStep TakeDataFile(Program& p) {
 
 void CheckPens(Program& p) {
   for (int i = 1; i <= 5; ++i) {
-    char pen = FirstChar(p.forms.TextValue[FirstPenText + i - 1]);
+    char pen = FirstChar(p.forms.TextValue[OptionsText::Pen(i)]);
     p.options.CurvePen[i] = pen;
-    if (pen < '1' || pen > '6') MarkInvalid(p, FirstPenItem + i - 1);
+    if (pen < '1' || pen > '6') MarkInvalid(p, OptionsItem::Pen(i));
   }
 }
 
 void TakeCurrentChart(Program& p) {
-  int16_t chart = p.forms.IntValue[ChartInteger];
+  int16_t chart = p.forms.IntValue[OptionsInteger::Chart];
   p.cycle.ChartChanged = p.cycle.CycleCount == 1 || p.options.CurrentChart != chart;
   p.options.CurrentChart = chart;
 }
@@ -184,7 +150,7 @@ void MarkListedCharts(Program& p) {
     int16_t& entry = ListEntry(p, slot);
     if (entry == EmptyInteger) entry = 0;
     if (entry < 0 || entry > 20)
-      MarkInvalid(p, FirstListItem + slot - 1);
+      MarkInvalid(p, OptionsItem::ListSlot(slot));
     else if (entry >= 1)
       o.ChartListed[entry] = true;
   }
@@ -194,9 +160,9 @@ void CheckChartList(Program& p) {
   for (int slot = 1; slot <= 20; ++slot) {
     int16_t entry = ListEntry(p, slot);
     if (entry > 20) {
-      MarkInvalid(p, FirstListItem + slot - 1);
+      MarkInvalid(p, OptionsItem::ListSlot(slot));
     } else if (entry >= 1 && !p.cycle.ChartExists[entry]) {
-      MarkInvalid(p, FirstListItem + slot - 1);
+      MarkInvalid(p, OptionsItem::ListSlot(slot));
       p.cycle.OptionsRetry = true;
     }
   }
@@ -205,8 +171,8 @@ void CheckChartList(Program& p) {
 void CheckCurrentChart(Program& p) {
   int16_t chart = p.options.CurrentChart;
   if (chart < 1 || chart > 20 || !p.cycle.ChartExists[chart]) {
-    MarkInvalid(p, ChartItem);
-    p.forms.CurrentItem = ChartItem;
+    MarkInvalid(p, OptionsItem::Chart);
+    p.forms.CurrentItem = OptionsItem::Chart;
     p.cycle.OptionsRetry = true;
   }
 }
@@ -227,8 +193,8 @@ void BatchStep(Program& p) {
 }
 
 void CheckPlotterPort(Program& p) {
-  p.options.PlotterPort = p.forms.TextValue[PortText].view().substr(0, 4);
-  if (!(p.options.PlotterPort == "COM1") && !(p.options.PlotterPort == "COM2")) MarkInvalid(p, PortItem);
+  p.options.PlotterPort = p.forms.TextValue[OptionsText::Port].view().substr(0, 4);
+  if (!(p.options.PlotterPort == "COM1") && !(p.options.PlotterPort == "COM2")) MarkInvalid(p, OptionsItem::Port);
 }
 
 }  // namespace
@@ -243,26 +209,26 @@ void FillOptionsForm(Program& p) {
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
   ResetFormState(p);
-  f.StatusMessage = OptionsStatusMessage;
+  f.StatusMessage = StatusText::OptionsForm;
   f.StatusDirty = true;
   c.OptionsRefused = false;
 
-  f.ItemHelp[DataFileItem] = 1;
-  f.ItemHelp[ChartItem] = 4;
-  f.ItemHelp[PortItem] = 5;
-  for (int i = 0; i < 5; ++i) f.ItemHelp[FirstPenItem + i] = 6;
-  f.ItemHelp[BatchItem] = 7;
-  for (int slot = 1; slot <= 20; ++slot) f.ItemHelp[FirstListItem + slot - 1] = 4;
+  f.ItemHelp[OptionsItem::DataFile] = HelpWindow::FileName;
+  f.ItemHelp[OptionsItem::Chart] = HelpWindow::ChartNumber;
+  f.ItemHelp[OptionsItem::Port] = HelpWindow::PlotterPort;
+  for (int i = 1; i <= 5; ++i) f.ItemHelp[OptionsItem::Pen(i)] = HelpWindow::Pens;
+  f.ItemHelp[OptionsItem::Batch] = HelpWindow::BatchMode;
+  for (int slot = 1; slot <= 20; ++slot) f.ItemHelp[OptionsItem::ListSlot(slot)] = HelpWindow::ChartNumber;
 
-  f.TextValue[DataFileText] = o.DataFileName;
-  f.IntValue[ChartInteger] = o.CurrentChart;
-  f.TextValue[PortText] = o.PlotterPort.view();
-  for (int i = 1; i <= 5; ++i) f.TextValue[FirstPenText + i - 1] = std::string(1, static_cast<char>('0' + i));
-  f.TextValue[BatchText] = o.BatchMode ? "S" : "N";
+  f.TextValue[OptionsText::DataFile] = o.DataFileName;
+  f.IntValue[OptionsInteger::Chart] = o.CurrentChart;
+  f.TextValue[OptionsText::Port] = o.PlotterPort.view();
+  for (int i = 1; i <= 5; ++i) f.TextValue[OptionsText::Pen(i)] = std::string(1, static_cast<char>('0' + i));
+  f.TextValue[OptionsText::Batch] = o.BatchMode ? "S" : "N";
 
   if (c.CycleCount > 1) {
     c.SkipChartOnce = false;
-    f.CurrentItem = ChartItem;
+    f.CurrentItem = OptionsItem::Chart;
   }
 
   bool firstPassOfFile = c.CycleCount == 1 || c.DataFileSwitched;
@@ -276,8 +242,8 @@ void FillOptionsForm(Program& p) {
     o.CurvePenSaved = "12345";
     o.XFromText = " 0.00";
     o.XToText = "99.99";
-    f.TextValue[XFromTextSlot] = o.XFromText;
-    f.TextValue[XToTextSlot] = o.XToText;
+    f.TextValue[OptionsText::XFrom] = o.XFromText;
+    f.TextValue[OptionsText::XTo] = o.XToText;
   } else if (c.CycleCount >= 2) {
     // Slot n shows chart n only while it is listed and present.
     for (int slot = 1; slot <= 20; ++slot) {
@@ -285,9 +251,9 @@ void FillOptionsForm(Program& p) {
       ListEntry(p, slot) = o.ChartListed[slot] && c.ChartExists[slot] ? entry : int16_t{0};
     }
     for (int i = 1; i <= 5; ++i)
-      f.TextValue[FirstPenText + i - 1] = std::string(1, o.CurvePenSaved[i]);
-    f.TextValue[XFromTextSlot] = o.XFromText;
-    f.TextValue[XToTextSlot] = o.XToText;
+      f.TextValue[OptionsText::Pen(i)] = std::string(1, o.CurvePenSaved[i]);
+    f.TextValue[OptionsText::XFrom] = o.XFromText;
+    f.TextValue[OptionsText::XTo] = o.XToText;
   }
 
   PaintForm(p);
@@ -303,7 +269,7 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
   if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
   // The marks of items 1 to 9 are tested afresh in every attempt. They are cleared after the
   // edit, not before it, so that the edit shows the user which of them were refused.
-  for (int item = DataFileItem; item <= BatchItem; ++item) f.ItemInvalid[item] = false;
+  for (int item = OptionsItem::DataFile; item <= OptionsItem::Batch; ++item) f.ItemInvalid[item] = false;
 
   CheckBatchAnswer(p, unattended);
   CheckAbscissaRange(p);
@@ -320,7 +286,7 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
   }
   c.OptionsRetry = false;
   if (file == DataFileStep::Failed) {
-    MarkInvalid(p, DataFileItem);
+    MarkInvalid(p, OptionsItem::DataFile);
     c.FormAutoEnter = false;
     c.OptionsRetry = true;
   }
@@ -335,7 +301,7 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
   CheckPlotterPort(p);
 
   if (!c.FormValid) {
-    f.StatusMessage = InvalidStatusMessage;
+    f.StatusMessage = StatusText::InvalidEntries;
     f.StatusDirty = true;
   }
   c.OptionsRefused = !c.FormValid;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
 

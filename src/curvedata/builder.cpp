@@ -1,6 +1,6 @@
 // The work-file builder: loads the current chart of the curve data file into the chart state and
-// its curves into the work file (mode 'L'), or saves the editable part of the chart state into
-// the chart's header and the chart-list marks into the directory (mode 'E').
+// its curves into the work file (Load), or saves the editable part of the chart state into the
+// chart's header and the chart-list marks into the directory (Save).
 #include <string>
 
 #include "curvedata/curvedata.h"
@@ -170,10 +170,10 @@ void SaveHeader(Program& p) {
 
 }  // namespace
 
-void RunWorkFileBuilder(Program& p, char mode) {
-  if (mode == 'L')
+void RunWorkFileBuilder(Program& p, BuilderMode mode) {
+  if (mode == BuilderMode::Load)
     LoadChart(p);
-  else if (mode == 'E')
+  else if (mode == BuilderMode::Save)
     SaveHeader(p);
 }
 

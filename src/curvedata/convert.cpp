@@ -8,18 +8,13 @@
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
 #include "forms/forms.h"
+#include "layout/screens.h"
 #include "platform/numbers.h"
 
 namespace cv {
 namespace {
 
-constexpr uint8_t ConversionScreen = 3;
-constexpr uint8_t ConversionStatus = 6;
-constexpr uint8_t InvalidStatus = 1;
 constexpr int FileNameLength = 32;
-constexpr int TextFileItem = 1, DataFileItem = 2, ModeItem = 3, ChartItem = 4, FirstColumnItem = 5;
-constexpr int ChartValue = 1;        // IntValue 1 holds the chart number,
-constexpr int FirstColumnValue = 2;  // IntValue 2..11 the columns of curves 1..10
 // The point buffer holds 1536 values, one of which takes the final empty read at the end.
 constexpr int MaxPoints = CellsPerRecord - 1;
 
@@ -55,16 +50,10 @@ std::string_view FirstChars(const ShortString<80>& s, int n) {
   return s.view().substr(0, static_cast<size_t>(n));
 }
 
-// Writes `text` over characters 1.. of a value text, which keeps its length.
-void OverwriteText(ShortString<80>& value, std::string_view text) {
-  for (size_t k = 0; k < text.size() && static_cast<int>(k) < value.length(); ++k)
-    value[static_cast<int>(k) + 1] = text[k];
-}
-
 void ShowInvalid(Program& p, int item, bool withMessage) {
   p.forms.ItemInvalid[item] = true;
   if (withMessage) {
-    p.forms.StatusMessage = InvalidStatus;
+    p.forms.StatusMessage = StatusText::InvalidEntries;
     p.forms.StatusDirty = true;
   }
 }
@@ -193,52 +182,47 @@ void WriteDirectory(Program& p, const Conversion& s) {
 
 void StartConversionForm(Program& p) {
   FormsState& f = p.forms;
-  f.ScreenNumber = ConversionScreen;
+  f.ScreenNumber = ConversionScreenNumber;
   f.ScreenPending = true;
   f.GeneralHelpWindow = 0;
   f.AllowedKeyCount = 0;
   ResetFormState(p);
-  f.StatusMessage = ConversionStatus;
+  f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
-  f.ItemHelp[TextFileItem] = 1;
-  f.ItemHelp[DataFileItem] = 1;
-  f.ItemHelp[ModeItem] = 8;
-  f.ItemHelp[ChartItem] = 9;
-  for (int item = FirstColumnItem; item < FirstColumnItem + CurvesPerChart; ++item) f.ItemHelp[item] = 10;
+  f.ItemHelp[ConversionItem::TextFile] = HelpWindow::FileName;
+  f.ItemHelp[ConversionItem::DataFile] = HelpWindow::FileName;
+  f.ItemHelp[ConversionItem::Mode] = HelpWindow::ConversionMode;
+  f.ItemHelp[ConversionItem::Chart] = HelpWindow::ConversionChart;
+  for (int a = 1; a <= CurvesPerChart; ++a) f.ItemHelp[ConversionItem::Column(a)] = HelpWindow::Columns;
   p.cycle.FormAutoEnter = false;
 }
 
 void EmptyColumnItems(Program& p) {
-  for (int a = 1; a <= CurvesPerChart; ++a) p.forms.IntValue[FirstColumnValue - 1 + a] = EmptyInteger;
+  for (int a = 1; a <= CurvesPerChart; ++a) p.forms.IntValue[ConversionInteger::Column(a)] = EmptyInteger;
 }
 
 void OfferPass(Program& p, const Conversion& s) {
   FormsState& f = p.forms;
-  OverwriteText(f.TextValue[1], p.conversion.TextFileName.view().substr(0, FileNameLength));
-  OverwriteText(f.TextValue[2], p.options.DataFileName.view().substr(0, FileNameLength));
-  f.IntValue[ChartValue] = static_cast<int16_t>(s.lastChart + 1);
-  f.TextValue[3] = std::string("S") + Blanks(79);
+  OverwriteText(f.TextValue[ConversionText::TextFile],
+                p.conversion.TextFileName.view().substr(0, FileNameLength));
+  OverwriteText(f.TextValue[ConversionText::DataFile], p.options.DataFileName.view().substr(0, FileNameLength));
+  f.IntValue[ConversionInteger::Chart] = static_cast<int16_t>(s.lastChart + 1);
+  f.TextValue[ConversionText::Mode] = std::string("S") + Blanks(79);
   EmptyColumnItems(p);
   PaintForm(p);
-  f.StatusMessage = ConversionStatus;
+  f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
-}
-
-void CloseDataFile(Program& p) {
-  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-  p.files.DataFileClosed = true;
-  p.files.DataFileOpen = false;
 }
 
 void CheckTextFile(Program& p, Conversion& s, bool& valid) {
   if (s.textOpen) return;
-  p.conversion.TextFileName = FirstChars(p.forms.TextValue[1], FileNameLength);
+  p.conversion.TextFileName = FirstChars(p.forms.TextValue[ConversionText::TextFile], FileNameLength);
   std::string name(p.conversion.TextFileName.view());
   if (AllBlank(name)) {
-    ShowInvalid(p, TextFileItem, false);
+    ShowInvalid(p, ConversionItem::TextFile, false);
     valid = false;
   } else if (s.text.TryOpen(name) != 0) {
-    ShowInvalid(p, TextFileItem, true);
+    ShowInvalid(p, ConversionItem::TextFile, true);
     valid = false;
   } else {
     s.columnCount = ReadColumnCount(s.text);
@@ -254,30 +238,29 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (s.dataFileCreated) return;
   CloseDataFile(p);
-  p.options.DataFileName = FirstChars(p.forms.TextValue[2], FileNameLength);
+  p.options.DataFileName = FirstChars(p.forms.TextValue[ConversionText::DataFile], FileNameLength);
   std::string name(p.options.DataFileName.view());
   if (AllBlank(name)) {
-    ShowInvalid(p, DataFileItem, false);
+    ShowInvalid(p, ConversionItem::DataFile, false);
     valid = false;
   } else if (!s.textOpen) {
     valid = false;
   } else if (SameFile(name, s.text.name())) {
-    ShowInvalid(p, DataFileItem, true);
+    ShowInvalid(p, ConversionItem::DataFile, true);
     valid = false;
   } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {
-    ShowInvalid(p, DataFileItem, true);
+    ShowInvalid(p, ConversionItem::DataFile, true);
     valid = false;
   } else {
     s.dataFileCreated = true;
     p.files.DataFileOpen = true;
-    p.files.DataFileClosed = false;
   }
 }
 
 void TakeListedColumns(Program& p, Conversion& s) {
   s.curveCount = 0;
   for (int a = 1; a <= CurvesPerChart; ++a) {
-    int k = p.forms.IntValue[FirstColumnValue - 1 + a];
+    int k = p.forms.IntValue[ConversionInteger::Column(a)];
     if (k >= 1 && k <= s.columnCount) s.columns[++s.curveCount] = k;
   }
 }
@@ -288,10 +271,10 @@ bool ValidatePass(Program& p, Conversion& s) {
   bool valid = true;
   CheckTextFile(p, s, valid);
   CheckDataFile(p, s, valid);
-  const ShortString<80>& mode = f.TextValue[3];
+  const ShortString<80>& mode = f.TextValue[ConversionText::Mode];
   char answer = mode.length() > 0 ? mode[1] : ' ';
   if (answer != 'S' && answer != 'N') {
-    ShowInvalid(p, ModeItem, true);
+    ShowInvalid(p, ConversionItem::Mode, true);
     valid = false;
   } else if (answer == 'S') {
     if (s.textOpen && s.dataFileCreated) {
@@ -305,9 +288,9 @@ bool ValidatePass(Program& p, Conversion& s) {
     }
   } else {
     TakeListedColumns(p, s);
-    s.chart = f.IntValue[ChartValue];
+    s.chart = f.IntValue[ConversionInteger::Chart];
     if (s.chart < 1 || s.chart > ChartsPerFile) {
-      ShowInvalid(p, ChartItem, true);
+      ShowInvalid(p, ConversionItem::Chart, true);
       valid = false;
     }
   }
@@ -332,7 +315,7 @@ void PrepareChart(Program& p, Conversion& s) {
     for (int a = 1; a <= s.curveCount; ++a) s.columns[a] = CurvesPerChart * (s.chart - 1) + a;
   } else {
     EmptyColumnItems(p);
-    p.forms.CurrentItem = FirstColumnItem;
+    p.forms.CurrentItem = ConversionItem::Column(1);
   }
   ChartSlot& slot = s.charts[s.chart];
   slot.recordCount = s.curveCount + 1;
@@ -349,7 +332,7 @@ struct CurveSummary {
 
 CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
   const int k = s.columns[a];
-  p.forms.IntValue[FirstColumnValue - 1 + a] = static_cast<int16_t>(k);
+  p.forms.IntValue[ConversionInteger::Column(a)] = static_cast<int16_t>(k);
   PaintForm(p);
 
   CurveSummary curve;
@@ -414,7 +397,6 @@ void EndNormally(Program& p, Conversion& s) {
   p.files.DataFile.Close();
   p.files.DataFile.Open(std::string(p.options.DataFileName.view()), CurveRecordSize);
   p.files.DataFileOpen = true;
-  p.files.DataFileClosed = false;
 }
 
 // ESC: the charts written so far get their directory; the file is closed and forgotten.

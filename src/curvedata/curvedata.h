@@ -1,26 +1,26 @@
 #pragma once
-// Curve data files: the record kinds, the text-to-data-file conversion, the work-file builder
-// and the scale form.
+// Curve data files: the data file and the work file, the text-to-data-file conversion and the
+// work-file builder.
 
-#include <string>
-
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
+
+// Closes the curve data file if it is open; afterwards no data file is open.
+void CloseDataFile(Program& p);
+// What the end of the program does to the curve files: the work file is erased when a chart
+// wrote or read it, and the data file is closed.
+void CloseCurveFiles(Program& p);
 
 // Text-to-data-file conversion (F5 on the title screen).
 void ConvertTextFile(Program& p);
 
-// The work-file builder: mode 'L' loads CurrentChart into the chart state and the work file,
-// mode 'E' saves titles, scales, page letters and the chart-list marks; other modes do nothing.
-void RunWorkFileBuilder(Program& p, char mode);
-inline void BuildWorkFile(Program& p) { RunWorkFileBuilder(p, 'L'); }
-inline void SaveChartHeader(Program& p) { RunWorkFileBuilder(p, 'E'); }
-
-// The scale form: prepares and paints the chart form (screen 1).
-void ShowScaleForm(Program& p);
-// The 8-character texts of a low and a high scale value.
-std::string ScaleLowText(float v);
-std::string ScaleHighText(float v);
+// The work-file builder: Load takes CurrentChart into the chart state and the work file, Save
+// writes titles, scales, page letters and the chart-list marks back; any other value does
+// nothing.
+enum class BuilderMode : char { Load = 'L', Save = 'E' };
+void RunWorkFileBuilder(Program& p, BuilderMode mode);
+inline void BuildWorkFile(Program& p) { RunWorkFileBuilder(p, BuilderMode::Load); }
+inline void SaveChartHeader(Program& p) { RunWorkFileBuilder(p, BuilderMode::Save); }
 
 }  // namespace cv

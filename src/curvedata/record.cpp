@@ -9,26 +9,20 @@
 namespace cv {
 namespace {
 
-// Directory arrays: firstRecord at byte 0, recordCount at 40, chartMark at 80.
-constexpr int FirstRecordOffset = 0;
-constexpr int RecordCountOffset = 40;
-constexpr int ChartMarkOffset = 80;
-
-// Header fields.
-constexpr int Title1Offset = 0;
-constexpr int Title2Offset = 55;
-constexpr int PointCountOffset = 110;
-constexpr int CurveCountOffset = 112;
-constexpr int ScaleLowOffset = 114;
-constexpr int ScaleHighOffset = 154;
-constexpr int CurveNameOffset = 194;
-constexpr int Letters1Offset = 744;
-constexpr int Letters2Offset = 749;
-
-void CheckEntry(int i, int last, const char* field) {
+// Where entry i (1..last) of an array of `width`-byte fields from `offset` lies; an entry
+// outside stops the program with run-time error 201 naming the field.
+int EntryAt(int offset, int width, int i, int last, const char* field) {
   if (i < 1 || i > last)
     RunError(RangeCheckError, std::string(field) + " entry " + std::to_string(i) + " outside 1.." +
                                   std::to_string(last));
+  return offset + width * (i - 1);
+}
+// Entry n of a directory array (one per chart), entry i of a header array (one per curve).
+int ChartEntryAt(int offset, int width, int n, const char* field) {
+  return EntryAt(offset, width, n, ChartsPerFile, field);
+}
+int CurveEntryAt(int offset, int width, int i, const char* field) {
+  return EntryAt(offset, width, i, CurvesPerChart, field);
 }
 
 template <int N>
@@ -46,38 +40,29 @@ void PutText(CurveRecord& r, int offset, const FixedText<N>& t) {
 }  // namespace
 
 float RecordCell(const CurveRecord& r, int j) {
-  CheckEntry(j, CellsPerRecord, "record cell");
-  return GetFloat(r.data() + 4 * (j - 1));
+  return GetFloat(r.data() + EntryAt(0, 4, j, CellsPerRecord, "record cell"));
 }
-
 void SetRecordCell(CurveRecord& r, int j, float v) {
-  CheckEntry(j, CellsPerRecord, "record cell");
-  PutFloat(r.data() + 4 * (j - 1), v);
+  PutFloat(r.data() + EntryAt(0, 4, j, CellsPerRecord, "record cell"), v);
 }
 
 int16_t ChartDirectory::firstRecord(int n) const {
-  CheckEntry(n, ChartsPerFile, "firstRecord");
-  return GetInt16(record.data() + FirstRecordOffset + 2 * (n - 1));
+  return GetInt16(record.data() + ChartEntryAt(FirstRecordOffset, 2, n, "firstRecord"));
 }
 void ChartDirectory::setFirstRecord(int n, int16_t v) {
-  CheckEntry(n, ChartsPerFile, "firstRecord");
-  PutInt16(record.data() + FirstRecordOffset + 2 * (n - 1), v);
+  PutInt16(record.data() + ChartEntryAt(FirstRecordOffset, 2, n, "firstRecord"), v);
 }
 int16_t ChartDirectory::recordCount(int n) const {
-  CheckEntry(n, ChartsPerFile, "recordCount");
-  return GetInt16(record.data() + RecordCountOffset + 2 * (n - 1));
+  return GetInt16(record.data() + ChartEntryAt(RecordCountOffset, 2, n, "recordCount"));
 }
 void ChartDirectory::setRecordCount(int n, int16_t v) {
-  CheckEntry(n, ChartsPerFile, "recordCount");
-  PutInt16(record.data() + RecordCountOffset + 2 * (n - 1), v);
+  PutInt16(record.data() + ChartEntryAt(RecordCountOffset, 2, n, "recordCount"), v);
 }
 uint8_t ChartDirectory::chartMark(int n) const {
-  CheckEntry(n, ChartsPerFile, "chartMark");
-  return record.bytes[static_cast<size_t>(ChartMarkOffset + n - 1)];
+  return record.bytes[static_cast<size_t>(ChartEntryAt(ChartMarkOffset, 1, n, "chartMark"))];
 }
 void ChartDirectory::setChartMark(int n, uint8_t v) {
-  CheckEntry(n, ChartsPerFile, "chartMark");
-  record.bytes[static_cast<size_t>(ChartMarkOffset + n - 1)] = v;
+  record.bytes[static_cast<size_t>(ChartEntryAt(ChartMarkOffset, 1, n, "chartMark"))] = v;
 }
 
 float AbscissaRecord::x(int j) const { return RecordCell(record, j); }
@@ -95,28 +80,22 @@ int16_t ChartHeader::curveCount() const { return GetInt16(record.data() + CurveC
 void ChartHeader::setCurveCount(int16_t v) { PutInt16(record.data() + CurveCountOffset, v); }
 
 float ChartHeader::scaleLow(int i) const {
-  CheckEntry(i, CurvesPerChart, "scaleLow");
-  return GetFloat(record.data() + ScaleLowOffset + 4 * (i - 1));
+  return GetFloat(record.data() + CurveEntryAt(ScaleLowOffset, 4, i, "scaleLow"));
 }
 void ChartHeader::setScaleLow(int i, float v) {
-  CheckEntry(i, CurvesPerChart, "scaleLow");
-  PutFloat(record.data() + ScaleLowOffset + 4 * (i - 1), v);
+  PutFloat(record.data() + CurveEntryAt(ScaleLowOffset, 4, i, "scaleLow"), v);
 }
 float ChartHeader::scaleHigh(int i) const {
-  CheckEntry(i, CurvesPerChart, "scaleHigh");
-  return GetFloat(record.data() + ScaleHighOffset + 4 * (i - 1));
+  return GetFloat(record.data() + CurveEntryAt(ScaleHighOffset, 4, i, "scaleHigh"));
 }
 void ChartHeader::setScaleHigh(int i, float v) {
-  CheckEntry(i, CurvesPerChart, "scaleHigh");
-  PutFloat(record.data() + ScaleHighOffset + 4 * (i - 1), v);
+  PutFloat(record.data() + CurveEntryAt(ScaleHighOffset, 4, i, "scaleHigh"), v);
 }
 FixedText<CurveNameLength> ChartHeader::curveName(int i) const {
-  CheckEntry(i, CurvesPerChart, "curveName");
-  return GetText<CurveNameLength>(record, CurveNameOffset + CurveNameLength * (i - 1));
+  return GetText<CurveNameLength>(record, CurveEntryAt(CurveNameOffset, CurveNameLength, i, "curveName"));
 }
 void ChartHeader::setCurveName(int i, const FixedText<CurveNameLength>& t) {
-  CheckEntry(i, CurvesPerChart, "curveName");
-  PutText(record, CurveNameOffset + CurveNameLength * (i - 1), t);
+  PutText(record, CurveEntryAt(CurveNameOffset, CurveNameLength, i, "curveName"), t);
 }
 FixedText<LettersPerPage> ChartHeader::curveLetters1() const {
   return GetText<LettersPerPage>(record, Letters1Offset);

@@ -1,41 +1,16 @@
 #pragma once
-// The 6144-byte record of curve data files and the work file: 1536 four-byte cells.
+// The record kinds of curve data files: views over a CurveRecord with the fields of each kind.
+// Entries are numbered from 1 as in the file's description; an entry outside its range stops the
+// program with run-time error 201.
 
-#include <array>
 #include <cstdint>
-
-namespace cv {
-
-constexpr int CurveRecordSize = 6144;
-constexpr int CellsPerRecord = 1536;
-
-struct CurveRecord {
-  std::array<uint8_t, CurveRecordSize> bytes{};
-  uint8_t* data() { return bytes.data(); }
-  const uint8_t* data() const { return bytes.data(); }
-};
-
-}  // namespace cv
-
-// ---- The record kinds -------------------------------------------------------------------------
-// Views over a CurveRecord with the fields of each kind. Entries are numbered from 1 as in the
-// file's description; an entry outside its range stops the program with run-time error 201.
-
 #include <string>
 #include <string_view>
 
+#include "layout/records.h"
 #include "platform/types.h"
 
 namespace cv {
-
-constexpr int ChartsPerFile = 20;
-constexpr int CurvesPerChart = 10;
-constexpr int TitleLength = 55;
-constexpr int CurveNameLength = 55;
-constexpr int LettersPerPage = 5;
-constexpr int DirectoryRecord = 0;
-constexpr int AbscissaRecordNumber = 1;
-constexpr int FirstChartRecord = 2;
 
 // Record 0 of a curve data file: where each chart lies.
 struct ChartDirectory {

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace cv {
 
 void GraphicsStart(Program& p);
 void ChartPreview(Program& p);
+// Makes page 1 (or, for any other number, page 2) the page to draw: its letters become the active
+// letters; the other page and the key that shows it are returned.
+void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey);
 void ShowPage(Program& p);
 void PrintPage(Program& p);
 void ScreenHardcopy200(Program& p, uint8_t repeat, char density);

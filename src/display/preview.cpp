@@ -6,7 +6,9 @@
 
 #include "display/display.h"
 #include "forms/forms.h"
+#include "platform/keys.h"
 #include "render/render.h"
+#include "render/screen_device.h"
 
 namespace cv {
 
@@ -50,30 +52,41 @@ void GraphicsStart(Program& p) {
     throw ProgramExit{1};
   }
   p.platform.frontend().Present(p.platform);
-  if (g.MaxY() == 199)
-    p.files.LowResScreen = true;
-  else
-    p.files.HighResScreen = true;
+  p.display.Resolution = g.MaxY() == 199 ? GraphicsResolution::Low : GraphicsResolution::High;
+}
+
+void SelectChartPage(Program& p, int page, int& otherPage, uint8_t& switchKey) {
+  const FixedText<5>* letters;
+  if (page == 1) {
+    p.chart.ActiveCount = p.chart.PageCount1;
+    letters = &p.chart.PageLetters1;
+    otherPage = 2;
+    switchKey = keys::PgDn;
+  } else {
+    p.chart.ActiveCount = p.chart.PageCount2;
+    letters = &p.chart.PageLetters2;
+    otherPage = 1;
+    switchKey = keys::PgUp;
+  }
+  for (int i = 1; i <= p.chart.ActiveCount; ++i) p.chart.ActiveLetters[i] = (*letters)[i];
 }
 
 void ShowPage(Program& p) {
-  p.files.WorkFile.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
-  DrawChart(p, ScreenDevice);
-  p.files.WorkFile.Close();
-  p.files.WorkFileWritten = true;
+  ScreenDevice screen(p);
+  DrawWorkFileChart(p, screen);
 }
 
 void PrintPage(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write("\x1B@");
   printer.Flush();
-  if (p.files.HighResScreen)
+  if (p.display.HighResScreen())
     ScreenHardcopy480(p, 2, 'D');
   else
     ScreenHardcopy200(p, 5, 'D');
   printer.WriteByte(12);
   printer.Flush();
-  p.files.PrinterUsed = true;
+  p.display.PrinterUsed = true;
 }
 
 void ChartPreview(Program& p) {
@@ -131,7 +144,7 @@ void ChartPreview(Program& p) {
 
   p.platform.graphics.Close();
   p.platform.frontend().Present(p.platform);
-  p.files.BorderColour = 1;
+  p.display.BorderColour = 1;
   SetBorderColour(p, 1);
 }
 

@@ -43,25 +43,25 @@ void ValidateField(Program& p, const ShortString<80>& snapshot, bool& valid) {
   int item = f.CurrentItem;
   ShortString<80> text = ReadCurrentField(p);
   const ShortString<80> asRead = text;
-  uint8_t kind = f.ItemKind[item];
-  if (text == snapshot && (kind == 'c' || !AllBlank(text))) return;
+  ItemKind kind = f.ItemKind[item];
+  if (text == snapshot && (kind == ItemKind::Text || !AllBlank(text))) return;
 
   int slot = f.ItemSlot[item], width = f.ItemWidth[item];
   bool error = false;
   switch (kind) {
-    case 'c':
+    case ItemKind::Text:
       UpperCaseText(text, width);
       f.TextValue[slot] = text;
       break;
-    case 'i':
+    case ItemKind::Integer:
       ConvertInteger(text, width, error);
       if (!error) f.IntValue[slot] = static_cast<int16_t>(*ParseInteger(text.view()));
       break;
-    case 'l':
+    case ItemKind::Logical:
       UpperCaseText(text, width);
       error = !StoreLogical(f, slot, text);
       break;
-    case 'r':
+    case ItemKind::Real:
       ConvertReal(text, width, f.ItemDecimals[item], error);
       if (!error) f.RealValue[slot] = Real48::FromValue(*ParseReal(text.view()));
       break;

@@ -70,7 +70,7 @@ void GiveFocusToCurrent(Program& p) {
 
 KeyOutcome HandlePlainKey(Program& p, EditSession& s, uint8_t key) {
   FormsState& f = p.forms;
-  uint8_t kind = CurrentKind(p);
+  ItemKind kind = CurrentKind(p);
   if (key == keys::ESC) {
     if (IsSelectionItem(kind)) SetItemAttributes(p, f.CurrentItem, AttrBackground);
     return EndForm(p, s, keys::ESC);
@@ -95,8 +95,8 @@ KeyOutcome HandlePlainKey(Program& p, EditSession& s, uint8_t key) {
     }
     return KeyOutcome::Continue;
   }
-  if ((kind == '#' || IsSelectionItem(kind)) && enter) {
-    if (kind == '&') f.ItemMark[f.ItemSlot[f.CurrentItem]] = true;
+  if ((kind == ItemKind::Label || IsSelectionItem(kind)) && enter) {
+    if (kind == ItemKind::GridOption) f.ItemMark[f.ItemSlot[f.CurrentItem]] = true;
     if (IsSelectionItem(kind)) SetItemAttributes(p, f.CurrentItem, AttrBackground);
     return EndForm(p, s, keys::Accepted);
   }
@@ -106,7 +106,7 @@ KeyOutcome HandlePlainKey(Program& p, EditSession& s, uint8_t key) {
 void MarkOneOfGroup(Program& p) {
   FormsState& f = p.forms;
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
-    if (f.ItemKind[i] != '%') continue;
+    if (f.ItemKind[i] != ItemKind::OneOf) continue;
     f.ItemMark[f.ItemSlot[i]] = false;
     PaintSelectionMark(p, i);
   }
@@ -149,9 +149,9 @@ KeyOutcome HandleDataFieldKey(Program& p, EditSession& s, uint8_t key) {
 
 KeyOutcome HandleSelectionKey(Program& p, EditSession& s, uint8_t key) {
   FormsState& f = p.forms;
-  uint8_t kind = CurrentKind(p);
+  ItemKind kind = CurrentKind(p);
   int slot = f.ItemSlot[f.CurrentItem];
-  if (kind == '&') {
+  if (kind == ItemKind::GridOption) {
     if (IsExitKey(p, key)) {
       f.ItemMark[slot] = true;
       return EndForm(p, s, key);
@@ -161,24 +161,24 @@ KeyOutcome HandleSelectionKey(Program& p, EditSession& s, uint8_t key) {
     return KeyOutcome::Continue;
   }
   if (IsExitKey(p, key)) {
-    if (kind != '#') SetItemAttributes(p, f.CurrentItem, AttrBackground);
+    if (kind != ItemKind::Label) SetItemAttributes(p, f.CurrentItem, AttrBackground);
     return EndForm(p, s, key);
   }
   if (key == keys::Down) {
     MoveToItem(p, +1);
   } else if (key == keys::Up) {
     MoveToItem(p, -1);
-  } else if (kind == '$' && (key == keys::Ins || key == keys::Del)) {
+  } else if (kind == ItemKind::Check && (key == keys::Ins || key == keys::Del)) {
     f.ItemMark[slot] = key == keys::Ins;
     PaintSelectionMark(p, f.CurrentItem);
-  } else if (kind == '%' && key == keys::Ins) {
+  } else if (kind == ItemKind::OneOf && key == keys::Ins) {
     MarkOneOfGroup(p);
   }
   return KeyOutcome::Continue;
 }
 
 KeyOutcome HandleExtendedKey(Program& p, EditSession& s, uint8_t key) {
-  uint8_t kind = CurrentKind(p);
+  ItemKind kind = CurrentKind(p);
   if (key == keys::F2) {
     GeneralHelp(p);
     return KeyOutcome::Continue;
@@ -193,7 +193,7 @@ KeyOutcome HandleExtendedKey(Program& p, EditSession& s, uint8_t key) {
   }
   if (key == keys::AltR) return HandlePlainKey(p, s, 0xFB);
   if (IsDataField(kind)) return HandleDataFieldKey(p, s, key);
-  if (IsSelectionItem(kind) || kind == '#') return HandleSelectionKey(p, s, key);
+  if (IsSelectionItem(kind) || kind == ItemKind::Label) return HandleSelectionKey(p, s, key);
   return KeyOutcome::Continue;
 }
 
@@ -225,8 +225,8 @@ void EditForm(Program& p, uint8_t& resultKey, bool autoEnter) {
   if (f.ScreenPending) LoadScreen(p);
   ShowInvalidMarks(p);
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
-    if (f.ItemKind[i] == '$' || f.ItemKind[i] == '%') PaintSelectionMark(p, i);
-    if (f.ItemKind[i] == '&') f.ItemMark[f.ItemSlot[i]] = false;
+    if (f.ItemKind[i] == ItemKind::Check || f.ItemKind[i] == ItemKind::OneOf) PaintSelectionMark(p, i);
+    if (f.ItemKind[i] == ItemKind::GridOption) f.ItemMark[f.ItemSlot[i]] = false;
   }
   // A range without an item that can take the focus ends at once, as ESC would end it.
   if (!ClampCurrentItem(p)) {
@@ -293,7 +293,7 @@ void MoveInOptionGrid(Program& p, uint8_t key) {
       break;
   }
   // A move that would leave the grid's "&" items 1..N is refused like Right at the right column.
-  if (target >= 1 && target <= n && f.ItemKind[target] == '&') {
+  if (target >= 1 && target <= n && f.ItemKind[target] == ItemKind::GridOption) {
     SetItemAttributes(p, current, AttrBackground);
     SetItemAttributes(p, target, AttrField);
     f.CurrentItem = static_cast<uint8_t>(target);

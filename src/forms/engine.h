@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the parts of the forms engine: item kinds, the current field's geometry and
+// Helpers shared by the parts of the forms engine: the focus, the current field's geometry and
 // the signals the editor gives.
 
 #include <cstdint>
@@ -15,13 +15,10 @@ inline constexpr int StatusWidth = 80;
 inline constexpr uint8_t MarkSelected = 0x10;
 inline constexpr uint8_t MarkInvalid = 0x11;
 
-inline bool IsDataField(uint8_t kind) { return kind == 'c' || kind == 'i' || kind == 'l' || kind == 'r'; }
-inline bool IsSelectionItem(uint8_t kind) { return kind == '$' || kind == '%' || kind == '&'; }
-// "#" and "^" items never take the focus.
-inline bool IsFocusable(uint8_t kind) { return kind != '#' && kind != '^'; }
+// Labels and areas never take the focus.
+inline bool IsFocusable(ItemKind kind) { return kind != ItemKind::Label && kind != ItemKind::Area; }
 
-inline uint8_t ItemKindOf(const Program& p, int item) { return p.forms.ItemKind[item]; }
-inline uint8_t CurrentKind(const Program& p) { return p.forms.ItemKind[p.forms.CurrentItem]; }
+inline ItemKind CurrentKind(const Program& p) { return p.forms.ItemKind[p.forms.CurrentItem]; }
 
 // First and last column of the current field.
 inline int FieldFirstCol(const Program& p) { return p.forms.ItemCol[p.forms.CurrentItem]; }

@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/program.h"
-#include "forms/keys.h"
+#include "platform/keys.h"
+#include "program/program.h"
 
 namespace cv {
+
+namespace keys {
+// The result key of an accepted form (ENTER or LF, or the automatic acceptance).
+inline constexpr uint8_t Accepted = LF;
+}  // namespace keys
 
 // Screen attributes of the engine.
 inline constexpr uint8_t AttrBackground = 0x1F;
@@ -20,13 +25,32 @@ inline constexpr uint8_t AttrInvalidMark = 0x87;
 
 inline constexpr int16_t EmptyInteger = -1;
 
+// A rectangle of the text screen, rows and columns from 1.
+struct WindowRect {
+  uint8_t top, left, bottom, right;
+};
+inline constexpr WindowRect FullScreenWindow{1, 1, ScreenRows, ScreenCols};
+
 // Status line texts 1..50 (entries 7 to 50 are empty).
 std::string_view StatusMessageText(int n);
+// The texts of StatusMessage.
+struct StatusText {
+  enum : uint8_t {
+    InvalidEntries = 1,  // the marked entries are refused
+    TitleScreen = 2,
+    OptionsForm = 3,
+    ChartForm = 4,
+    Printer = 5,  // the printer has a problem
+    ConversionForm = 6,
+  };
+};
 
 // Screen definitions and value tables.
 void ResetFormState(Program& p);
 void LoadScreen(Program& p);
 void BlankNonPositiveValues(Program& p);
+// Writes `text` over characters 1.. of a value text, which keeps its length.
+void OverwriteText(ShortString<80>& value, std::string_view text);
 
 // Painting.
 void PaintForm(Program& p);

@@ -8,32 +8,29 @@ namespace cv {
 
 namespace {
 
-constexpr int HelpWindows = 50;
-constexpr int MaxPageRecords = 25;
-constexpr int MaxWindowCells = 1000;
+// A saved window holds as many cells as a help window with its frame covers.
+constexpr int MaxWindowCells = MaxHelpCells;
 constexpr std::string_view NoHelpText = " Nao Existe Tela de Ajuda para Este Campo ";
 constexpr int NoHelpCol = 20;
-
-// Offsets of the arrays in the help directory; entry w of each belongs to window w.
-constexpr size_t StartAt = 0, NextAt = 100, PrevAt = 150, TopAt = 200, LeftAt = 250, BottomAt = 300,
-                 RightAt = 350, RecordCountAt = 400;
 
 [[noreturn]] void BadWindow(int code, int w, const std::string& what) {
   RunError(code, "help window " + std::to_string(w) + " in CURVADOR.HLP: " + what);
 }
 
-uint8_t Entry(const FormsState& f, size_t array, int w) { return f.HelpDirectory[array + static_cast<size_t>(w - 1)]; }
-uint8_t HelpNext(const FormsState& f, int w) { return Entry(f, NextAt, w); }
-uint8_t HelpPrev(const FormsState& f, int w) { return Entry(f, PrevAt, w); }
+// Entry w of a directory array belongs to window w.
+uint8_t Entry(const FormsState& f, int array, int w) { return f.HelpDirectory[static_cast<size_t>(array + w - 1)]; }
+uint8_t HelpNext(const FormsState& f, int w) { return Entry(f, HelpNextOffset, w); }
+uint8_t HelpPrev(const FormsState& f, int w) { return Entry(f, HelpPrevOffset, w); }
 
 void CheckWindowNumber(int w) {
-  if (w < 1 || w > HelpWindows) BadWindow(RangeCheckError, w, "window number outside 1..50");
+  if (w < 1 || w > MaxHelpWindows) BadWindow(RangeCheckError, w, "window number outside 1..50");
 }
 
 // The text area of window w; it must hold at most 1000 cells and leave room for its frame.
 WindowRect HelpRectangle(const FormsState& f, int w) {
   CheckWindowNumber(w);
-  WindowRect r{Entry(f, TopAt, w), Entry(f, LeftAt, w), Entry(f, BottomAt, w), Entry(f, RightAt, w)};
+  WindowRect r{Entry(f, HelpTopOffset, w), Entry(f, HelpLeftOffset, w), Entry(f, HelpBottomOffset, w),
+               Entry(f, HelpRightOffset, w)};
   std::string where = "text area rows " + std::to_string(r.top) + ".." + std::to_string(r.bottom) +
                       " columns " + std::to_string(r.left) + ".." + std::to_string(r.right);
   if (r.top < 2 || r.left < 2 || r.bottom > ScreenRows - 1 || r.right > ScreenCols - 1 || r.top > r.bottom ||
@@ -49,9 +46,9 @@ WindowRect HelpRectangle(const FormsState& f, int w) {
 void ReadHelpPage(Program& p, int w) {
   FormsState& f = p.forms;
   CheckWindowNumber(w);
-  int start = GetInt16(&f.HelpDirectory[StartAt + 2 * static_cast<size_t>(w - 1)]);
-  int count = Entry(f, RecordCountAt, w);
-  if (count < 1 || count > MaxPageRecords)
+  int start = GetInt16(&f.HelpDirectory[static_cast<size_t>(HelpStartOffset + 2 * (w - 1))]);
+  int count = Entry(f, HelpRecordCountOffset, w);
+  if (count < 1 || count > MaxHelpRecords)
     BadWindow(RangeCheckError, w, std::to_string(count) + " page records (1..25)");
   if (start < 0 || start + count > f.HelpFile.RecordCount())
     BadWindow(start < 0 ? RangeCheckError : DiskReadError, w,

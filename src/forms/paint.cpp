@@ -33,17 +33,18 @@ std::string NumberOrLogicalText(const FormsState& f, int item) {
   int slot = f.ItemSlot[item];
   std::string text = Blanks(width);
   switch (f.ItemKind[item]) {
-    case 'i':
+    case ItemKind::Integer:
       if (f.IntValue[slot] >= 0) text = FormatInteger(f.IntValue[slot], width);
       break;
-    case 'r': {
+    case ItemKind::Real: {
       long double v = f.RealValue[slot].value();
       if (v > -1E10L) text = FormatFixed(v, width, f.ItemDecimals[item]);
       break;
     }
-    case 'l':
+    case ItemKind::Logical:
       if (width > 0) text[0] = f.LogicalValue[slot] ? 'T' : 'F';
       break;
+    default: break;
   }
   return text;
 }
@@ -52,12 +53,12 @@ void PaintItem(Program& p, int item) {
   FormsState& f = p.forms;
   int row = f.ItemRow[item], col = f.ItemCol[item], width = f.ItemWidth[item], slot = f.ItemSlot[item];
   switch (f.ItemKind[item]) {
-    case '$':
-    case '%': PaintSelectionMark(p, item); break;
-    case '&': f.ItemMark[slot] = false; break;
-    case 'c': WriteText(p, row, col, f.TextValue[slot].view(), AttrField, width); break;
-    case '#': WriteText(p, row, col, f.LabelText[slot].view(), AttrBackground, width); break;
-    case '^': break;
+    case ItemKind::Check:
+    case ItemKind::OneOf: PaintSelectionMark(p, item); break;
+    case ItemKind::GridOption: f.ItemMark[slot] = false; break;
+    case ItemKind::Text: WriteText(p, row, col, f.TextValue[slot].view(), AttrField, width); break;
+    case ItemKind::Label: WriteText(p, row, col, f.LabelText[slot].view(), AttrBackground, width); break;
+    case ItemKind::Area: break;
     default: WriteText(p, row, col, NumberOrLogicalText(f, item), AttrField, width); break;
   }
 }

@@ -9,15 +9,6 @@ namespace cv {
 
 namespace {
 
-constexpr int ScreenRecordSize = 81;
-constexpr int HeaderRecords = 4;
-constexpr int MaxItems = 50;
-constexpr int MaxTextLines = 25;
-
-// Offsets in the 324-byte screen header.
-constexpr size_t RowsAt = 2, ColsAt = 52, WidthsAt = 102, KindsAt = 152, SlotsAt = 202,
-                 DecimalsAt = 252, TextLineCountAt = 302;
-
 constexpr std::array<std::string_view, 6> StatusMessages = {
     " Os Campos Indicados Contem Dados Invalidos ",
     " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ",
@@ -28,45 +19,32 @@ constexpr std::array<std::string_view, 6> StatusMessages = {
     " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda ",
 };
 
-// The highest slot an item of this kind may use; 0 for a kind without a value; -1 for a kind
-// the engine does not know.
-int SlotLimit(const FormsState& f, uint8_t kind) {
-  switch (kind) {
-    case 'c': return decltype(f.TextValue)::last;
-    case '#': return decltype(f.LabelText)::last;
-    case 'i': return decltype(f.IntValue)::last;
-    case 'r': return decltype(f.RealValue)::last;
-    case 'l': return decltype(f.LogicalValue)::last;
-    case '$':
-    case '%':
-    case '&': return decltype(f.ItemMark)::last;
-    case '^': return 0;
-    default: return -1;
-  }
-}
-
 [[noreturn]] void BadScreen(int code, int screen, const std::string& what) {
   RunError(code, "screen " + std::to_string(screen) + " in CURVADOR.SCR: " + what);
 }
 
 // A screen file that breaks the format's limits is refused before anything is taken from it.
-void CheckScreenHeader(const FormsState& f, int screen, const std::array<uint8_t, 324>& h) {
-  int count = h[0];
-  if (count > MaxItems) BadScreen(RangeCheckError, screen, std::to_string(count) + " items (at most 50)");
-  if (h[1] > count)
+using ScreenHeader = std::array<uint8_t, ScreenHeaderSize>;
+
+void CheckScreenHeader(int screen, const ScreenHeader& h) {
+  int count = h[HeaderItemCount];
+  if (count > MaxScreenItems) BadScreen(RangeCheckError, screen, std::to_string(count) + " items (at most 50)");
+  if (h[HeaderGridItemCount] > count)
     BadScreen(RangeCheckError, screen,
-              "option grid of " + std::to_string(h[1]) + " items on a screen of " + std::to_string(count));
-  int lines = GetInt16(&h[TextLineCountAt]);
+              "option grid of " + std::to_string(h[HeaderGridItemCount]) + " items on a screen of " +
+                  std::to_string(count));
+  int lines = GetInt16(&h[HeaderTextLineCount]);
   if (lines < 0 || lines > MaxTextLines)
     BadScreen(RangeCheckError, screen, std::to_string(lines) + " text lines (at most 25)");
   for (int i = 1; i <= count; ++i) {
     size_t k = static_cast<size_t>(i - 1);
     std::string item = "item " + std::to_string(i) + ": ";
-    int row = h[RowsAt + k], col = h[ColsAt + k], width = h[WidthsAt + k];
-    uint8_t kind = h[KindsAt + k];
-    int slot = h[SlotsAt + k], decimals = h[DecimalsAt + k];
-    int limit = SlotLimit(f, kind);
-    if (limit < 0) BadScreen(RangeCheckError, screen, item + "unknown kind " + std::to_string(kind));
+    int row = h[HeaderRows + k], col = h[HeaderCols + k], width = h[HeaderWidths + k];
+    ItemKind kind = static_cast<ItemKind>(h[HeaderKinds + k]);
+    int slot = h[HeaderSlots + k], decimals = h[HeaderDecimals + k];
+    if (!IsKnownKind(kind))
+      BadScreen(RangeCheckError, screen, item + "unknown kind " + std::to_string(h[HeaderKinds + k]));
+    int limit = SlotTableSize(kind);
     if (row > ScreenRows - 1 || col > ScreenCols - 1)
       BadScreen(RangeCheckError, screen, item + "row " + std::to_string(row + 1) + " column " +
                                              std::to_string(col + 1) + " off the screen");
@@ -76,7 +54,7 @@ void CheckScreenHeader(const FormsState& f, int screen, const std::array<uint8_t
     if (limit > 0 && (slot < 1 || slot > limit))
       BadScreen(RangeCheckError, screen, item + "slot " + std::to_string(slot) + " outside 1.." +
                                              std::to_string(limit));
-    if (kind == 'r' && decimals > width)
+    if (kind == ItemKind::Real && decimals > width)
       BadScreen(RangeCheckError, screen, item + std::to_string(decimals) + " decimals in width " +
                                              std::to_string(width));
   }
@@ -86,25 +64,25 @@ void ReadScreenRecords(Program& p, int screen) {
   FormsState& f = p.forms;
   int first = f.ScreenDirectory[screen];
   long records = f.ScreenFile.RecordCount();
-  if (first < 0 || first + HeaderRecords > records)
+  if (first < 0 || first + ScreenHeaderRecords > records)
     BadScreen(first < 0 ? RangeCheckError : DiskReadError, screen,
               "directory entry " + std::to_string(first + 1) + " outside the file");
-  std::array<uint8_t, HeaderRecords * ScreenRecordSize> header{};
+  ScreenHeader header{};
   f.ScreenFile.Seek(first);
-  f.ScreenFile.ReadBlock(header.data(), HeaderRecords);
-  CheckScreenHeader(f, screen, header);
+  f.ScreenFile.ReadBlock(header.data(), ScreenHeaderRecords);
+  CheckScreenHeader(screen, header);
 
-  f.ItemCount = header[0];
-  f.GridItemCount = header[1];
-  f.TextLineCount = GetInt16(&header[TextLineCountAt]);
-  for (int i = 1; i <= MaxItems; ++i) {
+  f.ItemCount = header[HeaderItemCount];
+  f.GridItemCount = header[HeaderGridItemCount];
+  f.TextLineCount = GetInt16(&header[HeaderTextLineCount]);
+  for (int i = 1; i <= MaxScreenItems; ++i) {
     size_t k = static_cast<size_t>(i - 1);
-    f.ItemRow[i] = header[RowsAt + k];
-    f.ItemCol[i] = header[ColsAt + k];
-    f.ItemWidth[i] = header[WidthsAt + k];
-    f.ItemKind[i] = header[KindsAt + k];
-    f.ItemSlot[i] = header[SlotsAt + k];
-    f.ItemDecimals[i] = header[DecimalsAt + k];
+    f.ItemRow[i] = header[HeaderRows + k];
+    f.ItemCol[i] = header[HeaderCols + k];
+    f.ItemWidth[i] = header[HeaderWidths + k];
+    f.ItemKind[i] = static_cast<ItemKind>(header[HeaderKinds + k]);
+    f.ItemSlot[i] = header[HeaderSlots + k];
+    f.ItemDecimals[i] = header[HeaderDecimals + k];
   }
   for (int i = 1; i <= f.ItemCount; ++i) {
     ++f.ItemRow[i];
@@ -143,10 +121,10 @@ void DrawBackground(Program& p) {
 void ColourItems(Program& p) {
   FormsState& f = p.forms;
   for (int i = 1; i <= f.ItemCount; ++i) {
-    uint8_t kind = f.ItemKind[i];
+    ItemKind kind = f.ItemKind[i];
     if (IsDataField(kind)) {
       SetItemAttributes(p, i, AttrField);
-    } else if (kind == '^') {
+    } else if (kind == ItemKind::Area) {
       for (int k = 0; k < f.ItemWidth[i]; ++k) {
         uint8_t ch, attr;
         GetCell(p, f.ItemRow[i], f.ItemCol[i] + k, ch, attr);
@@ -192,6 +170,11 @@ void LoadScreen(Program& p) {
   ColourItems(p);
 }
 
+void OverwriteText(ShortString<80>& value, std::string_view text) {
+  for (size_t k = 0; k < text.size() && static_cast<int>(k) < value.length(); ++k)
+    value[static_cast<int>(k) + 1] = text[k];
+}
+
 void ClampActiveRange(Program& p) {
   FormsState& f = p.forms;
   if (f.FirstItem == 0 || f.FirstItem > f.ItemCount) f.FirstItem = 1;
@@ -203,8 +186,8 @@ void BlankNonPositiveValues(Program& p) {
   ClampActiveRange(p);
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
     int slot = f.ItemSlot[i];
-    if (f.ItemKind[i] == 'r' && !(f.RealValue[slot].value() > 0)) f.RealValue[slot] = EmptyReal;
-    if (f.ItemKind[i] == 'i' && !(f.IntValue[slot] > 0)) f.IntValue[slot] = EmptyInteger;
+    if (f.ItemKind[i] == ItemKind::Real && !(f.RealValue[slot].value() > 0)) f.RealValue[slot] = EmptyReal;
+    if (f.ItemKind[i] == ItemKind::Integer && !(f.IntValue[slot] > 0)) f.IntValue[slot] = EmptyInteger;
   }
 }
 

@@ -11,13 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "layout/text_screen.h"
 #include "platform/graphics.h"
 #include "platform/sinks.h"
 
 namespace cv {
-
-constexpr int ScreenRows = 25;
-constexpr int ScreenCols = 80;
 
 struct Cell {
   uint8_t ch = ' ';

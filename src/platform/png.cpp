@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/graphics.h"
+
 namespace cv {
 
 const std::array<Rgb, 16>& PcPalette() {
@@ -86,12 +88,21 @@ std::string EncodePalettePng(int width, int height, const std::vector<uint8_t>& 
 
 bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::array<Rgb, 16>& palette) {
-  std::string data = EncodePalettePng(width, height, pixels, palette);
+  return WritePngFile(path, EncodePalettePng(width, height, pixels, palette));
+}
+
+bool WritePngFile(const std::string& path, const std::string& data) {
   if (data.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   return std::fclose(f) == 0 && ok;
+}
+
+std::string EncodeGraphicsScreen(const Graphics& graphics) {
+  std::array<Rgb, 16> palette = PcPalette();
+  palette[0] = PcPalette()[static_cast<size_t>(graphics.background() & 0x0F)];
+  return EncodePalettePng(graphics.mode().width, graphics.mode().height, graphics.pixels(), palette);
 }
 
 }  // namespace cv

@@ -8,6 +8,8 @@
 
 namespace cv {
 
+class Graphics;
+
 struct Rgb {
   uint8_t r, g, b;
   bool operator==(const Rgb&) const = default;
@@ -20,9 +22,17 @@ const std::array<Rgb, 16>& PcPalette();
 // row-major; each number shows as its palette entry. Numbers above 15 show as their low 4 bits.
 std::string EncodePalettePng(int width, int height, const std::vector<uint8_t>& pixels,
                              const std::array<Rgb, 16>& palette);
+// Writes encoded PNG bytes to `path`; false when there are none or the file cannot be written.
+bool WritePngFile(const std::string& path, const std::string& data);
+
+// The graphics screen as it shows: pixels hold 0 where nothing was drawn, and the background
+// setting says which colour shows there.
+std::string EncodeGraphicsScreen(const Graphics& graphics);
 
 // Writes the encoded image to `path`; false when the file cannot be written.
 bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
                      const std::array<Rgb, 16>& palette);
+// Writes encoded PNG bytes to `path`; false when there are none or the file cannot be written.
+bool WritePngFile(const std::string& path, const std::string& data);
 
 }  // namespace cv

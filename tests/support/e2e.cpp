@@ -14,9 +14,27 @@ namespace fs = std::filesystem;
 namespace {
 // Far above what any run of the program needs, also in the sanitizer build.
 constexpr rlim_t CpuSecondsBound = 30;
+
 }  // namespace
 
-E2eRun::E2eRun(bool copyResources) : work_(root_.path() / "work") {
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& overrides) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    if (!overrides.contains(entry.substr(0, entry.find('=')))) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+E2eRun::E2eRun(bool copyResources) : work_(root_.path() / "work"), binary_(CURVADOR_BINARY) {
   fs::create_directory(work_);
   fs::create_directory(imageDir());
   if (copyResources) resources_ = CopyResources(work_);
@@ -39,11 +57,11 @@ E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
   fs::path out = root_.path() / "stdout.txt", err = root_.path() / "stderr.txt", log = root_.path() / "screen.log";
   std::error_code ec;
   fs::remove(log, ec);
-  std::vector<std::string> argvText{CURVADOR_BINARY};
+  std::vector<std::string> argvText{binary_.string()};
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Pointers(argvText);
+  std::vector<std::string> environmentText = EnvironmentWith(environment_);
+  std::vector<char*> envp = Pointers(environmentText);
 
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -59,7 +77,7 @@ E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
         ::chdir(work_.c_str()) != 0)
       ::_exit(126);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   int status = 0;

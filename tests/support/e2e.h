@@ -12,6 +12,7 @@
 // that the directory holds only what the program wrote and what the test put there.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ class E2eRun {
   // Runs the binary with exactly these arguments (no key script or log options added).
   E2eResult RunWithArgs(const std::vector<std::string>& args);
 
+  // Runs this binary instead of the build's (a copy elsewhere, to see what it finds there).
+  void UseBinary(const std::filesystem::path& binary) { binary_ = binary; }
+  // Gives the binary this environment variable on top of the test's environment.
+  void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
+
   std::string ReadFile(const std::string& name) const { return ReadBytes(work_ / name); }
   void WriteFile(const std::string& name, const std::string& bytes) const { WriteBytes(work_ / name, bytes); }
   bool FileExists(const std::string& name) const { return std::filesystem::exists(work_ / name); }
@@ -51,6 +57,13 @@ class E2eRun {
   TempDir root_;
   std::filesystem::path work_;
   bool resources_ = false;
+  std::filesystem::path binary_;
+  std::map<std::string, std::string> environment_;
 };
+
+// The test's environment with `overrides` put in, as NAME=VALUE texts, and the null-terminated
+// pointers into such texts that exec takes.
+std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& overrides);
+std::vector<char*> Pointers(std::vector<std::string>& texts);
 
 }  // namespace cv::test

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/frontends.h"
+#include "app/run_until_exit.h"
 #include "support/loop_guard.h"
 
 namespace cv::test {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "control/program.h"
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/platform.h"
+#include "program/program.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/platform.h"
 
 namespace cv::test {

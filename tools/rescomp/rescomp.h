@@ -33,6 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/resources.h"
+
 namespace cv::rescomp {
 
 // A source that breaks the file format's limits, or a file that cannot be read.
@@ -42,31 +44,11 @@ struct SourceError : std::runtime_error {
 
 // ---- Screen file ----
 
-inline constexpr int ScreenRecordSize = 81;
-inline constexpr int ScreenDirectoryWords = 162;
-inline constexpr int ScreenDirectoryRecords = 4;
-inline constexpr int ScreenHeaderRecords = 4;
-inline constexpr int ScreenHeaderSize = ScreenHeaderRecords * ScreenRecordSize;
-inline constexpr int MaxScreenItems = 50;
-inline constexpr int ScreenRows = 25;
-inline constexpr int ScreenCols = 80;
-
-// Offsets in the 324-byte screen header.
-inline constexpr int HeaderItemCount = 0;
-inline constexpr int HeaderGridItemCount = 1;
-inline constexpr int HeaderRows = 2;
-inline constexpr int HeaderCols = 52;
-inline constexpr int HeaderWidths = 102;
-inline constexpr int HeaderKinds = 152;
-inline constexpr int HeaderSlots = 202;
-inline constexpr int HeaderDecimals = 252;
-inline constexpr int HeaderTextLineCount = 302;
-
 struct ScreenItem {
   int row = 1;  // 1..25
   int col = 1;  // 1..80
   int width = 1;
-  char kind = 'c';
+  ItemKind kind = ItemKind::Text;  // as the source gives it, known or not
   int slot = 0;
   int decimals = 0;
 };
@@ -80,12 +62,6 @@ struct ScreenSource {
   std::string origin;  // "file:line" of the screen's first line, for messages
 };
 
-// Size of the value table an item kind's slot indexes; 0 for "^", which has no value.
-int SlotTableSize(char kind);
-bool IsDataField(char kind);      // c i l r
-bool IsSelectionItem(char kind);  // $ % &
-bool IsKnownKind(char kind);
-
 std::vector<ScreenSource> ParseScreenSource(std::string_view text, const std::string& origin);
 // Checks every screen against the format's limits and lays out the file: the directory, then
 // the screens in ascending number, each its header and its text lines.
@@ -96,23 +72,6 @@ std::vector<ScreenSource> ReadScreenFile(std::string_view bytes, std::vector<std
 std::string FormatScreenSource(const std::vector<ScreenSource>& screens);
 
 // ---- Help file ----
-
-inline constexpr int HelpRecordSize = 80;
-inline constexpr int HelpDirectoryRecords = 29;
-inline constexpr int HelpDirectorySize = HelpDirectoryRecords * HelpRecordSize;
-inline constexpr int MaxHelpWindows = 50;
-inline constexpr int MaxHelpCells = 1000;
-inline constexpr int MaxHelpRecords = 25;
-
-// Offsets in the help directory block.
-inline constexpr int HelpStartOffset = 0;
-inline constexpr int HelpNextOffset = 100;
-inline constexpr int HelpPrevOffset = 150;
-inline constexpr int HelpTopOffset = 200;
-inline constexpr int HelpLeftOffset = 250;
-inline constexpr int HelpBottomOffset = 300;
-inline constexpr int HelpRightOffset = 350;
-inline constexpr int HelpRecordCountOffset = 400;
 
 struct HelpWindowSource {
   int number = 0;

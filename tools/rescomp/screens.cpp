@@ -21,6 +21,8 @@ const std::string BlankRow(ScreenCols, ' ');
 
 bool IsBlank(std::string_view row) { return row.find_first_not_of(' ') == std::string_view::npos; }
 
+std::string KindText(ItemKind kind) { return std::string(1, static_cast<char>(kind)); }
+
 ScreenItem ParseItemLine(const SourceLines& src, const std::vector<std::string>& w, int expected) {
   if (w.size() != 7)
     src.Fail("an item line has seven fields: number row column width kind slot decimals");
@@ -31,7 +33,7 @@ ScreenItem ParseItemLine(const SourceLines& src, const std::vector<std::string>&
   item.col = src.Number(w[2], "column", 0, 255);
   item.width = src.Number(w[3], "width", 0, 255);
   if (w[4].size() != 1) src.Fail("kind \"" + w[4] + "\" is not one character");
-  item.kind = w[4][0];
+  item.kind = static_cast<ItemKind>(w[4][0]);
   item.slot = src.Number(w[5], "slot", 0, 255);
   item.decimals = src.Number(w[6], "decimals", 0, 255);
   return item;
@@ -86,7 +88,7 @@ std::string ScreenName(const ScreenSource& s) {
 
 void CheckItem(const ScreenSource& s, size_t index) {
   const ScreenItem& it = s.items[index];
-  if (!IsKnownKind(it.kind)) RefuseItem(s, index, std::string("unknown kind \"") + it.kind + "\"");
+  if (!IsKnownKind(it.kind)) RefuseItem(s, index, "unknown kind \"" + KindText(it.kind) + "\"");
   if (it.row < 1 || it.row > ScreenRows)
     RefuseItem(s, index, "row " + std::to_string(it.row) + " off the screen (1..25)");
   if (it.col < 1 || it.col > ScreenCols)
@@ -104,7 +106,7 @@ void CheckItem(const ScreenSource& s, size_t index) {
   if (table == 0 && it.slot != 0) RefuseItem(s, index, "a \"^\" area has no value: its slot is 0");
   if (table > 0 && (it.slot < 1 || it.slot > table))
     RefuseItem(s, index, "slot " + std::to_string(it.slot) + " outside the table of kind \"" +
-                             std::string(1, it.kind) + "\" (1.." + std::to_string(table) + ")");
+                             KindText(it.kind) + "\" (1.." + std::to_string(table) + ")");
   if (it.decimals < 0 || it.decimals > 255) RefuseItem(s, index, "decimals outside 0..255");
 }
 
@@ -138,7 +140,7 @@ void AppendHeader(std::string& file, const ScreenSource& s, int textLines) {
     header[HeaderRows + i] = static_cast<char>(it.row - 1);
     header[HeaderCols + i] = static_cast<char>(it.col - 1);
     header[HeaderWidths + i] = static_cast<char>(it.width);
-    header[HeaderKinds + i] = it.kind;
+    header[HeaderKinds + i] = static_cast<char>(it.kind);
     header[HeaderSlots + i] = static_cast<char>(it.slot);
     header[HeaderDecimals + i] = static_cast<char>(it.decimals);
   }
@@ -154,28 +156,13 @@ void AppendTextLines(std::string& file, const ScreenSource& s) {
   }
 }
 
-std::string KindWord(char kind) {
-  if (kind > ' ' && kind < 0x7F) return std::string(1, kind);
+std::string KindWord(ItemKind kind) {
+  auto c = static_cast<uint8_t>(kind);
+  if (c > ' ' && c < 0x7F) return KindText(kind);
   return "?";
 }
 
 }  // namespace
-
-int SlotTableSize(char kind) {
-  switch (kind) {
-    case 'c': return 35;
-    case '#': return 20;
-    case 'i': return 25;
-    case 'r': return 15;
-    case 'l': return 1;
-    case '$': case '%': case '&': return 30;
-    default: return 0;
-  }
-}
-
-bool IsDataField(char kind) { return kind == 'c' || kind == 'i' || kind == 'l' || kind == 'r'; }
-bool IsSelectionItem(char kind) { return kind == '$' || kind == '%' || kind == '&'; }
-bool IsKnownKind(char kind) { return IsDataField(kind) || IsSelectionItem(kind) || kind == '#' || kind == '^'; }
 
 std::vector<ScreenSource> ParseScreenSource(std::string_view text, const std::string& origin) {
   SourceLines src(text, origin);
@@ -263,7 +250,7 @@ std::vector<ScreenSource> ReadScreenFile(std::string_view bytes, std::vector<std
       it.row = byte(at + HeaderRows + i) + 1;
       it.col = byte(at + HeaderCols + i) + 1;
       it.width = byte(at + HeaderWidths + i);
-      it.kind = static_cast<char>(byte(at + HeaderKinds + i));
+      it.kind = static_cast<ItemKind>(byte(at + HeaderKinds + i));
       it.slot = byte(at + HeaderSlots + i);
       it.decimals = byte(at + HeaderDecimals + i);
       s.items.push_back(it);

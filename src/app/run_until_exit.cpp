@@ -1,0 +1,56 @@
+// How a run ends: the exit code of every way out of the program.
+#include "app/run_until_exit.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/run_error.h"
+
+namespace cv {
+
+namespace {
+int ReportRunError(Platform& platform, int code, const char* detail) {
+  platform.frontend().RestoreTerminal();
+  std::fprintf(stderr, "Runtime error %d: %s\n", code, detail);
+  return code;
+}
+
+// Runs `body`, reporting how it stopped; the exit code (0 when it returns).
+int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  } catch (const RuntimeErrorException& e) {
+    return ReportRunError(platform, e.code, e.what());
+  } catch (const std::exception& e) {
+    return ReportRunError(platform, RangeCheckError, e.what());
+  } catch (...) {
+    return ReportRunError(platform, RangeCheckError, "unexpected failure");
+  }
+  return 0;
+}
+}  // namespace
+
+int RunUntilExit(Platform& platform, const std::function<void()>& body) {
+  int code = ExitCodeOf(platform, body);
+  // The printer is closed while its failure can still be reported: after a normal end a printer
+  // command that fails (or does not end) is the run's error; after any other end the first
+  // report and its exit code stand.
+  if (code == 0) {
+    code = ExitCodeOf(platform, [&platform] { platform.ClosePrinter(); });
+  } else {
+    try {
+      platform.ClosePrinter();
+    } catch (...) {
+    }
+  }
+  try {
+    platform.frontend().Finish(platform, code);
+  } catch (...) {
+    platform.frontend().RestoreTerminal();
+  }
+  return code;
+}
+
+}  // namespace cv

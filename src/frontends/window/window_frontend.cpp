@@ -1,0 +1,198 @@
+// The window front-end: the SDL window, its events and its drawing.
+#include "frontends/window/window_frontend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/png.h"
+#include "platform/run_error.h"
+
+namespace cv::window {
+namespace {
+
+constexpr const char* WindowTitle = "Curvador";
+// Room for the largest picture of all modes, 720 x 480 (Hercules width, VGA height).
+constexpr int LargestPictureWidth = 720;
+constexpr int LargestPictureHeight = 480;
+constexpr int MostShots = 999;
+
+// The largest whole scale up to 2 at which the window fits the display.
+int InitialScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  for (int scale = 2; scale > 1; --scale)
+    if (LargestPictureWidth * scale + 2 * MinBorder <= usable.w && LargestPictureHeight * scale + 2 * MinBorder <= usable.h)
+      return scale;
+  return 1;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const int scale = InitialScale();
+  SDL_Window* window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        LargestPictureWidth * scale + 2 * MinBorder,
+                                        LargestPictureHeight * scale + 2 * MinBorder, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, quiet));
+}
+
+WindowFrontend::WindowFrontend(SDL_Window* window, bool quiet)
+    : window_(window), quiet_(quiet), startTicks_(SDL_GetTicks64()) {}
+
+WindowFrontend::~WindowFrontend() {
+  speaker_.Close();
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+BlinkPhase WindowFrontend::Phase() const { return PhaseAt(SDL_GetTicks64() - startTicks_); }
+
+int WindowFrontend::MsToNextPhase() const {
+  const uint64_t now = SDL_GetTicks64() - startTicks_;
+  const uint64_t textHalf = TextBlinkPeriodMs / 2, cursorHalf = CursorBlinkPeriodMs / 2;
+  return static_cast<int>(std::min(textHalf - now % textHalf, cursorHalf - now % cursorHalf)) + 1;
+}
+
+void WindowFrontend::Draw(const Platform& p) {
+  if (closed_) return;
+  ScreenPicture picture;
+  DrawScreen(p, Phase(), picture);
+  const int border = BorderColour(p);
+  if (!repaint_ && border == shownBorder_ && picture == shown_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface && PaintFrame(surface, picture, border)) SDL_UpdateWindowSurface(window_);
+  shown_ = std::move(picture);
+  shownBorder_ = border;
+  repaint_ = false;
+}
+
+void WindowFrontend::CloseRequested() {
+  if (closed_) return;
+  closed_ = true;
+  speaker_.Close();
+  SDL_HideWindow(window_);
+}
+
+void WindowFrontend::GiveClosingKey(Platform& p) {
+  // The program's way out is ESC from every screen; one that keeps asking without end is
+  // ended here.
+  if (++closingKeys_ > MaxClosingKeys) throw ProgramExit{0};
+  p.keyboard.Push(27);
+}
+
+void WindowFrontend::HandleEvent(Platform& p, const SDL_Event& event, bool keep) {
+  switch (event.type) {
+    case SDL_QUIT: CloseRequested(); return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+      else repaint_ = true;  // exposed, resized, shown: the surface is new or lost its picture
+      return;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT: {
+      std::vector<uint8_t> keys;
+      if (translator_.Translate(event, keys) == WindowKey::Screenshot) {
+        SaveScreenshot(p);
+        return;
+      }
+      if (keep && !closed_)
+        for (uint8_t b : keys) p.keyboard.Push(b);
+      return;
+    }
+    default: return;
+  }
+}
+
+void WindowFrontend::PumpEvents(Platform& p, bool keep) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(p, event, keep);
+}
+
+void WindowFrontend::WaitForKey(Platform& p) {
+  repaint_ = repaint_ || shown_.pixels.empty();
+  if (waitHook_ && !closed_ && p.keyboard.Empty()) waitHook_(p);
+  while (p.keyboard.Empty() && !closed_) {
+    PumpEvents(p, true);
+    if (!p.keyboard.Empty() || closed_) break;
+    Draw(p);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, MsToNextPhase())) HandleEvent(p, event, true);
+  }
+  if (closed_ && p.keyboard.Empty()) GiveClosingKey(p);
+  Draw(p);
+}
+
+bool WindowFrontend::KeyWaiting(Platform& p) {
+  if (closed_) return !p.keyboard.Empty();
+  PumpEvents(p, true);
+  Draw(p);
+  return !p.keyboard.Empty();
+}
+
+void WindowFrontend::DiscardTypeAhead(Platform& p) { PumpEvents(p, false); }
+
+void WindowFrontend::Tone(Platform& p, int hz, int ms) {
+  if (closed_) return;
+  Draw(p);
+  if (!quiet_ && hz > 0) speaker_.Play(hz, ms);
+  // The program waits for the tone to end, as it did with the speaker; keys typed meanwhile are
+  // type-ahead.
+  const uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(std::clamp(ms, 0, 5000));
+  for (uint64_t now = SDL_GetTicks64(); now < end && !closed_; now = SDL_GetTicks64()) {
+    SDL_Event event;
+    const int wait = static_cast<int>(std::min<uint64_t>(end - now, static_cast<uint64_t>(MsToNextPhase())));
+    if (SDL_WaitEventTimeout(&event, wait)) HandleEvent(p, event, true);
+    Draw(p);
+  }
+}
+
+void WindowFrontend::Present(Platform& p) {
+  PumpEvents(p, true);
+  Draw(p);
+}
+
+void WindowFrontend::Finish(Platform& p, int code) {
+  (void)p, (void)code;
+  speaker_.Close();
+  if (window_) SDL_HideWindow(window_);
+}
+
+std::string WindowFrontend::SaveScreenshot(const Platform& p) {
+  // The blinking text is saved as shown in its visible half; the cursor as the window shows it.
+  ScreenPicture picture;
+  DrawScreen(p, BlinkPhase{true, Phase().cursorShown}, picture);
+  for (int n = 1; n <= MostShots; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "curvador-shot-%03d.png", n);
+    std::error_code ec;
+    if (std::filesystem::exists(name, ec) || ec) continue;
+    if (!WritePalettePng(name, picture.width, picture.height, picture.pixels, PcPalette())) break;
+    SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - tela gravada em " + name).c_str());
+    return name;
+  }
+  SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - n\u00e3o foi poss\u00edvel gravar a tela").c_str());
+  return "";
+}
+
+}  // namespace cv::window
+
+namespace cv {
+
+std::unique_ptr<Frontend> MakeWindowFrontend(const FrontendOptions& options, std::string& error) {
+  return window::WindowFrontend::Create(options.quiet, error);
+}
+
+}  // namespace cv

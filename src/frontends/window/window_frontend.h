@@ -1,0 +1,93 @@
+#pragma once
+// The front-end in an SDL2 window: the PC screen drawn as window_picture.h says, keys from SDL
+// events (window_keys.h), the speaker as a square wave (window_sound.h).
+//
+// F12 or PrintScreen saves the screen as curvador-shot-NNN.png in the current folder; the
+// window's title names the file. Closing the window (or SIGINT/SIGTERM, which SDL turns into
+// the same request) ends the program the way its own exit does: from then on every key the
+// program waits for is ESC, and ESC leads from every screen back to the end of the program,
+// which closes its files and erases the work file.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/frontend_options.h"
+#include "platform/platform.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_picture.h"
+#include "frontends/window/window_sound.h"
+
+namespace cv::window {
+
+// ESC keys given after the window closed before the run is ended without the program's exit;
+// a program that never gets from its screens to its end in that many is no program any more.
+inline constexpr int MaxClosingKeys = 1000;
+
+class WindowFrontend : public Frontend {
+ public:
+  // Opens the window; nothing with `error` set when there is no display. With `quiet` the
+  // speaker is silent.
+  static std::unique_ptr<WindowFrontend> Create(bool quiet, std::string& error);
+  ~WindowFrontend() override;
+  WindowFrontend(const WindowFrontend&) = delete;
+  WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+  void WaitForKey(Platform& p) override;
+  bool KeyWaiting(Platform& p) override;
+  void DiscardTypeAhead(Platform& p) override;
+  void Tone(Platform& p, int hz, int ms) override;
+  void Present(Platform& p) override;
+  void Finish(Platform& p, int code) override;
+
+  // Saves the screen as the next free curvador-shot-NNN.png in the current folder and returns
+  // its name; empty when it could not be written.
+  std::string SaveScreenshot(const Platform& p);
+
+  // Called each time the program waits for a key and none is queued, before the window waits for
+  // events: tests type there, at the moment the program waits, as a user would.
+  void SetWaitHook(std::function<void(Platform&)> hook) { waitHook_ = std::move(hook); }
+
+  // What the window shows, for tests.
+  SDL_Window* window() const { return window_; }
+  const ScreenPicture& shown() const { return shown_; }
+  bool closed() const { return closed_; }
+
+ private:
+  WindowFrontend(SDL_Window* window, bool quiet);
+
+  SDL_Window* window_;
+  bool quiet_;
+  bool closed_ = false;
+  int closingKeys_ = 0;
+  KeyTranslator translator_;
+  Speaker speaker_;
+  uint64_t startTicks_;
+  // What the window shows now, to paint it again only when something changed.
+  ScreenPicture shown_;
+  int shownBorder_ = -1;
+  bool repaint_ = true;
+  std::function<void(Platform&)> waitHook_;
+
+  BlinkPhase Phase() const;
+  int MsToNextPhase() const;
+  // Draws the screen when it, the blink phase or the window changed.
+  void Draw(const Platform& p);
+  // Handles the events that are waiting; with `keep` false their keys are dropped.
+  void PumpEvents(Platform& p, bool keep);
+  void HandleEvent(Platform& p, const SDL_Event& event, bool keep);
+  void CloseRequested();
+  void GiveClosingKey(Platform& p);
+};
+
+}  // namespace cv::window
+
+namespace cv {
+
+// The window front-end of the command line; nothing with `error` set when no window opens.
+std::unique_ptr<Frontend> MakeWindowFrontend(const FrontendOptions& options, std::string& error);
+
+}  // namespace cv

@@ -1,0 +1,35 @@
+#pragma once
+// What a front-end is made from: the options of the command line (they belong to the platform
+// layer and change nothing in the program's logic), and the factory every front-end offers. A
+// front-end built as a module exports its factory as the module's entry (platform/modules.h).
+//
+//   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
+//            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
+//            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]
+//            [--quiet] [--help]
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace cv {
+
+enum class FrontendKind { Automatic, Terminal, Window, Headless };
+
+struct FrontendOptions {
+  FrontendKind frontend = FrontendKind::Automatic;
+  std::string keys;         // key script (headless)
+  std::string screenLog;    // screen log (headless)
+  std::string graphicsLog;  // folder for pictures of the graphics screen (headless)
+  VideoAdapter video = VideoAdapter::Vga;
+  PortTargets targets;
+  bool help = false;
+  bool quiet = false;  // --quiet: the speaker makes no sound (terminal, window)
+};
+
+// Returns the front-end, or nothing with `error` set when it cannot start (a key script that is
+// missing or holds an unknown key name, a log that cannot be created, no terminal, no display).
+using FrontendFactory = std::unique_ptr<Frontend>(const FrontendOptions& options, std::string& error);
+
+}  // namespace cv

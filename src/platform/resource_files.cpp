@@ -1,0 +1,51 @@
+// Finding the resource files in the current folder or among the installed copies.
+#include "platform/resource_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/modules.h"
+#include "platform/run_error.h"
+
+namespace cv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Describe(const std::string& folder) {
+  if (!folder.empty()) return folder;
+  std::error_code ec;
+  const fs::path current = fs::current_path(ec);
+  return ec ? std::string("the current folder") : "the current folder (" + current.string() + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> ResourceFolders() {
+  std::vector<std::string> folders{""};
+  if (const char* share = std::getenv("CURVADOR_SHARE"); share && *share) {
+    folders.emplace_back(share);
+    return folders;
+  }
+  const fs::path program = ProgramFolder();
+  if (!program.empty()) {
+    folders.push_back((program / CURVADOR_BUILD_SHARE_DIR).lexically_normal().string());
+    folders.push_back((program / CURVADOR_INSTALL_SHARE_DIR).lexically_normal().string());
+  }
+  return folders;
+}
+
+std::string FindResourceFile(const std::string& name) {
+  std::string looked;
+  for (const std::string& folder : ResourceFolders()) {
+    const std::string path = ResolveFileName(folder.empty() ? name : (fs::path(folder) / name).string());
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    looked += (looked.empty() ? "" : ", ") + Describe(folder);
+  }
+  RunError(FileNotFound, "cannot open " + name + ": not found in " + looked);
+}
+
+}  // namespace cv

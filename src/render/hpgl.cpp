@@ -1,0 +1,257 @@
+// The HP-GL stream of a chart: the plotter channel, the header, and every command of the page.
+#include "render/hpgl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/numbers.h"
+#include "platform/run_error.h"
+#include "render/render.h"
+#include "render/sheet_layout.h"
+
+namespace cv {
+
+using namespace plot_sheet;
+
+namespace {
+
+constexpr std::string_view FirmName = "SULENERGIA";
+
+// Character sizes: titles, horizontal values, vertical values, letters, legend.
+constexpr std::string_view TitleSize = "SI.23,.38;";
+constexpr std::string_view HorizontalValueSize = "SI.15,.28;";
+constexpr std::string_view VerticalValueSize = "SI.11,.28;";
+constexpr std::string_view LetterSize = "SI.15,.40;";
+constexpr std::string_view LegendSize = "SI.15,.25;";
+// Label directions: along the sheet and upwards.
+constexpr std::string_view Across = "DI1,0;";
+constexpr std::string_view Upwards = "DI0,1;";
+
+// A fixed position of the sheet, as plain numbers.
+std::string Fixed(long x, long y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// The pen of curve ordinal k becomes the pen in use; "SP" selects it.
+void TakePen(Program& p, int k) { p.render.PenText = std::string_view(&p.options.CurvePen[k], 1); }
+std::string SelectPen(const Program& p) { return "SP" + p.render.PenText.str() + ";"; }
+
+long AxisX(int j) { return FirstAxisX - AxisStep * (j - 1); }
+long TickY(int i) { return FrameTop - VerticalTickStep * (i - 1); }
+
+// The plot x of a screen column: the column scaled from the screen's frame width to the plot's.
+long PlotX(long column) {
+  return Trunc(static_cast<long double>(column) * FrameWidth / screen_sheet::FrameWidth) + FrameLeft;
+}
+
+// Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
+// single precision first. Only points inside the frame write theirs, and those lie within a few
+// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range. The
+// second quotient is finite, since a nonzero difference of two singles is at least a unit in the
+// last place of the smaller one and low / range stays below 2^25: the difference is a number.
+long PlotY(const CurvePoint& point) {
+  if (point.range == 0) return FrameBottom;
+  float a = RoundToSingle(static_cast<long double>(point.y) * FrameHeight / point.range);
+  float b = RoundToSingle(static_cast<long double>(point.low) * FrameHeight / point.range);
+  long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + FrameBottom;
+  return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
+}
+
+}  // namespace
+
+std::string PlotNumber(long value, int width, int capacity) {
+  std::string text = FormatInteger(value, std::min(width, capacity));
+  if (static_cast<int>(text.size()) > capacity) text.resize(static_cast<size_t>(capacity));
+  return text;
+}
+
+std::string_view SetPlotX(Program& p, long x) {
+  auto& text = p.render.PlotXText;
+  text = Blanks(decltype(p.render.PlotXText)::capacity);
+  text = PlotNumber(x, 5, decltype(p.render.PlotXText)::capacity);
+  return text.view();
+}
+
+std::string_view SetPlotY(Program& p, long y) {
+  auto& text = p.render.PlotYText;
+  text = Blanks(decltype(p.render.PlotYText)::capacity);
+  text = PlotNumber(y, 4, decltype(p.render.PlotYText)::capacity);
+  return text.view();
+}
+
+std::string LabelCommand(std::string_view text) {
+  std::string command = "LB";
+  command += text;
+  command += LabelTerminator;
+  return command;
+}
+
+void PlotWrite(Program& p, std::string_view group) {
+  if (!p.render.PlotterFile) RunError(FileNotOpen, "plotter port " + p.options.PlotterPort.str() + ": not open");
+  p.render.PlotterFile->Write(group);
+  p.render.PlotterFile->Flush();
+}
+
+void WritePlotterHeader(Program& p) {
+  std::string header = "IN;DF;DT";
+  header += LabelTerminator;
+  header += ";PS4;SP";
+  header += p.render.PenText.view();
+  header += ";PUPA" + Fixed(StartX, StartY) + ";";
+  PlotWrite(p, header);
+}
+
+void PlotChart(Program& p) {
+  p.render.PlotterFile = p.platform.OpenSerial(p.options.PlotterPort.str());
+  TakePen(p, 1);
+  WritePlotterHeader(p);
+  PlotterDevice plotter(p);
+  DrawWorkFileChart(p, plotter);
+  p.render.PlotterFile->Close();
+  p.render.PlotterFile.reset();
+}
+
+// A computed position in the fields PlotXText and PlotYText.
+std::string PlotterDevice::MoveTo(long x, long y) {
+  std::string command = "PA";
+  command += SetPlotX(p_, x);
+  command += ",";
+  command += SetPlotY(p_, y);
+  return command;
+}
+
+std::string PlotterDevice::PointTexts(const CurvePoint& point) { return MoveTo(PlotX(point.column), PlotY(point)); }
+
+void PlotterDevice::BeginPage() { TakePen(p_, 1); }
+
+void PlotterDevice::SheetBorder() {
+  Write(SelectPen(p_));
+  Write("VS15;PUPA" + Fixed(0, Top) + ";");
+  Write("PDPA" + Fixed(Right, Top) + "," + Fixed(Right, 0) + "," + Fixed(0, 0) + "," + Fixed(0, Top) + ";PU;");
+}
+
+void PlotterDevice::TitleBlock() {
+  Write("PA" + Fixed(0, TitleBlockTop) + ";PD" + Fixed(TitleBlockRight, TitleBlockTop) + "," +
+        Fixed(TitleBlockRight, 0) + ";PU;");
+  Write(LetterSize);
+  Write("PUPA" + Fixed(FirmNameX, FirmNameY) + ";" + LabelCommand(FirmName) + ";PU;");
+}
+
+void PlotterDevice::PlotFrame() {
+  Write("LT;");
+  Write("PA" + Fixed(FrameRight, FrameTop) + ";");
+  Write("PDPA" + Fixed(FrameRight, FrameBottom) + "," + Fixed(FrameLeft, FrameBottom) + "," +
+        Fixed(FrameLeft, FrameTop) + "," + Fixed(FrameRight, FrameTop) + ";PU;VS20;");
+}
+
+void PlotterDevice::Titles(std::string_view first, std::string_view second) {
+  Write(TitleSize);
+  Write("PUPA" + Fixed(TitleLeft, TitleY[0]) + ";" + LabelCommand(first) + ";PU;");
+  Write("PUPA" + Fixed(TitleLeft, TitleY[1]) + ";" + LabelCommand(second) + ";PU;");
+}
+
+void PlotterDevice::BeginHorizontalAxis() {
+  Write(HorizontalValueSize);
+  Write("PA" + Fixed(FrameLeft, FrameBottom) + ";TL0,1;");
+}
+
+void PlotterDevice::HorizontalTick(int i, std::string_view value) {
+  long x = FrameLeft + HorizontalTickStep * (i - 1);
+  Write(MoveTo(x, FrameBottom) + ";");
+  Write("XT;PU;");
+  Write(MoveTo(x - HorizontalValueLeft, HorizontalValueY) + ";");
+  Write(LabelCommand(value) + ";PU;");
+}
+
+void PlotterDevice::BeginVerticalAxes() {
+  Write("TL0,1;");
+  Write(VerticalValueSize);
+}
+
+// The axis line, slowly, then the labels turned upwards for its values.
+void PlotterDevice::VerticalAxis(int j) {
+  std::string axisX(SetPlotX(p_, AxisX(j)));
+  Write("VS10;PA" + axisX + "," + std::string(SetPlotY(p_, FrameTop)) + ";");
+  Write("PDPA" + axisX + "," + std::string(SetPlotY(p_, FrameBottom)) + ";PU;VS20;");
+  Write(Upwards);
+}
+
+void PlotterDevice::AxisTick(int j, int i) {
+  Write(MoveTo(AxisX(j), TickY(i)) + ";");
+  Write("YT;PU;");
+}
+
+// The top value follows the axis line straight away; every later one turns the labels upwards
+// again, after the letter with the values' size.
+void PlotterDevice::AxisValue(int j, int i, std::string_view value) {
+  std::string move = MoveTo(AxisX(j) - ValueLeft, TickY(i) - ValueBelow);
+  if (i == 1) {
+    Write(move + ";");
+  } else {
+    if (letterSize_) Write(VerticalValueSize);
+    letterSize_ = false;
+    Write(move + ";" + std::string(Upwards));
+  }
+  Write(LabelCommand(value) + ";PU;");
+}
+
+void PlotterDevice::AxisLetter(int j, int i, char letter) {
+  Write(LetterSize);
+  Write(MoveTo(AxisX(j) - AxisLetterLeft, TickY(i) - AxisLetterBelow) + ";" + std::string(Across));
+  Write(LabelCommand(std::string(1, letter)) + ";");
+  letterSize_ = true;
+}
+
+void PlotterDevice::BeginCurve(int k) {
+  TakePen(p_, k);
+  Write(SelectPen(p_));
+}
+
+void PlotterDevice::CurveStart(const CurvePoint& point) { Write(PointTexts(point) + ";PD;"); }
+
+// A point beyond the frame is joined on the frame's edge.
+void PlotterDevice::CurveTo(const CurvePoint& point) {
+  std::string move = PointTexts(point);
+  if (!point.Inside())
+    move = "PA" + p_.render.PlotXText.str() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
+  Write(move + ";");
+}
+
+void PlotterDevice::CurveBreak() { Write("PU;"); }
+
+// The letter takes the steps the screen run moved it by, and its cell ends on the sheet.
+void PlotterDevice::EndLetter(int k, char letter, const CurvePoint& point) {
+  long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point);
+  long mx = PlotX(point.column) + EndLetterRight + EndLetterStep * p_.render.LabelShift[k];
+  long my = y - EndLetterBelow;
+  Write("PU;" + std::string(Across));
+  Write(LetterSize);
+  SetPlotX(p_, std::clamp(mx, 0L, Right - EndLetterCell));
+  std::string yText(SetPlotY(p_, my));
+  Write("PUPA" + p_.render.PlotXText.str() + "," + yText + ";");
+  Write(LabelCommand(std::string(1, letter)) + ";PUPA0," + yText + ";");
+}
+
+void PlotterDevice::BeginLegend() {
+  TakePen(p_, 1);
+  Write(SelectPen(p_) + std::string(Across) + std::string(LegendSize));
+  legendY_ = LegendTop;
+  SetPlotX(p_, LegendLeadX);
+  SetPlotY(p_, legendY_);
+}
+
+void PlotterDevice::LegendLine(int /*k*/, char letter, std::string_view name) {
+  Write("PA" + p_.render.PlotXText.str() + "," + p_.render.PlotYText.str() + ";");
+  std::string entry(LegendLead);
+  entry += letter;
+  entry += LegendDash;
+  Write(LabelCommand(entry) + ";PU;");
+  Write("PA" + PlotNumber(LegendNameX, 4, 5) + "," + p_.render.PlotYText.str() + ";");
+  Write(LabelCommand(name) + ";PU;");
+  legendY_ -= LegendStep;
+  SetPlotY(p_, legendY_);
+}
+
+// The pen is parked at the origin and put away.
+void PlotterDevice::EndPage() { Write("PUPA0,0;SP0;"); }
+
+}  // namespace cv

@@ -1,0 +1,72 @@
+#pragma once
+// The chart as HP-GL for a pen plotter on a serial port. Every command of the stream is put
+// together in hpgl.cpp; each group of commands is written and flushed on its own.
+
+#include <string>
+#include <string_view>
+
+#include "program/program.h"
+#include "render/chart_device.h"
+
+namespace cv {
+
+// The label terminator set in the plotter header ("DT" + ETX).
+inline constexpr char LabelTerminator = 3;
+
+// An integer right-aligned in `width` columns inside a string of `capacity` characters: a width
+// above the capacity shrinks to it, and a longer number keeps only its first digits.
+std::string PlotNumber(long value, int width, int capacity);
+// PlotXText := value in 5 characters; PlotYText := value in 4 characters. Both return the text.
+std::string_view SetPlotX(Program& p, long x);
+std::string_view SetPlotY(Program& p, long y);
+
+// "LB", the text unchanged, then the terminator.
+std::string LabelCommand(std::string_view text);
+
+// Writes one group of commands to the plotter and flushes it.
+void PlotWrite(Program& p, std::string_view group);
+
+// "IN;DF;DT" ETX ";PS4;SP" pen ";PUPA0,7721;", once at the start of every plot.
+void WritePlotterHeader(Program& p);
+
+// Writes the page to the plotter channel (p.render.PlotterFile). Positions the program works out
+// go out in the fields PlotXText and PlotYText; the sheet's fixed positions as plain numbers.
+class PlotterDevice final : public ChartDevice {
+ public:
+  explicit PlotterDevice(Program& p) : p_(p) {}
+
+  void BeginPage() override;
+  void SheetBorder() override;
+  void TitleBlock() override;
+  void PlotFrame() override;
+  void Titles(std::string_view first, std::string_view second) override;
+  void BeginHorizontalAxis() override;
+  void HorizontalTick(int i, std::string_view value) override;
+  void BeginVerticalAxes() override;
+  void VerticalAxis(int j) override;
+  void AxisTick(int j, int i) override;
+  void AxisValue(int j, int i, std::string_view value) override;
+  void AxisLetter(int j, int i, char letter) override;
+  bool ShowsIntermediateValues() const override { return true; }
+  void BeginCurves() override {}
+  void BeginCurve(int k) override;
+  void CurveStart(const CurvePoint& point) override;
+  void CurveTo(const CurvePoint& point) override;
+  void CurveBreak() override;
+  void EndLetter(int k, char letter, const CurvePoint& point) override;
+  void BeginLegend() override;
+  void LegendLine(int k, char letter, std::string_view name) override;
+  void EndPage() override;
+
+ private:
+  Program& p_;
+  // The axis letter's size is in force: the next value sets the value size again.
+  bool letterSize_ = false;
+  long legendY_ = 0;
+
+  void Write(std::string_view group) { PlotWrite(p_, group); }
+  std::string MoveTo(long x, long y);
+  std::string PointTexts(const CurvePoint& point);
+};
+
+}  // namespace cv
