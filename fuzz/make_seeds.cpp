@@ -90,6 +90,9 @@ Corpus Seeds() {
   for (const std::string& file : SmallCurveFiles()) c["curve_file"].push_back(file);
   c["conversion"] = {SampleTextFile(), folder.Read("BOMBAS.TXT"), folder.Read("TROCADOR.TXT"), ColumnsText(25, 3),
                      ColumnsText(1, 1600), "2 0\nA\nB\n0 1 2\n1 3 4\n\x1a" "9 9 9\n", "1 0\rX\r0 1\r1 2\r"};
+  c["csv_import"] = {"x,PRESSAO (bar),VAZAO\n0,1.5,20\n1,1.7,21.5\n2,\"1.9\",23\n",
+                     "x\tA\tB\n0\t1\t2\n1\t3\t4\n", "x A B\n0 1 2\n1 3 4\n",
+                     "\xEF\xBB\xBFx;\"A, \"\"B\"\"\",C\n0,1,2\n", SampleTextFile(), ColumnsText(12, 4)};
   c["screen_file"] = {ResourceBytes("CURVADOR.SCR")};
   c["help_file"] = {ResourceBytes("CURVADOR.HLP")};
   c["settings_file"] = {ResourceBytes("CURVADOR.CFG"), "x\n9 12 10 13 11\nx\n0 15\n"};
