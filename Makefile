@@ -5,15 +5,19 @@
 #               every test in both
 #   make bench  (not part of the tests) times the program against awk and gnuplot; see README
 #   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
+#   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD   ?= build
 ASAN    ?= build-asan
+FUZZ    ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 PREFIX  ?= $(CURDIR)/install
 DEMO    ?= $(CURDIR)/demo-run
 ARGS    ?=
 
-.PHONY: all deps build install demo run test test-normal test-asan bench deb clean
+.PHONY: all deps build install demo run test test-normal test-asan test-fuzz fuzz-build fuzz bench deb clean
 
 all: build
 
@@ -51,7 +55,7 @@ demo: install
 run: deps demo
 	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(ARGS)
 
-test: deps test-normal test-asan
+test: deps test-normal test-asan test-fuzz
 
 test-normal:
 	cmake -S . -B $(BUILD)
@@ -62,6 +66,20 @@ test-asan:
 	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON
 	cmake --build $(ASAN) -j$(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j$(JOBS)
+
+# The fuzz targets (fuzz/, cmake/Fuzz.cmake): a build of their own with clang, libFuzzer and the
+# sanitizers. Its tests run every target for a few seconds on its seeds.
+fuzz-build:
+	cmake -S . -B $(FUZZ) -DCURVADOR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	      -DCURVADOR_WINDOW=OFF
+	cmake --build $(FUZZ) -j$(JOBS)
+
+test-fuzz: fuzz-build
+	ctest --test-dir $(FUZZ) --output-on-failure -j$(JOBS)
+
+# Every target for FUZZ_SECONDS (FUZZ_JOBS at once), the corpus kept in $(FUZZ)/fuzz-corpus.
+fuzz: deps fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz.sh $(FUZZ)
 
 # Installs gnuplot and GNU time when missing, builds $(BUILD), makes its data in bench/out and
 # prints one table of medians, peak memory and ratios against the goals. Kept out of `make test`.
@@ -76,4 +94,4 @@ deb: deps
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(PREFIX) $(DEMO) bench/out
+	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(PREFIX) $(DEMO) bench/out

@@ -62,7 +62,9 @@ curvador_add_frontend(terminal MODULE SOURCES ${_terminal_sources} LIBRARIES ${_
 if(PkgConfig_FOUND)
   pkg_check_modules(VTERM IMPORTED_TARGET GLOBAL vterm)
 endif()
-if(VTERM_FOUND)
+if(CURVADOR_FUZZ)
+  # A fuzz build has no test program.
+elseif(VTERM_FOUND)
   # The test program is defined later (tests/); link the emulator into it once it exists.
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
                  target_link_libraries curvador_tests PRIVATE PkgConfig::VTERM)

@@ -238,5 +238,74 @@ TEST(ControlAutoAccept, ARefusedChartFormIsEditedByHand) {
   EXPECT_TRUE(Shows(waits[0], Refused));
 }
 
+// Charts whose stored scales the chart form refuses whatever happens: low above high, an end that
+// is not finite (shown as asterisks, which are no number), a span beyond the single range. None
+// can ever be accepted, so no pass that accepts itself may try it twice.
+struct NeverAcceptedCase {
+  const char* name;
+  std::vector<float> low, high;  // one curve each; the last one is refused
+};
+
+constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+const NeverAcceptedCase NeverAccepted[] = {
+    {"LowAboveHigh", {5.0f}, {1.0f}},
+    {"InfiniteHigh", {0.0f}, {Infinity}},
+    {"NotANumberLow", {NotANumber}, {1.0f}},
+    {"SpanBeyondTheSingleRange", {-3e38f}, {3e38f}},
+    {"SeventhCurveOnPageTwo", {0, 0, 0, 0, 0, 0, 2.0f}, {1, 1, 1, 1, 1, 1, -2.0f}},
+};
+
+class ControlAutoAcceptNeverAccepted : public ::testing::TestWithParam<NeverAcceptedCase> {};
+
+// Chart 2 is the case's; charts 1 and 3 are one curve each that the form accepts.
+std::string FileWithARefusedChart(const NeverAcceptedCase& c) {
+  std::vector<tf::ChartSpec> specs(3);
+  for (int n = 1; n <= 3; ++n) {
+    tf::ChartSpec& spec = specs[static_cast<size_t>(n - 1)];
+    spec.number = n;
+    spec.low = n == 2 ? c.low : std::vector<float>{0.0f};
+    spec.high = n == 2 ? c.high : std::vector<float>{2.0f};
+    spec.curves.assign(spec.low.size(), std::vector<float>{1.0f, 1.5f});
+  }
+  return tf::CurveDataFile({0.0f, 1.0f}, specs);
+}
+
+size_t PrintedPages(const std::string& printed) {
+  size_t pages = 0;
+  for (size_t at = printed.find("\x0c\x1b@"); at != std::string::npos; at = printed.find("\x0c\x1b@", at + 1)) ++pages;
+  return pages;
+}
+
+// The batch runs through all three charts without a key: the refused one is skipped, the others
+// printed, and the run ends by itself.
+TEST_P(ControlAutoAcceptNeverAccepted, BatchModeSkipsTheChartAndEndsByItself) {
+  Harness h(OpenFileInBatch + "<ESC>");
+  h.WriteFile("DADOS.CVD", FileWithARefusedChart(GetParam()));
+  ASSERT_EQ(RunWholeProgram(h), 0);
+  EXPECT_EQ(Waits(h).size(), OpenFileInBatchWaits);
+  EXPECT_EQ(h.frontend().keysLeft(), 1u);
+  EXPECT_EQ(PrintedPages(h.PrinterBytes()), 2u);
+  EXPECT_FALSE(h.FileExists("CURVADOR.WRK"));
+}
+
+// The second pass accepts the options form by itself; the chart form then waits for the user,
+// whose ENTER is refused with the marks, and whose ESC leads back to the options form and out.
+TEST_P(ControlAutoAcceptNeverAccepted, SecondPassHandsTheChartFormToTheUser) {
+  // Title screen, the file name and chart 2 on the options form: 13 key waits.
+  constexpr size_t OpenChart2Waits = 13;
+  Harness h("<ENTER>DADOS.CVD<DOWN>2<ENTER><ENTER><ESC><ESC>");
+  h.WriteFile("DADOS.CVD", FileWithARefusedChart(GetParam()));
+  ASSERT_EQ(RunWholeProgram(h), 0);
+  EXPECT_EQ(h.frontend().keysLeft(), 0u);
+  std::vector<Snapshot> waits = Waits(h);
+  ASSERT_EQ(waits.size(), OpenChart2Waits + 3);
+  EXPECT_TRUE(Shows(waits[OpenChart2Waits], ChartFormKeys)) << waits[OpenChart2Waits].RowCp437(25);
+  EXPECT_TRUE(Shows(waits[OpenChart2Waits + 1], Refused)) << waits[OpenChart2Waits + 1].RowCp437(25);
+  EXPECT_TRUE(h.PrinterBytes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ControlAutoAcceptNeverAccepted, ::testing::ValuesIn(NeverAccepted),
+                         tf::CaseName<NeverAcceptedCase>);
+
 }  // namespace
 }  // namespace cv

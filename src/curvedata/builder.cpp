@@ -148,6 +148,10 @@ void SaveHeader(Program& p) {
   // gets neither a new directory nor a header made of another record's bytes.
   if (h >= 1) ReadRequiredRecord(file, h, p.buffers.HeaderBuffer, ChartWhat(chart, "firstRecord"));
 
+  // Both records are given their room first: a disk without it stops the save before either
+  // is written, rather than after the directory and part of the header.
+  file.ReserveRecords(DirectoryRecord, 1);
+  if (h >= 1) file.ReserveRecords(h, 1);
   for (int n = 1; n <= ChartsPerFile; ++n) directory.setChartMark(n, p.options.ChartListed[n] ? 1 : 0);
   WriteCurveRecord(file, DirectoryRecord, p.buffers.DirectoryBuffer);
 

@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -322,6 +323,17 @@ void RecordFile::Write(const void* buffer) {
     RunError(DiskWriteError, "write of record " + std::to_string(position_) + " of " + name_ + ": " +
                                  std::strerror(errno));
   ++position_;
+}
+
+void RecordFile::ReserveRecords(long first, int count) {
+  RequireOpen("reserve");
+  if (readOnly_ || count <= 0) return;
+  off_t offset = ByteOffset(first, recordSize_);
+  if (offset < 0) RunError(DiskWriteError, "room for record " + std::to_string(first) + " of " + name_);
+  int err = ::posix_fallocate(fileno(file_), offset, static_cast<off_t>(count) * recordSize_);
+  if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
+    RunError(DiskWriteError, "no room to write record " + std::to_string(first) + " of " + name_ + ": " +
+                                 std::strerror(err));
 }
 
 long RecordFile::RecordCount() {

@@ -64,6 +64,11 @@ class RecordFile {
   void ReadBlock(void* buffer, int count);
   // Writes one record at the position and advances; past the end the file grows.
   void Write(const void* buffer);
+  // Gives records first..first+count-1 their room on the disk (the holes of a sparse file
+  // included), so that writing them afterwards cannot fail for want of room: a file system
+  // that has none stops the program with run-time error 101 before anything is written. A file
+  // system that cannot reserve room is left to the writes.
+  void ReserveRecords(long first, int count);
   long Position() const { return position_; }
   long RecordCount();  // whole records in the file
   const std::string& name() const { return name_; }

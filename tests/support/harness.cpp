@@ -5,42 +5,9 @@
 #include <string>
 
 #include "app/run_until_exit.h"
+#include "support/loop_guard.h"
 
 namespace cv::test {
-
-namespace {
-
-// Passes everything on to the headless front-end, and stops a run that sounds more than
-// `MaxTones` tones without waiting for a key in between: such a program is going round a loop
-// that no key of the script can end, and the test fails with that instead of running for ever.
-class LoopGuard : public Frontend {
- public:
-  static constexpr int MaxTones = 1000;
-  explicit LoopGuard(std::unique_ptr<HeadlessFrontend> inner) : inner_(std::move(inner)) {}
-
-  void WaitForKey(Platform& p) override {
-    tones_ = 0;
-    inner_->WaitForKey(p);
-  }
-  bool KeyWaiting(Platform& p) override { return inner_->KeyWaiting(p); }
-  void DiscardTypeAhead(Platform& p) override { inner_->DiscardTypeAhead(p); }
-  void Tone(Platform& p, int hz, int ms) override {
-    if (++tones_ > MaxTones)
-      throw std::runtime_error("more than " + std::to_string(MaxTones) + " tones without a key wait");
-    inner_->Tone(p, hz, ms);
-  }
-  void Present(Platform& p) override { inner_->Present(p); }
-  void Notice(Platform& p, std::string_view text) override { inner_->Notice(p, text); }
-  void Feedback(Platform& p, std::string_view text) override { inner_->Feedback(p, text); }
-  void Finish(Platform& p, int code) override { inner_->Finish(p, code); }
-  void RestoreTerminal() override { inner_->RestoreTerminal(); }
-
- private:
-  std::unique_ptr<HeadlessFrontend> inner_;
-  int tones_ = 0;
-};
-
-}  // namespace
 
 std::vector<ScriptKey> Keys(const std::string& script) {
   std::string error;

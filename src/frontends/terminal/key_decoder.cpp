@@ -79,9 +79,9 @@ void CodePointKey(int cp, bool ctrl, bool alt, std::vector<uint8_t>& keys) {
   if (altScan) PushExtended(keys, *altScan);
   else if (cp == 13) keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
   else if (cp == 127 || cp == 8) keys.push_back(8);
-  else if (cp == 0) PushExtended(keys, keys::CtrlAt);
+  else if (cp == 0 || (ctrl && cp == '@')) PushExtended(keys, keys::CtrlAt);  // a 0 alone starts an extended key
   else if (cp < 0x20) keys.push_back(static_cast<uint8_t>(cp));
-  else if (ctrl && cp >= '@' && cp <= 0x7E && cp != '`') keys.push_back(static_cast<uint8_t>(cp & 0x1F));
+  else if (ctrl && cp > '@' && cp <= 0x7E && cp != '`') keys.push_back(static_cast<uint8_t>(cp & 0x1F));
   else if (auto ch = UnicodeToCp437(static_cast<char32_t>(cp)); ch && *ch != 0) keys.push_back(*ch);
 }
 
