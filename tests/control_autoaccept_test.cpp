@@ -261,11 +261,11 @@ class ControlAutoAcceptNeverAccepted : public ::testing::TestWithParam<NeverAcce
 std::string FileWithARefusedChart(const NeverAcceptedCase& c) {
   std::vector<tf::ChartSpec> specs(3);
   for (int n = 1; n <= 3; ++n) {
-    tf::ChartSpec& spec = specs[static_cast<size_t>(n - 1)];
-    spec.number = n;
-    spec.low = n == 2 ? c.low : std::vector<float>{0.0f};
-    spec.high = n == 2 ? c.high : std::vector<float>{2.0f};
-    spec.curves.assign(spec.low.size(), std::vector<float>{1.0f, 1.5f});
+    tf::ChartSpec& wanted = specs[static_cast<size_t>(n - 1)];
+    wanted.number = n;
+    wanted.low = n == 2 ? c.low : std::vector<float>{0.0f};
+    wanted.high = n == 2 ? c.high : std::vector<float>{2.0f};
+    wanted.curves.assign(wanted.low.size(), std::vector<float>{1.0f, 1.5f});
   }
   return tf::CurveDataFile({0.0f, 1.0f}, specs);
 }

@@ -24,20 +24,20 @@ Args::Args(const std::vector<std::string>& args, const std::vector<OptionSpec>& 
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (const OptionSpec& s : specs)
-      if (s.name == name || (!s.alias.empty() && s.alias == name)) spec = &s;
-    if (!spec) throw UsageError("unknown option " + name);
-    if (!spec->takesValue) {
-      if (inlineValue) throw UsageError(spec->name + " takes no value");
-      flags_.insert(spec->name);
+      if (s.name == name || (!s.alias.empty() && s.alias == name)) known = &s;
+    if (!known) throw UsageError("unknown option " + name);
+    if (!known->takesValue) {
+      if (inlineValue) throw UsageError(known->name + " takes no value");
+      flags_.insert(known->name);
       continue;
     }
     if (!inlineValue) {
-      if (i + 1 >= args.size()) throw UsageError(spec->name + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError(known->name + " needs a value");
       inlineValue = args[++i];
     }
-    values_[spec->name] = *inlineValue;
+    values_[known->name] = *inlineValue;
   }
 }
 
