@@ -279,20 +279,47 @@ off_t ByteOffset(long record, int recordSize) {
   if (record > static_cast<long>(LONG_MAX / recordSize)) return -1;
   return static_cast<off_t>(record) * recordSize;
 }
+
+// Records go to and from the file's descriptor at their place, one system call each (the stream
+// around it buffers nothing): `size` bytes from `offset`, fewer at the end of the file; -1 after
+// an error, with errno.
+long ReadAt(int fd, void* buffer, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+bool WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 }  // namespace
 
 bool RecordFile::Read(void* buffer) {
   RequireOpen("read");
   off_t offset = ByteOffset(position_, recordSize_);
   if (offset < 0 || offset >= static_cast<off_t>(RecordCountBytes())) return false;
-  if (fseeko(file_, offset, SEEK_SET) != 0)
-    RunError(DiskReadError, "seek in " + name_ + ": " + std::strerror(errno));
   std::vector<unsigned char> record(static_cast<size_t>(recordSize_));
-  size_t got = std::fread(record.data(), 1, record.size(), file_);
-  if (got == 0 && !std::ferror(file_)) return false;
-  if (got != record.size())
+  long got = ReadAt(fileno(file_), record.data(), record.size(), offset);
+  if (got == 0) return false;
+  if (got != static_cast<long>(record.size()))
     RunError(DiskReadError, "read of record " + std::to_string(position_) + " of " + name_ + ": " +
-                                (std::ferror(file_) ? std::strerror(errno) : "short record"));
+                                (got < 0 ? std::strerror(errno) : "short record"));
   std::memcpy(buffer, record.data(), record.size());
   ++position_;
   return true;
@@ -303,9 +330,8 @@ void RecordFile::ReadBlock(void* buffer, int count) {
   if (count <= 0) return;
   off_t offset = ByteOffset(position_, recordSize_);
   size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
-  size_t got = 0;
-  if (offset >= 0 && fseeko(file_, offset, SEEK_SET) == 0) got = std::fread(buffer, 1, bytes, file_);
-  if (got != bytes)
+  long got = offset >= 0 ? ReadAt(fileno(file_), buffer, bytes, offset) : -1;
+  if (got != static_cast<long>(bytes))
     RunError(DiskReadError, "read of " + std::to_string(count) + " records at record " + std::to_string(position_) +
                                 " of " + name_ + ": file too short");
   position_ += count;
@@ -315,11 +341,9 @@ void RecordFile::Write(const void* buffer) {
   RequireOpen("write");
   if (readOnly_) RunError(AccessDenied, "write to " + name_ + ": opened for reading only");
   off_t offset = ByteOffset(position_, recordSize_);
-  if (offset < 0 || fseeko(file_, offset, SEEK_SET) != 0)
-    RunError(DiskWriteError, "seek in " + name_ + " to record " + std::to_string(position_));
-  // Flushed at once, so that the record is in the file for whoever reads it next.
-  if (std::fwrite(buffer, 1, static_cast<size_t>(recordSize_), file_) != static_cast<size_t>(recordSize_) ||
-      std::fflush(file_) != 0)
+  if (offset < 0) RunError(DiskWriteError, "seek in " + name_ + " to record " + std::to_string(position_));
+  // Written through at once, so that the record is in the file for whoever reads it next.
+  if (!WriteAt(fileno(file_), buffer, static_cast<size_t>(recordSize_), offset))
     RunError(DiskWriteError, "write of record " + std::to_string(position_) + " of " + name_ + ": " +
                                  std::strerror(errno));
   ++position_;
