@@ -470,9 +470,8 @@ void TextFile::SkipLine() { (void)ReadLine(); }
 
 // Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines as
 // SkipLineEnd does.
-void TextFile::SkipBeforeNumber() {
+void TextFile::SkipSeparators() {
   const char* const data = data_.data();
-  if (pos_ < end_ && static_cast<unsigned char>(data[pos_]) > 32) return;
   size_t pos = pos_;
   int line = line_;
   while (pos < end_ && static_cast<unsigned char>(data[pos]) <= 32) {
@@ -517,17 +516,7 @@ int16_t TextFile::ReadInteger() {
   return static_cast<int16_t>(*value);
 }
 
-float TextFile::ReadSingle() {
-  RequireOpen();
-  // Most numbers are plain reals that end where their text ends, at one of 0..32 (the
-  // character at end_ is one); they are read where they stand.
-  SkipBeforeNumber();
-  const char* const start = data_.data() + pos_;
-  if (PlainSingle plain = ReadPlainSingle(std::string_view(start, end_ - pos_));
-      plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
-    pos_ += plain.length;
-    return plain.value;
-  }
+float TextFile::ReadOtherSingle() {
   std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;
   auto value = ParseSingle(text);
@@ -538,12 +527,6 @@ float TextFile::ReadSingle() {
 size_t TextFile::CharactersLeft() const {
   RequireOpen();
   return end_ - pos_;
-}
-
-bool TextFile::NumberFollows() {
-  RequireOpen();
-  SkipBeforeNumber();
-  return pos_ < end_;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/numbers.h"
+
 namespace cv {
 
 // Resolves `name` against the file system as described above; returns the name unchanged when
@@ -112,10 +114,26 @@ class TextFile {
   int16_t ReadInteger();
   // Reads a single-precision real; 106 when it cannot be read or lies outside the single range;
   // 0 at the end of the file.
-  float ReadSingle();
+  float ReadSingle() {
+    RequireOpen();
+    // Most numbers are plain reals that end where their text ends, at one of 0..32 (the
+    // character at end_ is one); they are read where they stand.
+    SkipBeforeNumber();
+    const char* const start = data_.data() + pos_;
+    if (PlainSingle plain = ReadPlainSingle(start);
+        plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
+      pos_ += plain.length;
+      return plain.value;
+    }
+    return ReadOtherSingle();
+  }
   // Skips the blanks, tabs and line ends before the next number; true when a number follows
   // before the end of the file (so that a missing value can be told from a real 0).
-  bool NumberFollows();
+  bool NumberFollows() {
+    RequireOpen();
+    SkipBeforeNumber();
+    return pos_ < end_;
+  }
   // Characters from the read position to the end of the file.
   size_t CharactersLeft() const;
   // Line number (1-based) of the read position, for error details.
@@ -129,7 +147,11 @@ class TextFile {
   size_t end_ = 0;  // position of code 26 or the size
   int line_ = 1;
   bool open_ = false;
-  void SkipBeforeNumber();
+  void SkipBeforeNumber() {
+    if (pos_ >= end_ || static_cast<unsigned char>(data_[pos_]) <= 32) SkipSeparators();
+  }
+  void SkipSeparators();
+  float ReadOtherSingle();
   std::string_view ReadNumberText();
   void SkipLineEnd();
   std::string Where() const;

@@ -204,19 +204,18 @@ std::optional<long double> ParseReal(std::string_view text) {
   return v;
 }
 
-PlainSingle ReadPlainSingle(std::string_view text) {
+PlainSingle ReadPlainSingle(const char* text) {
   static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
+  const char* const begin = text;
   const char* c = begin;
   bool negative = false;
-  if (c != end && (*c == '-' || *c == '+')) negative = *c++ == '-';
+  if (*c == '-' || *c == '+') negative = *c++ == '-';
   uint64_t digits = 0;
   auto takeDigits = [&] {
     const char* const from = c;
-    for (; c != end; ++c) {
+    for (;; ++c) {
       const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
       if (digit > 9) break;
       digits = digits * 10 + digit;
@@ -225,19 +224,19 @@ PlainSingle ReadPlainSingle(std::string_view text) {
   };
   long digitCount = takeDigits();
   long exponent = 0;
-  if (c != end && *c == '.') {
+  if (*c == '.') {
     ++c;
     exponent = -takeDigits();
     digitCount -= exponent;
   }
   if (digitCount == 0 || digitCount > 19) return {};
-  if (c != end && (*c == 'e' || *c == 'E')) {
+  if (*c == 'e' || *c == 'E') {
     ++c;
     bool negativePower = false;
-    if (c != end && (*c == '-' || *c == '+')) negativePower = *c++ == '-';
+    if (*c == '-' || *c == '+') negativePower = *c++ == '-';
     const char* const power = c;
     long value = 0;
-    for (; c != end && IsDigit(*c); ++c) {
+    for (; IsDigit(*c); ++c) {
       if (c - power == 3) return {};
       value = value * 10 + (*c - '0');
     }
@@ -262,7 +261,13 @@ PlainSingle ReadPlainSingle(std::string_view text) {
 std::optional<float> ParseSingle(std::string_view text) {
   // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
   // largest single is that single, one past the rounding limit is no number.
-  if (PlainSingle plain = ReadPlainSingle(text); plain.length > 0 && plain.length == text.size()) return plain.value;
+  if (text.size() < 64) {
+    char terminated[64];
+    std::memcpy(terminated, text.data(), text.size());
+    terminated[text.size()] = '\0';
+    if (PlainSingle plain = ReadPlainSingle(terminated); plain.length > 0 && plain.length == text.size())
+      return plain.value;
+  }
   auto number = RealText(text);
   if (!number) return std::nullopt;
   // from_chars takes no "+"; it refuses a value beyond the single range in either direction,

@@ -50,12 +50,15 @@ std::optional<float> ParseSingle(std::string_view text);
 // are exact doubles, so their product or quotient is the exact value rounded once, and rounded
 // again to a single it is the single nearest to the exact value unless it lies halfway between
 // two singles. Gives the single and the characters the real takes; a length of 0 otherwise, and
-// then ParseSingle decides. The single is ParseSingle's for those characters.
+// then ParseSingle decides. The single is ParseSingle's for those characters. The text must go
+// on to a character that cannot continue a number (a 0, a blank, a line end), where the scan
+// stops at the latest.
 struct PlainSingle {
   float value = 0;
   size_t length = 0;
 };
-PlainSingle ReadPlainSingle(std::string_view text);
+PlainSingle ReadPlainSingle(const char* text);
+
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
 // sign in the top bit of the last byte.
