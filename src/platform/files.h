@@ -147,8 +147,15 @@ class TextFile {
   size_t end_ = 0;  // position of code 26 or the size
   int line_ = 1;
   bool open_ = false;
+  // Skips the characters 0..32 before a number. Between the numbers of a row there is mostly one
+  // blank; the character at end_ (code 26 or the string's terminating 0) stops both looks ahead.
   void SkipBeforeNumber() {
-    if (pos_ >= end_ || static_cast<unsigned char>(data_[pos_]) <= 32) SkipSeparators();
+    if (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) return;
+    if (pos_ + 1 < end_ && data_[pos_] == ' ' && static_cast<unsigned char>(data_[pos_ + 1]) > 32) {
+      ++pos_;
+      return;
+    }
+    SkipSeparators();
   }
   void SkipSeparators();
   float ReadOtherSingle();
