@@ -5,6 +5,7 @@
 #               every test in both
 #   make bench  (not part of the tests) times the program against awk and gnuplot; see README
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README
+#   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
 BUILD   ?= build
@@ -16,7 +17,7 @@ PREFIX  ?= $(CURDIR)/install
 DEMO    ?= $(CURDIR)/demo-run
 ARGS    ?=
 
-.PHONY: all deps build install demo run test test-normal test-asan test-fuzz fuzz-build fuzz bench clean
+.PHONY: all deps build install demo run test test-normal test-asan test-fuzz fuzz-build fuzz bench deb clean
 
 all: build
 
@@ -52,7 +53,7 @@ demo: install
 	done
 
 run: deps demo
-	cd $(DEMO) && $(PREFIX)/bin/curvador $(ARGS)
+	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(ARGS)
 
 test: deps test-normal test-asan test-fuzz
 
@@ -84,6 +85,13 @@ fuzz: deps fuzz-build
 # prints one table of medians, peak memory and ratios against the goals. Kept out of `make test`.
 bench: deps
 	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
+
+# Everything `cmake --install` installs, with the prefix /usr: the programs, the front-end
+# modules, the resource files and the demo, the man page, the desktop entry and its icon.
+deb: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ) $(PREFIX) $(DEMO) bench/out

@@ -56,6 +56,7 @@ class FuzzFrontend : public test::LoopGuard {
   }
   bool KeyWaiting(Platform&) override { return next_ < keys_.size(); }
   void Notice(Platform&, std::string_view) override {}
+  void Feedback(Platform&, std::string_view) override {}
   void Type(const std::vector<ScriptKey>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   size_t keysLeft() const { return keys_.size() - next_; }
 

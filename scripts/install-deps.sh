@@ -22,6 +22,7 @@ packages=(
   xdotool              # types keys into that window in tests
   poppler-utils        # pdfinfo, pdftoppm, pdftotext: the tests read the printed PDF pages
   librsvg2-bin         # rsvg-convert: the tests turn the plotted SVG pages into pixels
+  man-db               # man: the man page curvador(1), rendered by the tests
   clang                # the fuzz build (libFuzzer and the sanitizers)
   libclang-rt-dev      # libFuzzer's runtime for clang
 )

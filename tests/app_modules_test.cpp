@@ -2,27 +2,22 @@
 // libraries; --frontend=terminal or window loads its module from beside the program (a build
 // tree) or from the module folder (an install), and says what is wrong when there is none or it
 // does not load.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "support/background.h"
 #include "support/e2e.h"
+#include "support/raster.h"
 #include "support/temp_dir.h"
 
 namespace cv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Background;
 using test::E2eResult;
 using test::E2eRun;
 
@@ -130,59 +125,15 @@ TEST(FrontendModulesTest, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
   EXPECT_EQ(r.stderrText.rfind("curvador: the window front-end cannot open a window: ", 0), 0u) << r.stderrText;
 }
 
-// A program started in the background with `environment` (and `displayFd` as its descriptor 3),
-// its standard output and error thrown away; ended and reaped when the object goes.
-class Background {
- public:
-  Background(std::vector<std::string> args, const std::map<std::string, std::string>& environment,
-             int displayFd = -1) {
-    std::vector<std::string> environmentText = test::EnvironmentWith(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (displayFd >= 0) posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
-    if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, test::Pointers(args).data(),
-                     test::Pointers(environmentText).data()) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Background() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The whole way through the module on a real display: the window opens on the title screen, ESC
 // typed into it ends the program normally.
 TEST(FrontendModulesTest, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
+  if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
-  int display[2];
-  ASSERT_EQ(pipe2(display, O_CLOEXEC), 0);
-  // Xvfb writes the number of the display it chose once it takes clients.
-  Background server({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, {}, display[1]);
-  close(display[1]);
-  std::string number;
-  char c;
-  while (read(display[0], &c, 1) == 1 && c != '\n') number += c;
-  close(display[0]);
-  if (!server.started() || number.empty()) GTEST_SKIP() << "Xvfb did not start";
-  const std::string name = ":" + number;
+  test::VirtualDisplay display("1024x768x24");
+  if (display.name().empty()) GTEST_SKIP() << "Xvfb did not start";
+  const std::string& name = display.name();
 
   // Its exit status says nothing: the key ends the program, whose window may go before xdotool
   // is done with it. Without the key the program would wait on the title screen.

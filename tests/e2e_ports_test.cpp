@@ -26,14 +26,6 @@ std::string OneChartFile() {
   return tf::CurveDataFile({0.0f, 1.0f, 2.0f}, {c});
 }
 
-int RuntimeErrorLines(const std::string& stderrText) {
-  int n = 0;
-  for (size_t at = stderrText.find("Runtime error"); at != std::string::npos;
-       at = stderrText.find("Runtime error", at + 1))
-    ++n;
-  return n;
-}
-
 void ExpectReport(const E2eResult& r, const std::string& port, const std::string& target, const std::string& why) {
   EXPECT_EQ(r.exitCode, 101) << r.stderrText;
   EXPECT_EQ(RuntimeErrorLines(r.stderrText), 1) << r.stderrText;
@@ -49,7 +41,7 @@ TEST(E2ePorts, PrinterCommandThatFailsIsReportedAfterANormalEnd) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
   const std::string target = "|cat > got.prn; exit 3";
-  E2eResult r = run.Run(PrintScreenAndEnd, {"--lpt1=" + target});
+  E2eResult r = run.Run(PrintScreenAndEnd, {"--lpt1=" + target, "--quiet"});
   ExpectReport(r, "LPT1", target, "status 3");
   std::string printed = run.ReadFile("got.prn");
   EXPECT_EQ(printed.size(), ScreenPrintBytes);
@@ -84,7 +76,9 @@ TEST(E2ePorts, CommandsThatWorkEndTheRunNormally) {
   for (const Case& c : cases) {
     E2eRun run;
     ASSERT_TRUE(run.resources());
-    E2eResult r = run.Run(c.keys, c.options);
+    std::vector<std::string> options = c.options;
+    options.push_back("--quiet");  // no line saying where the printout or plot went
+    E2eResult r = run.Run(c.keys, options);
     EXPECT_EQ(r.exitCode, 0) << c.options[0] << " " << r.stderrText;
     EXPECT_EQ(r.stderrText, "") << c.options[0];
     if (c.keys == PrintScreenAndEnd) {
@@ -100,7 +94,7 @@ TEST(E2ePorts, PrinterThatTakesNoDataEndsInTheReport) {
   keys += "<ESC>";
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  E2eResult r = run.Run(keys, {"--lpt1=|sleep 100", "--device-timeout=1"});
+  E2eResult r = run.Run(keys, {"--lpt1=|sleep 100", "--device-timeout=1", "--quiet"});
   ExpectReport(r, "LPT1", "|sleep 100", "timed out");
 }
 

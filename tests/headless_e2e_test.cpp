@@ -45,7 +45,7 @@ TEST(HeadlessE2eTest, HelpPrintsUsage) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.stdoutText.rfind("usage: curvador [--frontend=terminal|window|headless]", 0), 0u) << r.stdoutText;
+  EXPECT_NE(r.stdoutText.find("\nusage: curvador [--frontend=terminal|window|headless]"), std::string::npos) << r.stdoutText;
 }
 
 }  // namespace

@@ -189,8 +189,10 @@ TEST_F(SinkTest, PlatformOpensPrinterOnceAndSerialPortsOnTheirTargets) {
     Platform p(std::make_unique<NoFrontend>(), targets, VideoAdapter::Vga);
     EXPECT_FALSE(std::filesystem::exists("printer.out"));
     p.OpenPrinter();
-    EXPECT_TRUE(std::filesystem::exists("printer.out"));
+    EXPECT_FALSE(std::filesystem::exists("printer.out")) << "created at the first byte";
     p.printer().Write("P1");
+    p.printer().Flush();  // the port is buffered: its first byte reaches the file at a flush
+    EXPECT_TRUE(std::filesystem::exists("printer.out"));
     p.OpenPrinter();  // already open: the same channel
     p.printer().Write("P2");
     auto com1 = p.OpenSerial("COM1");

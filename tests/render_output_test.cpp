@@ -67,12 +67,13 @@ TEST_F(RenderChannelTest, PlotTextsHoldTheLastFormattedPosition) {
   EXPECT_EQ(p().render.PlotXText, "12345");
 }
 
-TEST_F(RenderChannelTest, EveryGroupIsFlushed) {
+TEST_F(RenderChannelTest, GroupsAreWrittenWithoutAFlushOfTheirOwn) {
+  // The port's buffer sends them in blocks; the end of the plot closes the port.
   CapturePlotter();
   PlotWrite(p(), "SP1;");
   PlotWrite(p(), "PU;");
   EXPECT_EQ(plotted, "SP1;PU;");
-  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(flushes, 0);
 }
 
 TEST_F(RenderChannelTest, WritingWithoutAnOpenPortStops) {
@@ -90,7 +91,6 @@ TEST_F(RenderChannelTest, HeaderCarriesThePenOfTheFirstCurve) {
   p().render.PenText = "3";
   WritePlotterHeader(p());
   EXPECT_EQ(plotted, std::string("IN;DF;DT\x03;PS4;SP3;PUPA0,7721;"));
-  EXPECT_EQ(flushes, 1);
 }
 
 TEST_F(RenderChannelTest, APortThatCannotBeOpenedStops) {

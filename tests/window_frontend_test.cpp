@@ -161,6 +161,15 @@ TEST_F(WindowFrontendTest, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
   EXPECT_EQ(Bytes(test::ReadBytes("curvador-shot-003.png"), 16, 8), std::string("\0\0\x02\xD0\0\0\x01\x5C", 8));
 }
 
+TEST_F(WindowFrontendTest, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
+  const VideoMemory before = platform->video;
+  platform->Feedback("printed page 1 to out.pdf");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - printed page 1 to out.pdf");
+  platform->Notice("Gr\xA0" "fico");  // code page 437 text
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - Gr\u00e1fico");
+  EXPECT_EQ(platform->video.cells, before.cells);
+}
+
 TEST_F(WindowFrontendTest, ToneWaitsItsLengthAndKeepsKeysTypedMeanwhile) {
   Push(Text("k"));
   const uint64_t start = SDL_GetTicks64();

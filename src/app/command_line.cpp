@@ -31,6 +31,14 @@ bool ParseTimeout(const std::string& value, std::chrono::milliseconds& timeout) 
   return true;
 }
 
+bool ParseZoom(const std::string& value, int& zoom) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > MostZoom) return false;
+  zoom = n;
+  return true;
+}
+
 bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
   if (value == "terminal") kind = FrontendKind::Terminal;
   else if (value == "window") kind = FrontendKind::Window;
@@ -45,16 +53,49 @@ std::string UsageText() {
   return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
          "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]\n"
-         "                [--quiet] [--help]\n"
-         "TARGET is a file (appended to), a character device, or |command.\n"
+         "                [--zoom=N] [--quiet] [--help] [--version]\n"
+         "TARGET is a file (appended to; a %03d in its name gives a file per plot or printout),\n"
+         "a character device, |command, or the virtual printer or plotter: NAME.pdf, NAME.png,\n"
+         "NAME.svg (never overwritten), or pdf:|command (each document piped to the command).\n"
          "SECONDS (default 30, 0 for no limit): how long a device or command may take no data,\n"
          "or a command take to end, before the run stops with run-time error 101.\n";
 }
+
+std::string HelpText(const std::string& currentFolder, const std::string& installedFolder) {
+  return "Curvador charts families of curves: up to ten x-y curves over one list of x values, each\n"
+         "with its own scale, previewed on the screen, printed on a 9-pin printer and plotted in\n"
+         "HP-GL. Its screens are in Portuguese; README.md and curvador(1) explain every field and key.\n"
+         "\n" +
+         UsageText() +
+         "--frontend=window opens an SDL window, --zoom=N its scale (default: the largest that fits);\n"
+         "--frontend=headless runs a key script (--keys) and logs every screen (--screen-log).\n"
+         "\n"
+         "Keys:\n"
+         "  title screen   ENTER the charts, F5 text file to curve data file, ESC end\n"
+         "  every form     Down/Up next/previous field, ENTER accept, F1 help, ESC back\n"
+         "                 (ESC on the options form ends the program)\n"
+         "  in a field     typing overwrites, Ins insert mode, Del, BS, Home, End,\n"
+         "                 Ctrl-End clears to the end of the field\n"
+         "  chart form     ENTER preview, F7 save the chart's titles, scales and pages\n"
+         "  preview        F9 print (LPT1), F10 plot (COM1/COM2), PgDn/PgUp page 2/1, ESC back\n"
+         "  window         Ctrl-+ and Ctrl-- zoom, F12 screenshot\n"
+         "\n"
+         "The resource files CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG are read from the current\n"
+         "folder, " + currentFolder + ", when it has them;\n"
+         "else from the program's own copies in " + installedFolder + "\n"
+         "(or in the folder that the environment variable CURVADOR_SHARE names).\n";
+}
+
+std::string VersionText() { return std::string("curvador ") + CURVADOR_VERSION + "\n"; }
 
 bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     if (arg == "--quiet") {
@@ -95,6 +136,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
       options.targets.com1 = value;
     } else if (name == "--com2") {
       options.targets.com2 = value;
+    } else if (name == "--zoom") {
+      if (!ParseZoom(value, options.zoom)) {
+        error = "bad zoom " + value + " (a whole number, 1 to " + std::to_string(MostZoom) + ")";
+        return false;
+      }
     } else if (name == "--device-timeout") {
       if (!ParseTimeout(value, options.targets.deviceTimeout)) {
         error = "bad device time-out " + value + " (whole seconds, 0 to " + std::to_string(MostTimeoutSeconds) + ")";

@@ -11,7 +11,13 @@ namespace cv {
 // Parses the arguments after the program name. Returns false with `error` set for an unknown
 // option or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error);
+// The options' syntax, shown after a bad command line.
 std::string UsageText();
+// --help: what the program is, the usage, the keys that matter and the folders of the resource
+// files (the current folder and the folder of the program's own copies, as given).
+std::string HelpText(const std::string& currentFolder, const std::string& installedFolder);
+// --version: "curvador <version>".
+std::string VersionText();
 
 // Automatic: the terminal when standard input and output are terminals, else headless.
 FrontendKind ChooseFrontend(const FrontendOptions& options, bool stdinIsTerminal, bool stdoutIsTerminal);

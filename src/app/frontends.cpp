@@ -16,6 +16,23 @@ std::unique_ptr<Frontend> MakeModuleFrontend(const std::string& name, const Fron
 
 }  // namespace
 
+bool LoadVirtualDevices(PortTargets& targets, std::string& error) {
+  const std::pair<const char*, const std::string*> ports[] = {
+      {"--lpt1", &targets.lpt1}, {"--com1", &targets.com1}, {"--com2", &targets.com2}};
+  for (const auto& [option, target] : ports) {
+    if (auto problem = PortTargetProblem(*target)) {
+      error = std::string(option) + ": " + *problem;
+      return false;
+    }
+    if (!ParsePortTarget(*target).isVirtual() || targets.virtualDevices) continue;
+    const std::string what = std::string("the virtual ") + (option == ports[0].first ? "printer" : "plotter") +
+                             " for " + option + "=" + *target;
+    targets.virtualDevices = LoadModule<VirtualDeviceFactory>("devices", what, error);
+    if (!targets.virtualDevices) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions& options, std::string& error) {
   switch (kind) {
     case FrontendKind::Automatic:

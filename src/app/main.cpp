@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
+#include "platform/modules.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -22,8 +24,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    std::fputs(HelpText(ec ? "." : current.string(), InstalledDataFolder().string()).c_str(), stdout);
     return 0;
+  }
+  if (options.version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (!LoadVirtualDevices(options.targets, error)) {
+    std::fprintf(stderr, "curvador: %s\n", error.c_str());
+    return 2;
   }
   FrontendKind kind = ChooseFrontend(options, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
   std::unique_ptr<Frontend> frontend = MakeFrontend(kind, options, error);
@@ -33,7 +45,8 @@ int main(int argc, char** argv) {
   }
   Platform platform(std::move(frontend), options.targets, options.video);
   return RunUntilExit(platform, [&platform] {
-    // The printer channel is opened at start and stays open for the whole run.
+    // The printer channel is opened at start (a file is created at its first byte) and stays
+    // open for the whole run.
     platform.OpenPrinter();
     auto program = std::make_unique<Program>(platform);
     RunProgram(*program);

@@ -34,14 +34,14 @@ int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
 
 int RunUntilExit(Platform& platform, const std::function<void()>& body) {
   int code = ExitCodeOf(platform, body);
-  // The printer is closed while its failure can still be reported: after a normal end a printer
-  // command that fails (or does not end) is the run's error; after any other end the first
-  // report and its exit code stand.
+  // What the ports still hold goes out and the printer is closed while a failure can still be
+  // reported: after a normal end a write that fails (or a printer command that fails or does not
+  // end) is the run's error; after any other end the first report and its exit code stand.
   if (code == 0) {
-    code = ExitCodeOf(platform, [&platform] { platform.ClosePrinter(); });
+    code = ExitCodeOf(platform, [&platform] { platform.ClosePorts(); });
   } else {
     try {
-      platform.ClosePrinter();
+      platform.ClosePorts();
     } catch (...) {
     }
   }

@@ -1,5 +1,10 @@
 // The chart processing cycle: the chart form with titles, scales and page letters, then the
 // preview (ENTER) or the save of the chart header (F7), until ESC.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "control/chart_form.h"
 #include "control/control.h"
 #include "curvedata/curvedata.h"
@@ -30,9 +35,10 @@ void ChartProcessingCycle(Program& p) {
       // In batch mode the next attempt stands for ESC and the chart is skipped.
       if (!c.FormValid) c.FormAutoEnter = false;
     }
-    if (p.forms.FormResultKey == keys::F7)
+    if (p.forms.FormResultKey == keys::F7) {
       SaveChartHeader(p);
-    else
+      p.platform.Feedback("chart " + std::to_string(p.options.CurrentChart) + " saved to " + p.files.DataFile.name());
+    } else
       ChartPreview(p);
   }
 }

@@ -1,9 +1,11 @@
 // Text-to-data-file conversion: turns a text file of an x column and N y columns into a curve
 // data file, chart by chart (columns listed on the form) or ten columns per chart automatically.
-// Only one curve is in memory: the text file is read once for the x values and once per curve.
+// The text file is read once, at the first chart: the names of its columns and the numbers of
+// the rows a chart holds stay in memory for every curve of every chart.
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
@@ -18,6 +20,20 @@ constexpr int FileNameLength = 32;
 // The point buffer holds 1536 values, one of which takes the final empty read at the end.
 constexpr int MaxPoints = CellsPerRecord - 1;
 
+struct DataRows {
+  int read = 0;    // rows of numbers in the data part
+  int points = 0;  // of them, the points of the chart
+};
+
+// The data part of the text file: row r's number v (0 is x, 1..N the columns) is
+// values[(r - 1) * (N + 1) + v], for the rows a chart holds. It grows as the file is read, so a
+// file that declares more columns than it holds takes no more memory than its numbers.
+struct TextTable {
+  std::vector<std::string> names;  // of columns 1..N
+  std::vector<float> values;
+  DataRows rows;
+};
+
 struct ChartSlot {
   int headerRecord = 0;
   int recordCount = 0;
@@ -30,6 +46,7 @@ struct Conversion {
   bool textOpen = false;
   bool dataFileCreated = false;  // the curve data file was created by this conversion
   int columnCount = 0;           // N, never below 0
+  TextTable table;
   bool abscissaWritten = false;
   int pointCount = 0;  // P
   int lastChart = 0;
@@ -68,37 +85,30 @@ int ReadColumnCount(TextFile& text) {
   return std::max<int>(n, 0);
 }
 
-// From the start of the file past the name lines; returns the name of column `column` (or an
-// empty text for column 0).
-std::string SkipToData(Conversion& s, int column) {
+// From the start of the file past the name lines, keeping the names.
+void ReadNames(Conversion& s) {
   TextFile& text = s.text;
   text.Rewind();
   ReadColumnCount(text);
-  std::string name;
   for (int k = 1; k <= s.columnCount; ++k) {
     if (text.Eof())
       RunError(DiskReadError, Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) +
                                   " is missing");
-    std::string line = text.ReadLine();
-    if (k == column) name = std::move(line);
+    s.table.names.push_back(text.ReadLine());
   }
-  return name;
 }
 
-struct DataRows {
-  int read = 0;    // rows of numbers in the data part
-  int points = 0;  // of them, the points of the chart
-};
-
-// Reads the rows of the data part and keeps number `column` + 1 of each row (column 0 is x)
-// in cells 1.. of `record`; the rest of the record is zero. The points are the rows read less
-// the final empty one, at most MaxPoints.
-DataRows ReadColumn(Conversion& s, int column, CurveRecord& record) {
+// Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
+// rows. The points are the rows read less the final empty one, at most MaxPoints.
+void ReadRows(Conversion& s) {
   TextFile& text = s.text;
-  record.bytes.fill(0);
+  TextTable& table = s.table;
   const int numbersPerRow = s.columnCount + 1;
+  // A number takes at least one character and a separator: the file bounds the table, whatever
+  // number of columns it declares.
+  table.values.reserve(std::min(static_cast<size_t>(MaxPoints) * static_cast<size_t>(numbersPerRow),
+                                text.CharactersLeft() / 2 + 1));
   int rows = 0;
-  DataRows result;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
     ++rows;
@@ -112,15 +122,30 @@ DataRows ReadColumn(Conversion& s, int column, CurveRecord& record) {
                                     std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
                                     " numbers");
       }
-      if (v == 1) ++result.read;
+      if (v == 1) ++table.rows.read;
       float value = text.ReadSingle();
-      if (v == column + 1 && rows <= MaxPoints) SetRecordCell(record, rows, value);
+      if (rows <= MaxPoints) table.values.push_back(value);
     }
   }
-  result.points = std::clamp(rows - 1, 0, MaxPoints);
-  // Cells behind the points hold nothing: not the final empty read, nor a row without its line end.
-  for (int j = result.points + 1; j <= CellsPerRecord; ++j) SetRecordCell(record, j, 0.0f);
-  return result;
+  table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
+}
+
+void ReadTable(Conversion& s) {
+  ReadNames(s);
+  ReadRows(s);
+}
+
+// Number `column` of row `row` (column 0 is x).
+float TableValue(const Conversion& s, int row, int column) {
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  return s.table.values[static_cast<size_t>(row - 1) * numbersPerRow + static_cast<size_t>(column)];
+}
+
+// Puts number `column` of each point's row in cells 1.. of `record`. Cells behind the points
+// hold nothing: not the final empty read, nor a row without its line end.
+void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
+  record.bytes.fill(0);
+  for (int j = 1; j <= s.table.rows.points; ++j) SetRecordCell(record, j, TableValue(s, j, column));
 }
 
 // "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
@@ -131,9 +156,10 @@ std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
-  SkipToData(s, 0);
-  DataRows rows = ReadColumn(s, 0, p.buffers.AbscissaBuffer);
+  ReadTable(s);
+  const DataRows& rows = s.table.rows;
   s.pointCount = rows.points;
+  CopyColumn(s, 0, p.buffers.AbscissaBuffer);
   WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
   s.abscissaWritten = true;
   // A chart holds MaxPoints points: the user learns what the conversion leaves out.
@@ -336,14 +362,13 @@ CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
   PaintForm(p);
 
   CurveSummary curve;
-  curve.name = SkipToData(s, k);
-  ReadColumn(s, k, p.buffers.CurveBuffer);
+  curve.name = s.table.names[static_cast<size_t>(k) - 1];
+  CopyColumn(s, k, p.buffers.CurveBuffer);
   // From the largest single, so that the scale is the data's range whatever its values.
   curve.low = LargestSingle;
   curve.high = -LargestSingle;
-  OrdinateRecord values{p.buffers.CurveBuffer};
   for (int j = 1; j <= s.pointCount; ++j) {
-    float y = values.y(j);
+    float y = TableValue(s, j, k);
     if (y < curve.low) curve.low = y;
     if (y > curve.high) curve.high = y;
   }

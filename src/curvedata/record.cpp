@@ -9,12 +9,14 @@
 namespace cv {
 namespace {
 
+[[noreturn]] void EntryOutsideRange(int i, int last, const char* field) {
+  RunError(RangeCheckError, std::string(field) + " entry " + std::to_string(i) + " outside 1.." + std::to_string(last));
+}
+
 // Where entry i (1..last) of an array of `width`-byte fields from `offset` lies; an entry
 // outside stops the program with run-time error 201 naming the field.
 int EntryAt(int offset, int width, int i, int last, const char* field) {
-  if (i < 1 || i > last)
-    RunError(RangeCheckError, std::string(field) + " entry " + std::to_string(i) + " outside 1.." +
-                                  std::to_string(last));
+  if (i < 1 || i > last) EntryOutsideRange(i, last, field);
   return offset + width * (i - 1);
 }
 // Entry n of a directory array (one per chart), entry i of a header array (one per curve).

@@ -15,15 +15,9 @@
 #include <vector>
 
 #include "devices/pdf_join.h"
+#include "platform/device_files.h"  // DeviceError
 
 namespace cv {
-
-// A document could not be written. `err` is the errno value of the failure, 0 when it has none
-// (cairo reports its own status).
-struct DeviceError : std::runtime_error {
-  int err;
-  DeviceError(const std::string& detail, int e) : std::runtime_error(detail), err(e) {}
-};
 
 inline constexpr double PointsPerInch = 72.0;
 inline constexpr double MillimetresPerInch = 25.4;

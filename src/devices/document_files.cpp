@@ -14,43 +14,12 @@ namespace cv {
 
 namespace {
 
-std::string Failure(const std::string& what, const std::string& name, int err) {
-  return what + " '" + name + "': " + std::strerror(err);
-}
-
-// Where the file name begins in a path.
-size_t BaseStart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? 0 : slash + 1;
-}
-
-std::string Zeros(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-  return digits;
-}
-
-// Moves `from` to `to` unless `to` exists: false when it does.
-bool MoveIfFree(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-    throw DeviceError(Failure("cannot move a document to", to, errno), errno);
-  // A file system without the no-replace move: a hard link does the same.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw DeviceError(Failure("cannot move a document to", to, errno), errno);
-  }
-  ::unlink(from.c_str());
-  return true;
-}
-
 void WriteAll(int fd, std::string_view bytes, const std::string& name) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw DeviceError(Failure("cannot write", name, errno), errno);
+    if (n <= 0) throw DeviceError(FileFailure("cannot write", name, errno), errno);
     done += static_cast<size_t>(n);
   }
 }
@@ -65,94 +34,21 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::string> DocumentNames::Problem(std::string_view name) {
-  if (name.empty()) return "an empty name";
-  if (name.back() == '/') return "a folder, not a file name";
-  int fields = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] != '%') continue;
-    if (i + 1 < name.size() && name[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    if (j < name.size() && name[j] == '0') {
-      ++j;
-      if (j >= name.size() || name[j] < '1' || name[j] > '9') return "a number field other than %d or %0Nd";
-      ++j;
-    }
-    if (j >= name.size() || name[j] != 'd') return "a '%' that is no number field (%d, %03d) and no %%";
-    if (++fields > 1) return "more than one number field";
-    i = j;
-  }
-  return std::nullopt;
-}
-
-DocumentNames::DocumentNames(std::string name) {
-  if (auto problem = Problem(name)) throw std::invalid_argument("document name '" + name + "': " + *problem);
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] != '%') {
-      name_ += name[i];
-    } else if (name[i + 1] == '%') {
-      name_ += '%';
-      ++i;
-    } else {
-      field_ = name_.size();
-      width_ = name[i + 1] == '0' ? name[i + 2] - '0' : 1;
-      i += name[i + 1] == '0' ? 3 : 1;
-    }
-  }
-}
-
-std::string DocumentNames::Candidate(int i) const {
-  if (numbered()) return name_.substr(0, field_) + Zeros(i + 1, width_) + name_.substr(field_);
-  if (i == 0) return name_;
-  const size_t base = BaseStart(name_);
-  size_t dot = name_.rfind('.');
-  if (dot == std::string::npos || dot <= base) dot = name_.size();
-  return name_.substr(0, dot) + "-" + Zeros(i, 3) + name_.substr(dot);
-}
-
-std::string DocumentNames::Folder() const {
-  const size_t base = BaseStart(name_);
-  if (base == 0) return ".";
-  return base == 1 ? "/" : name_.substr(0, base - 1);
-}
-
-std::string MoveToFreeName(const std::string& temporary, const DocumentNames& names) {
-  for (int i = 0; i < DocumentNames::MaxCandidates; ++i) {
-    std::string name = names.Candidate(i);
-    if (MoveIfFree(temporary, name)) return name;
-  }
-  ::unlink(temporary.c_str());
-  throw DeviceError("no free document name after " + names.Candidate(DocumentNames::MaxCandidates - 1), EEXIST);
-}
-
-NewFile CreateFreeFile(const DocumentNames& names) {
-  for (int i = 0; i < DocumentNames::MaxCandidates; ++i) {
-    std::string name = names.Candidate(i);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return {fd, name};
-    if (errno != EEXIST) throw DeviceError(Failure("cannot create", name, errno), errno);
-  }
-  throw DeviceError("no free file name after " + names.Candidate(DocumentNames::MaxCandidates - 1), EEXIST);
-}
-
 FileDocumentSink::FileDocumentSink(DocumentNames names) : names_(std::move(names)) {}
 
 std::string FileDocumentSink::WriteTemporary(std::string_view bytes) {
   const std::string first = names_.Candidate(0);
-  const size_t base = BaseStart(first);
+  const size_t base = FileNameStart(first);
   const std::string stem = first.substr(0, base) + "." + first.substr(base) + "." + std::to_string(::getpid()) + "-";
   for (;;) {
     std::string name = stem + std::to_string(++temporaries_) + ".tmp";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) throw DeviceError(Failure("cannot create", name, errno), errno);
+    if (fd < 0) throw DeviceError(FileFailure("cannot create", name, errno), errno);
     try {
       WriteAll(fd, bytes, name);
       if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        throw DeviceError(Failure("cannot write", name, errno), errno);
+        throw DeviceError(FileFailure("cannot write", name, errno), errno);
     } catch (...) {
       ::close(fd);
       ::unlink(name.c_str());
@@ -161,7 +57,7 @@ std::string FileDocumentSink::WriteTemporary(std::string_view bytes) {
     if (::close(fd) != 0 && errno != EINTR) {
       int err = errno;
       ::unlink(name.c_str());
-      throw DeviceError(Failure("cannot write", name, err), err);
+      throw DeviceError(FileFailure("cannot write", name, err), err);
     }
     return name;
   }
@@ -175,7 +71,7 @@ void FileDocumentSink::Update(std::string_view bytes) {
   } else if (::rename(temporary.c_str(), current_.c_str()) != 0) {
     int err = errno;
     ::unlink(temporary.c_str());
-    throw DeviceError(Failure("cannot replace", current_, err), err);
+    throw DeviceError(FileFailure("cannot replace", current_, err), err);
   }
   SyncFolder(names_.Folder());
 }

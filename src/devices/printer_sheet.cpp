@@ -71,10 +71,6 @@ void DrawTexts(cairo_t* cr, const std::vector<TextRun>& texts) {
 
 }  // namespace
 
-// fontconfig, under cairo's faces, keeps what it loaded until the process ends; the leak checker
-// of a sanitizer build is told not to count it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 // Runs across: the dots of a row, each within a dot's width of the one before (every dot is in
 // one, alone or not). Runs down: two or more dots of a column, each within a pin's pitch. Rows
 // below the bottom edge belong to the next sheet.

@@ -56,13 +56,11 @@ void PrintBand(const Graphics& graphics, ByteSink& printer, const HardcopyLayout
   for (int y = 0; y <= layout.lastRow; ++y)
     bytes.append(repeat, static_cast<char>(BandByte(graphics, firstColumn, lastOffset, y)));
   printer.Write(bytes);
-  printer.Flush();
 }
 
 void PrintScreen(const Graphics& graphics, ByteSink& printer, const HardcopyLayout& layout, uint8_t repeat,
                  char density) {
   printer.Write("\x1B" "A\x08");
-  printer.Flush();
   const int lastBand = (layout.lastColumn + 1) / (layout.lastBandOffset + 1) - 1;
   for (int band = lastBand; band >= 0; --band)
     PrintBand(graphics, printer, layout, layout.lastBandOffset, band, repeat, density);

@@ -79,13 +79,14 @@ void ShowPage(Program& p) {
 void PrintPage(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write("\x1B@");
-  printer.Flush();
   if (p.display.HighResScreen())
     ScreenHardcopy480(p, 2, 'D');
   else
     ScreenHardcopy200(p, 5, 'D');
   printer.WriteByte(12);
+  // The end of the page: the printer has it all before the preview goes on.
   printer.Flush();
+  p.platform.EndPrintout();
   p.display.PrinterUsed = true;
 }
 

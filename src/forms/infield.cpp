@@ -158,6 +158,7 @@ void PrintTextScreen(Program& p) {
   ByteSink& printer = p.platform.printer();
   printer.Write(out);
   printer.Flush();
+  p.platform.EndPrintout();
 }
 
 }  // namespace cv

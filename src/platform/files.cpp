@@ -229,8 +229,10 @@ void RecordFile::Close() {
   std::FILE* f = file_;
   file_ = nullptr;
   std::string temporary = std::exchange(temporary_, std::string());
-  // A replacement is on the disk before it takes the old file's place.
-  bool failed = !temporary.empty() && (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0);
+  // A replacement is on the disk before it takes the place of a file there. Where there is none,
+  // nothing can be lost: it is a new file like any other, and spares the wait for the disk.
+  const bool replacing = !temporary.empty() && Exists(path_);
+  bool failed = !temporary.empty() && (std::fflush(f) != 0 || (replacing && ::fsync(fileno(f)) != 0));
   int err = errno;
   if (std::fclose(f) != 0 && !failed) {
     failed = true;
@@ -372,6 +374,13 @@ int TextFile::TryOpen(const std::string& name) {
     errno = EISDIR;
     return AccessDenied;
   }
+  // A plain file is read into place at once; a device or a pipe in pieces up to its end.
+  size_t size = 0;
+  if (S_ISREG(st.st_mode)) {
+    data_.resize(static_cast<size_t>(st.st_size));
+    size = std::fread(data_.data(), 1, data_.size(), f);
+  }
+  data_.resize(size);
   char chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.append(chunk, n);
@@ -396,8 +405,8 @@ void TextFile::Close() {
   pos_ = end_ = 0;
 }
 
-void TextFile::RequireOpen() const {
-  if (!open_) RunError(FileNotOpen, "text file " + (name_.empty() ? std::string("(unnamed)") : name_) + " not open");
+void TextFile::StopNotOpen() const {
+  RunError(FileNotOpen, "text file " + (name_.empty() ? std::string("(unnamed)") : name_) + " not open");
 }
 
 void TextFile::Rewind() {
@@ -435,47 +444,76 @@ std::string TextFile::ReadLine() {
 
 void TextFile::SkipLine() { (void)ReadLine(); }
 
-// Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines.
+// Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines as
+// SkipLineEnd does.
 void TextFile::SkipBeforeNumber() {
-  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= 32) {
-    if (data_[pos_] == '\r' || data_[pos_] == '\n')
-      SkipLineEnd();
-    else
-      ++pos_;
+  const char* const data = data_.data();
+  if (pos_ < end_ && static_cast<unsigned char>(data[pos_]) > 32) return;
+  size_t pos = pos_;
+  int line = line_;
+  while (pos < end_ && static_cast<unsigned char>(data[pos]) <= 32) {
+    if (data[pos] == '\r') {
+      ++pos;
+      if (pos < end_ && data[pos] == '\n') ++pos;
+      ++line;
+    } else {
+      if (data[pos] == '\n') ++line;
+      ++pos;
+    }
   }
+  pos_ = pos;
+  line_ = line;
 }
 
 // Skips what stands before a number and returns the text of the number: the characters up to
 // the next one of 0..32, of which the first 64 count.
-std::string TextFile::ReadNumberText() {
+std::string_view TextFile::ReadNumberText() {
   SkipBeforeNumber();
-  size_t start = pos_;
-  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) ++pos_;
-  return data_.substr(start, std::min<size_t>(pos_ - start, 64));
+  const char* const data = data_.data();
+  const size_t start = pos_;
+  size_t pos = start;
+  // The character at end_ is code 26 or the string's terminating 0: the scan stops there.
+  while (static_cast<unsigned char>(data[pos]) > 32) ++pos;
+  pos_ = pos;
+  return std::string_view(data + start, std::min<size_t>(pos - start, 64));
 }
 
 std::string TextFile::Where() const { return name_ + " line " + std::to_string(line_); }
 
 int16_t TextFile::ReadInteger() {
   RequireOpen();
-  std::string text = ReadNumberText();
+  std::string_view text = ReadNumberText();
   if (text.empty()) RunError(DiskReadError, Where() + ": read past the end of the file");
   auto value = ParseInteger(text);
   if (!value && !AllDigits(text))
-    RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not an integer");
+    RunError(InvalidNumericFormat, Where() + ": '" + std::string(text) + "' is not an integer");
   // Digits too many for 32 bits are a value outside the range like any other.
   if (!value || *value < INT16_MIN || *value > INT16_MAX)
-    RunError(RangeCheckError, Where() + ": " + text + " is outside -32768..32767");
+    RunError(RangeCheckError, Where() + ": " + std::string(text) + " is outside -32768..32767");
   return static_cast<int16_t>(*value);
 }
 
 float TextFile::ReadSingle() {
   RequireOpen();
-  std::string text = ReadNumberText();
+  // Most numbers are plain reals that end where their text ends, at one of 0..32 (the
+  // character at end_ is one); they are read where they stand.
+  SkipBeforeNumber();
+  const char* const start = data_.data() + pos_;
+  if (PlainSingle plain = ReadPlainSingle(std::string_view(start, end_ - pos_));
+      plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
+    pos_ += plain.length;
+    return plain.value;
+  }
+  std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;
   auto value = ParseSingle(text);
-  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + text + "' is not a number");
+  if (!value) RunError(InvalidNumericFormat, Where() + ": '" + std::string(text) + "' is not a number");
   return *value;
+}
+
+size_t TextFile::CharactersLeft() const {
+  RequireOpen();
+  return end_ - pos_;
 }
 
 bool TextFile::NumberFollows() {

@@ -116,6 +116,8 @@ class TextFile {
   // Skips the blanks, tabs and line ends before the next number; true when a number follows
   // before the end of the file (so that a missing value can be told from a real 0).
   bool NumberFollows();
+  // Characters from the read position to the end of the file.
+  size_t CharactersLeft() const;
   // Line number (1-based) of the read position, for error details.
   int LineNumber() const { return line_; }
   const std::string& name() const { return name_; }
@@ -128,10 +130,13 @@ class TextFile {
   int line_ = 1;
   bool open_ = false;
   void SkipBeforeNumber();
-  std::string ReadNumberText();
+  std::string_view ReadNumberText();
   void SkipLineEnd();
   std::string Where() const;
-  void RequireOpen() const;
+  void RequireOpen() const {
+    if (!open_) StopNotOpen();
+  }
+  [[noreturn]] void StopNotOpen() const;
 };
 
 // Whole-file helpers for resource and test tools.

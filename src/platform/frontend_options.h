@@ -6,7 +6,7 @@
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
 //            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]
-//            [--quiet] [--help]
+//            [--zoom=N] [--quiet] [--help] [--version]
 
 #include <memory>
 #include <string>
@@ -17,6 +17,9 @@ namespace cv {
 
 enum class FrontendKind { Automatic, Terminal, Window, Headless };
 
+// The largest zoom of the window front-end (--zoom=N).
+inline constexpr int MostZoom = 16;
+
 struct FrontendOptions {
   FrontendKind frontend = FrontendKind::Automatic;
   std::string keys;         // key script (headless)
@@ -25,7 +28,9 @@ struct FrontendOptions {
   VideoAdapter video = VideoAdapter::Vga;
   PortTargets targets;
   bool help = false;
-  bool quiet = false;  // --quiet: the speaker makes no sound (terminal, window)
+  bool version = false;
+  bool quiet = false;  // --quiet: no sound (terminal, window), no feedback lines (headless)
+  int zoom = 0;        // --zoom: the window's whole scale; 0 for the largest that fits the display
 };
 
 // Returns the front-end, or nothing with `error` set when it cannot start (a key script that is

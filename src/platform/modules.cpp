@@ -16,6 +16,14 @@ fs::path ProgramFolder() {
   return ec ? fs::path() : program.parent_path();
 }
 
+fs::path InstalledDataFolder() {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty()) return folder;
+  std::error_code ec;
+  if (fs::is_directory(folder / "share" / "curvador", ec)) return folder / "share" / "curvador";
+  return (folder / CURVADOR_DATA_DIR).lexically_normal();
+}
+
 void* LoadModuleEntry(const std::string& name, const std::string& what, std::string& error) {
   const std::string file = "curvador-" + name + ".so";
   const fs::path folder = ProgramFolder();

@@ -18,6 +18,12 @@ namespace cv {
 // The folder of the running program (from /proc/self/exe); empty when its path cannot be read.
 std::filesystem::path ProgramFolder();
 
+// The folder of the program's installed data (the resource files): share/curvador beside the
+// program when it is there (a build tree), else the install's (share/curvador beside bin/),
+// found from the program's folder as the modules are. Empty when the program's folder is not
+// known.
+std::filesystem::path InstalledDataFolder();
+
 // The address of module `name`'s entry; nothing with `error` set to "<what> is not available in
 // this build" when no file of the module is there, or "<what> cannot be loaded: <why>" when the
 // file does not load (the dynamic linker's message) or lacks its entry.

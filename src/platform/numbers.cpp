@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,16 +24,18 @@ long ToLong(long double v, const char* what) {
 
 bool IsBlank(char c) { return c == ' '; }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The text of a real without its leading blanks when the whole text is one: optional sign,
 // digits, optional "." with or without digits after it, optional exponent. A point alone is no
 // number.
-std::optional<std::string> RealText(std::string_view text) {
+std::optional<std::string_view> RealText(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   size_t start = i;
   auto skipDigits = [&] {
     size_t from = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
     return i - from;
   };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -48,7 +51,7 @@ std::optional<std::string> RealText(std::string_view text) {
     if (skipDigits() == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
-  return std::string(text.substr(start));
+  return text.substr(start);
 }
 
 // The exact decimal digits of a magnitude above 0 from its first non-zero digit, and the power
@@ -196,17 +199,79 @@ std::optional<long> ParseInteger(std::string_view text) {
 std::optional<long double> ParseReal(std::string_view text) {
   auto number = RealText(text);
   if (!number) return std::nullopt;
-  long double v = std::strtold(number->c_str(), nullptr);
+  long double v = std::strtold(std::string(*number).c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 
+PlainSingle ReadPlainSingle(std::string_view text) {
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* c = begin;
+  bool negative = false;
+  if (c != end && (*c == '-' || *c == '+')) negative = *c++ == '-';
+  uint64_t digits = 0;
+  auto takeDigits = [&] {
+    const char* const from = c;
+    for (; c != end; ++c) {
+      const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
+      if (digit > 9) break;
+      digits = digits * 10 + digit;
+    }
+    return c - from;
+  };
+  long digitCount = takeDigits();
+  long exponent = 0;
+  if (c != end && *c == '.') {
+    ++c;
+    exponent = -takeDigits();
+    digitCount -= exponent;
+  }
+  if (digitCount == 0 || digitCount > 19) return {};
+  if (c != end && (*c == 'e' || *c == 'E')) {
+    ++c;
+    bool negativePower = false;
+    if (c != end && (*c == '-' || *c == '+')) negativePower = *c++ == '-';
+    const char* const power = c;
+    long value = 0;
+    for (; c != end && IsDigit(*c); ++c) {
+      if (c - power == 3) return {};
+      value = value * 10 + (*c - '0');
+    }
+    if (c == power) return {};
+    exponent += negativePower ? -value : value;
+  }
+  if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return {};
+  double value = static_cast<double>(digits);
+  if (exponent >= 0)
+    value *= PowersOfTen[exponent];
+  else
+    value /= PowersOfTen[-exponent];
+  // Between 1e-22 and 2^53 x 1e22 every single is normal: a double has 29 more bits of fraction,
+  // and a value halfway between two singles has just the top one of them set.
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return {};
+  const float single = static_cast<float>(value);
+  return PlainSingle{negative ? -single : single, static_cast<size_t>(c - begin)};
+}
+
 std::optional<float> ParseSingle(std::string_view text) {
-  auto number = RealText(text);
-  if (!number) return std::nullopt;
   // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
   // largest single is that single, one past the rounding limit is no number.
-  float v = std::strtof(number->c_str(), nullptr);
+  if (PlainSingle plain = ReadPlainSingle(text); plain.length > 0 && plain.length == text.size()) return plain.value;
+  auto number = RealText(text);
+  if (!number) return std::nullopt;
+  // from_chars takes no "+"; it refuses a value beyond the single range in either direction,
+  // which strtof tells apart (infinity, or a zero of the number's sign).
+  std::string_view digits = number->front() == '+' ? number->substr(1) : *number;
+  float v = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (error != std::errc() || end != digits.data() + digits.size())
+    v = std::strtof(std::string(*number).c_str(), nullptr);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
@@ -242,20 +307,6 @@ long double Real48::value() const {
   long double mantissa = 1.0L + std::ldexp(static_cast<long double>(fraction), -39);
   long double v = std::ldexp(mantissa, bytes[0] - 129);
   return negative ? -v : v;
-}
-
-float GetFloat(const uint8_t* p) {
-  uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-void PutFloat(uint8_t* p, float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(u >> (8 * k));
 }
 
 int16_t CheckedInt16(long long v, const char* what) {

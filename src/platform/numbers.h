@@ -4,7 +4,9 @@
 // the 6-byte real of the form tables.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -42,6 +44,18 @@ std::optional<long> ParseInteger(std::string_view text);
 std::optional<long double> ParseReal(std::string_view text);
 // A real rounded to single precision; nothing when it rounds beyond the largest single.
 std::optional<float> ParseSingle(std::string_view text);
+// The start of a text read as a plain real (optional sign, 1 to 19 digits with or without a "."
+// among or after them, optional exponent of 1 to 3 digits) when one rounding in double precision
+// finds its single, as it does for most texts: digits up to 2^53 and powers of ten up to 10^22
+// are exact doubles, so their product or quotient is the exact value rounded once, and rounded
+// again to a single it is the single nearest to the exact value unless it lies halfway between
+// two singles. Gives the single and the characters the real takes; a length of 0 otherwise, and
+// then ParseSingle decides. The single is ParseSingle's for those characters.
+struct PlainSingle {
+  float value = 0;
+  size_t length = 0;
+};
+PlainSingle ReadPlainSingle(std::string_view text);
 
 // The 6-byte real: exponent byte biased by 129 (0 means zero), then a 39-bit mantissa with the
 // sign in the top bit of the last byte.
@@ -61,7 +75,25 @@ inline void PutInt16(uint8_t* p, int16_t v) {
   p[0] = static_cast<uint8_t>(v & 0xFF);
   p[1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xFF);
 }
-float GetFloat(const uint8_t* p);
-void PutFloat(uint8_t* p, float v);
+inline float GetFloat(const uint8_t* p) {
+  float f;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&f, p, 4);
+  } else {
+    uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    std::memcpy(&f, &u, 4);
+  }
+  return f;
+}
+inline void PutFloat(uint8_t* p, float v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+  } else {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(u >> (8 * k));
+  }
+}
 
 }  // namespace cv

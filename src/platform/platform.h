@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/text_screen.h"
 #include "platform/graphics.h"
+#include "platform/port_targets.h"
 #include "platform/sinks.h"
 
 namespace cv {
@@ -58,6 +60,9 @@ class Frontend {
   // A message the program shows the user on the screen (code page 437 text); a headless run
   // also writes it on standard error.
   virtual void Notice(Platform& p, std::string_view text) { (void)p, (void)text; }
+  // What a device or a save just did ("printed page 1 to out.pdf"), shown outside the 80 x 25
+  // screen and the graphics page; the front-ends show it as a notice unless they say otherwise.
+  virtual void Feedback(Platform& p, std::string_view text) { Notice(p, text); }
   // The process ends with `code` (after EndProgram, a run-time error or the end of a script).
   virtual void Finish(Platform& p, int code) { (void)p, (void)code; }
   // Undo terminal modes at once; safe to call from a signal handler path and more than once.
@@ -85,15 +90,19 @@ class Keyboard {
  private:
   Platform& platform_;
   std::deque<uint8_t> queue_;
+
+  void AwaitKey();
 };
 
-// Printer and serial port targets as the command line names them: a file path (appended), a
-// character device, or "|command"; and how long a device or command may take no data.
+// Printer and serial port targets as the command line names them (platform/port_targets.h);
+// how long a device or command may take no data; the devices module's entry, loaded when a
+// target names a virtual device.
 struct PortTargets {
   std::string lpt1 = "LPT1.PRN";
   std::string com1 = "COM1.PLT";
   std::string com2 = "COM2.PLT";
   std::chrono::milliseconds deviceTimeout = DefaultDeviceTimeout;
+  VirtualDeviceFactory* virtualDevices = nullptr;
 };
 
 enum class VideoAdapter { Vga, Ega, Cga, Hercules, Att, None };
@@ -114,19 +123,38 @@ class Platform {
   void Sound(int hz, int ms) { frontend_->Tone(*this, hz, ms); }
   // A message the screen shows the user, for the front-end (see Frontend::Notice).
   void Notice(std::string_view text) { frontend_->Notice(*this, text); }
+  // What a device or a save just did, for the front-end (see Frontend::Feedback).
+  void Feedback(std::string_view text) { frontend_->Feedback(*this, text); }
 
-  // The printer channel, opened at start on the LPT1 target and kept open until the end.
+  // The printer and the serial ports are buffered (written in blocks of DeviceBlockSize); their
+  // bytes go out at a Flush of the program's, before every key wait and at the end of the run.
+
+  // The printer channel, opened at start on the LPT1 target and kept open until the end (a file
+  // target is checked at start and created at its first byte).
   ByteSink& printer();
   void OpenPrinter();
+  // One printout (a hardcopy, a screen print) is complete: a raw target says where it went, a
+  // numbered one writes its file.
+  void EndPrintout();
   // Ends the printer channel; a target that fails on closing (a command that fails or does not
   // end) stops the program with its run-time error. Nothing is left open either way.
   void ClosePrinter();
   // Opens a serial port ("COM1" or "COM2") for one plotter run.
   std::unique_ptr<ByteSink> OpenSerial(const std::string& portName);
+  // Sends what the printer and the open serial ports hold. Every port is flushed; the first
+  // failure then stops the program.
+  void FlushPorts();
+  // The end of the run: flushes the open serial ports and closes the printer, reporting the
+  // first failure in the same way.
+  void ClosePorts();
 
  private:
+  class OpenPort;
   std::unique_ptr<Frontend> frontend_;
-  std::unique_ptr<ByteSink> printer_;
+  std::unique_ptr<PortSink> printer_;
+  std::vector<OpenPort*> openPorts_;
+
+  std::unique_ptr<PortSink> OpenTarget(const std::string& target, const std::string& portName, VirtualDeviceKind device);
 };
 
 }  // namespace cv

@@ -201,6 +201,51 @@ class CommandSink : public DescriptorSink {
   }
 };
 
+class BufferedSink : public ByteSink {
+ public:
+  BufferedSink(std::unique_ptr<ByteSink> sink, size_t blockSize) : sink_(std::move(sink)), blockSize_(blockSize) {
+    pending_.reserve(blockSize_);
+  }
+  ~BufferedSink() override {
+    if (failed_) return;
+    try {
+      SendPending();
+    } catch (...) {
+    }
+  }
+
+  void Write(std::string_view bytes) override {
+    pending_.append(bytes);
+    if (pending_.size() >= blockSize_) SendPending();
+  }
+  void Flush() override {
+    SendPending();
+    sink_->Flush();
+  }
+  void Close() override {
+    if (!failed_) SendPending();
+    sink_->Close();
+  }
+
+ private:
+  void SendPending() {
+    if (pending_.empty()) return;
+    try {
+      sink_->Write(pending_);
+    } catch (...) {
+      failed_ = true;
+      pending_.clear();
+      throw;
+    }
+    pending_.clear();
+  }
+
+  std::unique_ptr<ByteSink> sink_;
+  size_t blockSize_;
+  std::string pending_;
+  bool failed_ = false;  // a write failed: the target is given up
+};
+
 [[noreturn]] void OpenFailed(int err, const std::string& what) {
   RunError(ErrorCodeFromErrno(err, AccessDenied), what + ": " + std::strerror(err));
 }
@@ -263,6 +308,19 @@ std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::str
     OpenFailed(EISDIR, what);
   }
   return std::make_unique<DescriptorSink>(fd, what, timeout);
+}
+
+std::unique_ptr<ByteSink> MakeBufferedSink(std::unique_ptr<ByteSink> sink, size_t blockSize) {
+  return std::make_unique<BufferedSink>(std::move(sink), blockSize);
+}
+
+}  // namespace cv
+
+namespace cv {
+
+std::unique_ptr<ByteSink> AdoptFileSink(int fd, const std::string& target, const std::string& portName,
+                                        milliseconds timeout) {
+  return std::make_unique<DescriptorSink>(fd, Describe(portName, target), timeout);
 }
 
 }  // namespace cv

@@ -55,7 +55,6 @@ long RowOffset(float y, float low, float range, long frameHeight) {
 void PrintDiagnostic(Program& p, const std::string& line) {
   ByteSink& printer = p.platform.printer();
   printer.Write(line + "\r\n");
-  printer.Flush();
 }
 
 void ReadCurveRecord(Program& p, int n) {

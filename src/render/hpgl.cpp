@@ -87,8 +87,8 @@ std::string LabelCommand(std::string_view text) {
 
 void PlotWrite(Program& p, std::string_view group) {
   if (!p.render.PlotterFile) RunError(FileNotOpen, "plotter port " + p.options.PlotterPort.str() + ": not open");
+  // The port's buffer takes the groups; the end of the plot closes it, which sends them.
   p.render.PlotterFile->Write(group);
-  p.render.PlotterFile->Flush();
 }
 
 void WritePlotterHeader(Program& p) {
@@ -102,10 +102,16 @@ void WritePlotterHeader(Program& p) {
 
 void PlotChart(Program& p) {
   p.render.PlotterFile = p.platform.OpenSerial(p.options.PlotterPort.str());
-  TakePen(p, 1);
-  WritePlotterHeader(p);
-  PlotterDevice plotter(p);
-  DrawWorkFileChart(p, plotter);
+  try {
+    TakePen(p, 1);
+    WritePlotterHeader(p);
+    PlotterDevice plotter(p);
+    DrawWorkFileChart(p, plotter);
+  } catch (...) {
+    // A plot that stops ends its port, which still sends what the plot wrote before the error.
+    p.render.PlotterFile.reset();
+    throw;
+  }
   p.render.PlotterFile->Close();
   p.render.PlotterFile.reset();
 }

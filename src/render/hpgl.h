@@ -1,6 +1,7 @@
 #pragma once
 // The chart as HP-GL for a pen plotter on a serial port. Every command of the stream is put
-// together in hpgl.cpp; each group of commands is written and flushed on its own.
+// together in hpgl.cpp; the groups of commands go into the port's buffer, which the end of the
+// plot sends.
 
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ std::string_view SetPlotY(Program& p, long y);
 // "LB", the text unchanged, then the terminator.
 std::string LabelCommand(std::string_view text);
 
-// Writes one group of commands to the plotter and flushes it.
+// Writes one group of commands to the plotter port.
 void PlotWrite(Program& p, std::string_view group);
 
 // "IN;DF;DT" ETX ";PS4;SP" pen ";PUPA0,7721;", once at the start of every plot.

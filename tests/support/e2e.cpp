@@ -17,6 +17,14 @@ constexpr rlim_t CpuSecondsBound = 30;
 
 }  // namespace
 
+int RuntimeErrorLines(const std::string& stderrText) {
+  int n = 0;
+  for (size_t at = stderrText.find("Runtime error"); at != std::string::npos;
+       at = stderrText.find("Runtime error", at + 1))
+    ++n;
+  return n;
+}
+
 std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& overrides) {
   std::vector<std::string> entries;
   for (char** e = environ; *e; ++e) {

@@ -61,6 +61,9 @@ class E2eRun {
   std::map<std::string, std::string> environment_;
 };
 
+// How many run-time error reports a run's standard error holds.
+int RuntimeErrorLines(const std::string& stderrText);
+
 // The test's environment with `overrides` put in, as NAME=VALUE texts, and the null-terminated
 // pointers into such texts that exec takes.
 std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& overrides);

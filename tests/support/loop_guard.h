@@ -35,6 +35,7 @@ class LoopGuard : public Frontend {
   }
   void Present(Platform& p) override { inner_->Present(p); }
   void Notice(Platform& p, std::string_view text) override { inner_->Notice(p, text); }
+  void Feedback(Platform& p, std::string_view text) override { inner_->Feedback(p, text); }
   void Finish(Platform& p, int code) override { inner_->Finish(p, code); }
   void RestoreTerminal() override { inner_->RestoreTerminal(); }
 

@@ -1,9 +1,15 @@
 // Key scripts, the screen log and the pictures of the graphics screen.
 #include "frontends/headless/headless_frontend.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -68,6 +74,23 @@ std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Creates the folder for the pictures (and the folders above it) when it is missing, so that a
+// run never goes on to find it cannot write them. False with `error` set when it cannot be made
+// or written into.
+bool PrepareGraphicsFolder(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot create the graphics log folder " + dir + ": " + ec.message();
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot write into the graphics log folder " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -136,6 +159,7 @@ std::string TextSnapshot(const VideoMemory& video, std::string_view label) {
 
 std::unique_ptr<HeadlessFrontend> HeadlessFrontend::Create(std::vector<ScriptKey> keys, const std::string& screenLog,
                                                            const std::string& graphicsLog, std::string& error) {
+  if (!graphicsLog.empty() && !PrepareGraphicsFolder(graphicsLog, error)) return nullptr;
   std::FILE* log = nullptr;
   if (!screenLog.empty()) {
     log = std::fopen(screenLog.c_str(), "wb");
@@ -163,7 +187,7 @@ void HeadlessFrontend::WriteLog(std::string_view text) {
 
 void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std::string& imageName) {
   if (!p.graphics.Active()) {
-    WriteLog(TextSnapshot(p.video, label));
+    if (log_) WriteLog(TextSnapshot(p.video, label));
     return;
   }
   const GraphicsMode& mode = p.graphics.mode();
@@ -201,6 +225,10 @@ void HeadlessFrontend::Notice(Platform&, std::string_view text) {
   std::fprintf(stderr, "curvador: %s\n", Cp437ToUtf8(text).c_str());
 }
 
+void HeadlessFrontend::Feedback(Platform& p, std::string_view text) {
+  if (!quietFeedback_) Notice(p, text);
+}
+
 void HeadlessFrontend::Finish(Platform& p, int code) {
   if (finished_) return;
   finished_ = true;
@@ -227,7 +255,9 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
     error = "key script " + options.keys + ": " + why;
     return nullptr;
   }
-  return HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
+  auto frontend = HeadlessFrontend::Create(std::move(*keys), options.screenLog, options.graphicsLog, error);
+  if (frontend && options.quiet) frontend->SilenceFeedback();
+  return frontend;
 }
 
 }  // namespace cv

@@ -46,8 +46,9 @@ std::string TextSnapshot(const VideoMemory& video, std::string_view label);
 class HeadlessFrontend : public Frontend {
  public:
   // `screenLog` empty: no log. `graphicsLog` empty: the screen log's folder (no pictures when
-  // there is no screen log either). Returns nothing and sets `error` when the log cannot be
-  // created.
+  // there is no screen log either); a `graphicsLog` folder that is missing is created. Returns
+  // nothing and sets `error` when the log or the folder cannot be created, or the folder cannot
+  // be written into.
   static std::unique_ptr<HeadlessFrontend> Create(std::vector<ScriptKey> keys, const std::string& screenLog,
                                                   const std::string& graphicsLog, std::string& error);
   ~HeadlessFrontend() override;
@@ -57,6 +58,9 @@ class HeadlessFrontend : public Frontend {
   void Tone(Platform& p, int hz, int ms) override;
   // "curvador: <text>" on standard error, the text as UTF-8.
   void Notice(Platform& p, std::string_view text) override;
+  // A notice too, unless the feedback is silenced (--quiet); the program's own notices are not.
+  void Feedback(Platform& p, std::string_view text) override;
+  void SilenceFeedback() { quietFeedback_ = true; }
   void Finish(Platform& p, int code) override;
 
   // More keys behind those not yet typed (tests that type between steps).
@@ -75,6 +79,7 @@ class HeadlessFrontend : public Frontend {
   std::string graphicsDir_;
   int waits_ = 0;
   bool finished_ = false;
+  bool quietFeedback_ = false;
 };
 
 // The headless front-end of the command line: reads and parses the key script (--keys), which it

@@ -54,7 +54,10 @@ void ScreenWriter::Draw(const VideoMemory& video, std::string& out) {
   if (!video.cursorVisible) ShowCursor(false, out);
   bool framed = rows_ > ScreenRows || cols_ > ScreenCols;
   if (framed && (everything || video.border != shownBorder_)) PaintBorder(video.border, out);
+  const bool borderChanged = video.border != shownBorder_;
   shownBorder_ = video.border;
+  if (noticeRow() > 0 && !notice_.empty() && (everything || borderChanged || !noticeShown_))
+    PaintNotice(video.border, out);
   for (int row = 1; row <= ScreenRows; ++row)
     for (int col = 1; col <= ScreenCols; ++col) {
       size_t i = static_cast<size_t>((row - 1) * ScreenCols + (col - 1));
@@ -66,6 +69,21 @@ void ScreenWriter::Draw(const VideoMemory& video, std::string& out) {
     MoveTo(top() + row - 1, left() + col - 1, out);
     ShowCursor(true, out);
   }
+}
+
+void ScreenWriter::SetNoticeLine(std::string_view text) {
+  notice_.assign(text.substr(0, ScreenCols));
+  noticeShown_ = false;
+}
+
+void ScreenWriter::PaintNotice(uint8_t border, std::string& out) {
+  SetPen(Pen{7, border & 0x0F, false}, out);
+  WriteBlanks(noticeRow(), left(), ScreenCols, out);
+  MoveTo(noticeRow(), left(), out);
+  for (char c : notice_) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  cursorCol_ = left() + static_cast<int>(notice_.size());
+  if (cursorCol_ > cols_) cursorCol_ = 0;
+  noticeShown_ = true;
 }
 
 void ScreenWriter::ShowTooSmall(std::string& out) {

@@ -26,6 +26,12 @@ class ScreenWriter {
   // Appends to `out` the bytes that make the terminal show `video`.
   void Draw(const VideoMemory& video, std::string& out);
 
+  // A line of the front-end's own (code page 437) on the terminal row below the screen, in the
+  // border's colours, when the terminal has that row; the next Draw shows it.
+  void SetNoticeLine(std::string_view text);
+  // The terminal row of that line, 0 when there is none.
+  int noticeRow() const { return rows_ > ScreenRows && !TooSmall() ? top() + ScreenRows : 0; }
+
   bool TooSmall() const { return rows_ < ScreenRows || cols_ < ScreenCols; }
   // Terminal row and column (1-based) of screen cell (1, 1).
   int top() const { return (rows_ - ScreenRows) / 2 + 1; }
@@ -41,6 +47,8 @@ class ScreenWriter {
   int rows_ = ScreenRows, cols_ = ScreenCols;
   bool valid_ = false;
   bool messageShown_ = false;
+  std::string notice_;
+  bool noticeShown_ = false;
   std::array<Cell, ScreenRows * ScreenCols> shown_{};
   uint8_t shownBorder_ = 0;
   Pen pen_;
@@ -51,6 +59,7 @@ class ScreenWriter {
   void ResetPen(std::string& out);
   void SetPen(Pen pen, std::string& out);
   void MoveTo(int row, int col, std::string& out);
+  void PaintNotice(uint8_t border, std::string& out);
   void PaintBorder(uint8_t colour, std::string& out);
   // Blanks in the pen's colours from terminal cell (row, col) on.
   void WriteBlanks(int row, int col, int count, std::string& out);

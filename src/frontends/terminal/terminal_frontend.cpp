@@ -341,6 +341,11 @@ void TerminalFrontend::Present(Platform& p) {
   if (!out.empty()) Write(out);
 }
 
+void TerminalFrontend::Notice(Platform& p, std::string_view text) {
+  writer_.SetNoticeLine(text);
+  if (!p.graphics.Active()) Present(p);
+}
+
 void TerminalFrontend::PresentGraphics(Platform& p, std::string& out) {
   const auto& pixels = p.graphics.pixels();
   int background = p.graphics.background();

@@ -34,6 +34,8 @@ class TerminalFrontend : public Frontend {
   void DiscardTypeAhead(Platform& p) override;
   void Tone(Platform& p, int hz, int ms) override;
   void Present(Platform& p) override;
+  // On the row below the centred screen when the terminal is taller than 25 rows.
+  void Notice(Platform& p, std::string_view text) override;
   void Finish(Platform& p, int code) override;
   void RestoreTerminal() override;
 

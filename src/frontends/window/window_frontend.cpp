@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
 
@@ -12,43 +14,68 @@ namespace cv::window {
 namespace {
 
 constexpr const char* WindowTitle = "Curvador";
-// Room for the largest picture of all modes, 720 x 480 (Hercules width, VGA height).
-constexpr int LargestPictureWidth = 720;
-constexpr int LargestPictureHeight = 480;
 constexpr int MostShots = 999;
 
-// The largest whole scale up to 2 at which the window fits the display.
-int InitialScale() {
+// The largest zoom at which the window fits the usable part of display `display` (without the
+// desktop's panels); 1 when the display's size is not known.
+int DisplayZoom(int display) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  for (int scale = 2; scale > 1; --scale)
-    if (LargestPictureWidth * scale + 2 * MinBorder <= usable.w && LargestPictureHeight * scale + 2 * MinBorder <= usable.h)
-      return scale;
-  return 1;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  return LargestZoom(usable.w, usable.h);
+}
+
+// SDL falls back to video drivers that show nothing when no display answers; a window there
+// would run unseen until it is killed. They are taken only when SDL_VIDEODRIVER names them.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+bool AskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const std::string_view names(asked), wanted(driver);
+  for (size_t start = 0; start <= names.size();) {
+    size_t end = names.find(',', start);
+    if (end == std::string_view::npos) end = names.size();
+    const std::string_view name = names.substr(start, end - start);
+    if (name.size() == wanted.size() && SDL_strncasecmp(name.data(), driver, name.size()) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 }  // namespace
 
-std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error) {
+std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error, int zoom) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  const int scale = InitialScale();
-  SDL_Window* window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        LargestPictureWidth * scale + 2 * MinBorder,
-                                        LargestPictureHeight * scale + 2 * MinBorder, SDL_WINDOW_RESIZABLE);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && ShowsNothing(driver) && !AskedFor(driver)) {
+    error = "the window front-end cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none that "
+            "answers)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // The window opens centred on the first display.
+  if (zoom <= 0) zoom = DisplayZoom(0);
+  const FrameSize size = FrameSizeAt(zoom);
+  SDL_Window* window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                        size.height, SDL_WINDOW_RESIZABLE);
   if (!window) {
     error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, quiet));
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, quiet, zoom));
 }
 
-WindowFrontend::WindowFrontend(SDL_Window* window, bool quiet)
-    : window_(window), quiet_(quiet), startTicks_(SDL_GetTicks64()) {}
+WindowFrontend::WindowFrontend(SDL_Window* window, bool quiet, int zoom)
+    : window_(window), quiet_(quiet), zoom_(zoom), startTicks_(SDL_GetTicks64()) {}
 
 WindowFrontend::~WindowFrontend() {
   speaker_.Close();
@@ -74,7 +101,7 @@ void WindowFrontend::Draw(const Platform& p) {
   const int border = BorderColour(p);
   if (!repaint_ && border == shownBorder_ && picture == shown_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface && PaintFrame(surface, picture, border)) SDL_UpdateWindowSurface(window_);
+  if (surface && PaintFrame(surface, picture, border, zoom_)) SDL_UpdateWindowSurface(window_);
   shown_ = std::move(picture);
   shownBorder_ = border;
   repaint_ = false;
@@ -94,19 +121,37 @@ void WindowFrontend::GiveClosingKey(Platform& p) {
   p.keyboard.Push(27);
 }
 
+void WindowFrontend::Zoom(int step) {
+  const int wanted = zoom_ + step;
+  if (wanted < 1 || wanted > MostZoom) return;
+  if (step > 0 && wanted > DisplayZoom(SDL_GetWindowDisplayIndex(window_))) return;
+  zoom_ = wanted;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+  const FrameSize size = FrameSizeAt(zoom_);
+  SDL_SetWindowSize(window_, size.width, size.height);
+  repaint_ = true;
+}
+
 void WindowFrontend::HandleEvent(Platform& p, const SDL_Event& event, bool keep) {
   switch (event.type) {
     case SDL_QUIT: CloseRequested(); return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
-      else repaint_ = true;  // exposed, resized, shown: the surface is new or lost its picture
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        CloseRequested();
+        return;
+      }
+      // A window the user (or the desktop) made larger or smaller holds the zoom that fits it.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) zoom_ = LargestZoom(event.window.data1, event.window.data2);
+      repaint_ = true;  // exposed, resized, shown: the surface is new or lost its picture
       return;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       std::vector<uint8_t> keys;
-      if (translator_.Translate(event, keys) == WindowKey::Screenshot) {
-        SaveScreenshot(p);
-        return;
+      switch (translator_.Translate(event, keys)) {
+        case WindowKey::Screenshot: SaveScreenshot(p); return;
+        case WindowKey::ZoomIn: Zoom(+1); return;
+        case WindowKey::ZoomOut: Zoom(-1); return;
+        case WindowKey::None: break;
       }
       if (keep && !closed_)
         for (uint8_t b : keys) p.keyboard.Push(b);
@@ -180,19 +225,25 @@ std::string WindowFrontend::SaveScreenshot(const Platform& p) {
     std::error_code ec;
     if (std::filesystem::exists(name, ec) || ec) continue;
     if (!WritePalettePng(name, picture.width, picture.height, picture.pixels, PcPalette())) break;
-    SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - tela gravada em " + name).c_str());
+    ShowInTitle(std::string("screenshot ") + name);
     return name;
   }
-  SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - n\u00e3o foi poss\u00edvel gravar a tela").c_str());
+  ShowInTitle("screenshot not saved: no free curvador-shot-NNN.png could be written");
   return "";
 }
+
+void WindowFrontend::ShowInTitle(const std::string& utf8) {
+  if (window_) SDL_SetWindowTitle(window_, (std::string(WindowTitle) + " - " + utf8).c_str());
+}
+
+void WindowFrontend::Notice(Platform&, std::string_view text) { ShowInTitle(Cp437ToUtf8(text)); }
 
 }  // namespace cv::window
 
 namespace cv {
 
 std::unique_ptr<Frontend> MakeWindowFrontend(const FrontendOptions& options, std::string& error) {
-  return window::WindowFrontend::Create(options.quiet, error);
+  return window::WindowFrontend::Create(options.quiet, error, options.zoom);
 }
 
 }  // namespace cv

@@ -2,8 +2,9 @@
 // The front-end in an SDL2 window: the PC screen drawn as window_picture.h says, keys from SDL
 // events (window_keys.h), the speaker as a square wave (window_sound.h).
 //
-// F12 or PrintScreen saves the screen as curvador-shot-NNN.png in the current folder; the
-// window's title names the file. Closing the window (or SIGINT/SIGTERM, which SDL turns into
+// The window opens at the largest zoom (whole scale) that fits the display, or at --zoom=N;
+// Ctrl-+ and Ctrl-- change it (window_picture.h). F12 or PrintScreen saves the screen as
+// curvador-shot-NNN.png in the current folder; the window's title names the file. Closing the window (or SIGINT/SIGTERM, which SDL turns into
 // the same request) ends the program the way its own exit does: from then on every key the
 // program waits for is ESC, and ESC leads from every screen back to the end of the program,
 // which closes its files and erases the work file.
@@ -29,9 +30,9 @@ inline constexpr int MaxClosingKeys = 1000;
 
 class WindowFrontend : public Frontend {
  public:
-  // Opens the window; nothing with `error` set when there is no display. With `quiet` the
-  // speaker is silent.
-  static std::unique_ptr<WindowFrontend> Create(bool quiet, std::string& error);
+  // Opens the window at `zoom`, or at the largest zoom that fits the display when it is 0;
+  // nothing with `error` set when there is no display. With `quiet` the speaker is silent.
+  static std::unique_ptr<WindowFrontend> Create(bool quiet, std::string& error, int zoom = 0);
   ~WindowFrontend() override;
   WindowFrontend(const WindowFrontend&) = delete;
   WindowFrontend& operator=(const WindowFrontend&) = delete;
@@ -41,6 +42,8 @@ class WindowFrontend : public Frontend {
   void DiscardTypeAhead(Platform& p) override;
   void Tone(Platform& p, int hz, int ms) override;
   void Present(Platform& p) override;
+  // In the title bar, after the program's name, until the next notice.
+  void Notice(Platform& p, std::string_view text) override;
   void Finish(Platform& p, int code) override;
 
   // Saves the screen as the next free curvador-shot-NNN.png in the current folder and returns
@@ -55,12 +58,15 @@ class WindowFrontend : public Frontend {
   SDL_Window* window() const { return window_; }
   const ScreenPicture& shown() const { return shown_; }
   bool closed() const { return closed_; }
+  int zoom() const { return zoom_; }
 
  private:
-  WindowFrontend(SDL_Window* window, bool quiet);
+  void ShowInTitle(const std::string& utf8);
+  WindowFrontend(SDL_Window* window, bool quiet, int zoom);
 
   SDL_Window* window_;
   bool quiet_;
+  int zoom_;
   bool closed_ = false;
   int closingKeys_ = 0;
   KeyTranslator translator_;
@@ -80,6 +86,9 @@ class WindowFrontend : public Frontend {
   void PumpEvents(Platform& p, bool keep);
   void HandleEvent(Platform& p, const SDL_Event& event, bool keep);
   void CloseRequested();
+  // One zoom step in (+1, up to the largest that fits the window's display) or out (-1, down to
+  // 1); the window takes the size of the new zoom.
+  void Zoom(int step);
   void GiveClosingKey(Platform& p);
 };
 

@@ -72,15 +72,23 @@ bool CtrlKeyBytes(SDL_Keycode sym, std::vector<uint8_t>& keys) {
     case SDLK_BACKSLASH: keys.push_back(28); return true;
     case SDLK_RIGHTBRACKET: keys.push_back(29); return true;
     case SDLK_6: keys.push_back(30); return true;
-    case SDLK_MINUS: keys.push_back(31); return true;
-    default: return false;
+    default: return false;  // Ctrl-- (31 on a terminal) is the window's zoom key
   }
 }
 
 }  // namespace
 
-WindowKey WindowKeyOf(SDL_Keycode sym) {
-  return sym == SDLK_F12 || sym == SDLK_PRINTSCREEN ? WindowKey::Screenshot : WindowKey::None;
+WindowKey WindowKeyOf(SDL_Keycode sym, Uint16 mod) {
+  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) return WindowKey::Screenshot;
+  if (!(mod & KMOD_CTRL) || (mod & (KMOD_ALT | KMOD_MODE))) return WindowKey::None;
+  switch (sym) {
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return WindowKey::ZoomIn;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return WindowKey::ZoomOut;
+    default: return WindowKey::None;
+  }
 }
 
 bool KeyDownBytes(SDL_Keycode sym, Uint16 mod, std::vector<uint8_t>& keys) {
@@ -147,15 +155,21 @@ void TextBytes(const char* utf8, std::vector<uint8_t>& keys) {
 WindowKey KeyTranslator::Translate(const SDL_Event& event, std::vector<uint8_t>& keys) {
   if (event.type == SDL_KEYDOWN) {
     const SDL_Keycode sym = event.key.keysym.sym;
-    taken_ = 0;
-    WindowKey own = WindowKeyOf(sym);
+    const Uint16 mod = event.key.keysym.mod;
+    taken_.clear();
+    const WindowKey own = WindowKeyOf(sym, mod);
+    // The text a zoom key sends is its own character, with or without Shift.
+    if (own == WindowKey::ZoomIn) taken_ = "+=";
+    if (own == WindowKey::ZoomOut) taken_ = "-_";
     if (own != WindowKey::None) return own;
-    if (KeyDownBytes(sym, event.key.keysym.mod, keys) && sym > ' ' && sym < 0x7F) taken_ = sym;
+    if (KeyDownBytes(sym, mod, keys) && sym > ' ' && sym < 0x7F) {
+      const char c = static_cast<char>(sym);
+      taken_ = {c, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))};
+    }
   } else if (event.type == SDL_TEXTINPUT) {
     const char* text = event.text.text;
-    const bool echo = taken_ != 0 && text[0] != 0 && text[1] == 0 &&
-                      std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(static_cast<int>(taken_));
-    taken_ = 0;
+    const bool echo = !taken_.empty() && text[0] != 0 && text[1] == 0 && taken_.find(text[0]) != std::string::npos;
+    taken_.clear();
     if (!echo) TextBytes(text, keys);
   }
   return WindowKey::None;

@@ -57,13 +57,23 @@ void DrawScreen(const Platform& platform, BlinkPhase phase, ScreenPicture& out) 
 
 int BorderColour(const Platform& platform) { return platform.graphics.Active() ? 0 : platform.video.border & 0x0F; }
 
-Placement FitPicture(int windowWidth, int windowHeight, int width, int height) {
+Placement FitPicture(int windowWidth, int windowHeight, int width, int height, int mostScale) {
   Placement p;
   if (width <= 0 || height <= 0) return p;
-  p.scale = std::max(1, std::min((windowWidth - 2 * MinBorder) / width, (windowHeight - 2 * MinBorder) / height));
+  p.scale = std::max(1, std::min({(windowWidth - 2 * MinBorder) / width, (windowHeight - 2 * MinBorder) / height, mostScale}));
   p.x = (windowWidth - width * p.scale) / 2;
   p.y = (windowHeight - height * p.scale) / 2;
   return p;
+}
+
+FrameSize FrameSizeAt(int zoom) {
+  return FrameSize{LargestPictureWidth * zoom + 2 * MinBorder, LargestPictureHeight * zoom + 2 * MinBorder};
+}
+
+int LargestZoom(int width, int height) {
+  int zoom = 1;
+  while (zoom < MostZoom && FrameSizeAt(zoom + 1).width <= width && FrameSizeAt(zoom + 1).height <= height) ++zoom;
+  return zoom;
 }
 
 namespace {
@@ -89,7 +99,7 @@ void StorePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
 
 }  // namespace
 
-bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour) {
+bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour, int zoom) {
   if (!target || !target->format) return false;
   std::array<Uint32, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
@@ -100,7 +110,7 @@ bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderCol
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
     return true;
-  const Placement place = FitPicture(target->w, target->h, picture.width, picture.height);
+  const Placement place = FitPicture(target->w, target->h, picture.width, picture.height, zoom);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   const int bpp = target->format->BytesPerPixel;
   auto* base = static_cast<uint8_t*>(target->pixels);

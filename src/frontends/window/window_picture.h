@@ -6,8 +6,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "platform/frontend_options.h"
 #include "platform/platform.h"
 
 namespace cv::window {
@@ -55,16 +57,33 @@ void DrawScreen(const Platform& platform, BlinkPhase phase, ScreenPicture& out);
 int BorderColour(const Platform& platform);
 
 // Where a picture of `width` x `height` stands in a window of `windowWidth` x `windowHeight`:
-// the largest whole scale that leaves at least MinBorder on every side (at least 1), centred.
+// the largest whole scale up to `mostScale` that leaves at least MinBorder on every side (at
+// least 1), centred. Every picture pixel is a square of scale x scale window pixels, so the
+// picture stays as sharp as the PC showed it.
 struct Placement {
   int x = 0, y = 0;
   int scale = 1;
   bool operator==(const Placement&) const = default;
 };
-Placement FitPicture(int windowWidth, int windowHeight, int width, int height);
+Placement FitPicture(int windowWidth, int windowHeight, int width, int height,
+                     int mostScale = std::numeric_limits<int>::max());
 
-// Fills `target` with the border colour and draws the picture into it as FitPicture places it,
-// each colour number as its PC palette colour. Returns false when the surface cannot be drawn.
-bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour);
+// The zoom is the window's whole scale: at zoom z the window holds the largest picture of all
+// modes, 720 x 480 (Hercules width, VGA height), z times over, with MinBorder around it.
+inline constexpr int LargestPictureWidth = 720;
+inline constexpr int LargestPictureHeight = 480;
+struct FrameSize {
+  int width = 0, height = 0;
+  bool operator==(const FrameSize&) const = default;
+};
+FrameSize FrameSizeAt(int zoom);
+// The largest zoom (1 to MostZoom) whose frame fits `width` x `height`; 1 when none does.
+int LargestZoom(int width, int height);
+
+// Fills `target` with the border colour and draws the picture into it as FitPicture places it
+// at no more than `zoom`, each colour number as its PC palette colour. Returns false when the
+// surface cannot be drawn.
+bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour,
+                int zoom = std::numeric_limits<int>::max());
 
 }  // namespace cv::window

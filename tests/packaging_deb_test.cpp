@@ -1,0 +1,140 @@
+// The Debian package of the build (cpack -G DEB): what it holds, and the program installed from
+// it into a scratch root, run from a working folder of its own as a user would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control_files.h"
+#include "support/e2e.h"
+#include "support/raster.h"
+#include "support/temp_dir.h"
+
+namespace cv {
+namespace {
+
+namespace fs = std::filesystem;
+namespace tf = testfiles;
+using test::E2eResult;
+using test::E2eRun;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The files (not folders) of `package`, as paths below its root ("usr/bin/curvador").
+std::set<std::string> PackageFiles(const fs::path& package) {
+  std::string listing;
+  test::RunProgram({"dpkg-deb", "--contents", package.string()}, ".", &listing);
+  std::set<std::string> files;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(" ./");
+    if (line.empty() || line[0] == 'd' || at == std::string::npos) continue;
+    files.insert(line.substr(at + 3));
+  }
+  return files;
+}
+
+void ExpectTheFilesOfAnInstallation(const std::set<std::string>& files) {
+  std::vector<std::string> wanted = {"usr/bin/curvador",
+                                     "usr/bin/curvador-print",
+                                     "usr/share/curvador/CURVADOR.SCR",
+                                     "usr/share/curvador/CURVADOR.HLP",
+                                     "usr/share/curvador/CURVADOR.CFG",
+                                     "usr/share/curvador/demo/BOMBAS.TXT",
+                                     "usr/share/man/man1/curvador.1.gz",
+                                     "usr/share/applications/curvador.desktop",
+                                     "usr/share/icons/hicolor/scalable/apps/curvador.svg"};
+  if (CURVADOR_HAVE_DATA_TOOL) wanted.push_back("usr/bin/curvador-data");
+#ifdef CURVADOR_WINDOW_MODULE
+  wanted.push_back("usr/lib/curvador/" + fs::path(CURVADOR_WINDOW_MODULE).filename().string());
+#endif
+#ifdef CURVADOR_TERMINAL_MODULE
+  wanted.push_back("usr/lib/curvador/" + fs::path(CURVADOR_TERMINAL_MODULE).filename().string());
+#endif
+  for (const std::string& file : wanted) EXPECT_TRUE(files.contains(file)) << file;
+}
+
+// The program installed under `root`, run from a working folder of its own: a conversion of the
+// demo's text file, --help naming the installed resource folder, --version, and the window
+// module found in the installation's lib/curvador.
+void ExpectTheInstalledProgramToRun(const fs::path& root) {
+  const fs::path share = root / "usr/share/curvador";
+  for (const char* name : {"CURVADOR.SCR", "CURVADOR.HLP", "CURVADOR.CFG"})
+    EXPECT_EQ(test::ReadBytes(share / name), test::ReadBytes(fs::path(CURVADOR_SHARE_DIR) / name)) << name;
+  E2eRun run(false);
+  run.UseBinary(root / "usr/bin/curvador");
+  // The working folder holds no resource files: the installed program takes the package's own.
+  run.WriteFile("BOMBAS.TXT", test::ReadBytes(share / "demo/BOMBAS.TXT"));
+  E2eResult r = run.Run("<F5>BOMBAS.TXT<DOWN>BOMBAS.CVD<DOWN>S<ENTER><ESC>");
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(run.FileExists("BOMBAS.CVD") ? run.ReadFile("BOMBAS.CVD").size() : 0, 16 * tf::RecordBytes);
+
+  E2eResult help = run.RunWithArgs({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(Contains(help.stdoutText, "else from the program's own copies in " + share.string() + "\n")) << help.stdoutText;
+  E2eResult version = run.RunWithArgs({"--version"});
+  EXPECT_EQ(version.stdoutText, "curvador " CURVADOR_PROJECT_VERSION "\n");
+#ifdef CURVADOR_WINDOW_MODULE
+  // The module loads from the installation: SDL's own error follows.
+  run.SetEnvironment("SDL_VIDEODRIVER", "curvador-no-such-driver");
+  E2eResult window = run.RunWithArgs({"--frontend=window"});
+  EXPECT_EQ(window.exitCode, 2);
+  EXPECT_TRUE(Contains(window.stderrText, "curvador: the window front-end cannot open a window: ")) << window.stderrText;
+#endif
+}
+
+void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
+  const fs::path entry = root / "usr/share/applications/curvador.desktop";
+  const fs::path icon = root / "usr/share/icons/hicolor/scalable/apps/curvador.svg";
+  const std::string text = test::ReadBytes(entry);
+  EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+  EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window\n")) << text;
+  EXPECT_TRUE(Contains(text, "\nIcon=curvador\n")) << text;
+  if (test::ToolPresent("desktop-file-validate")) {
+    std::string out;
+    EXPECT_EQ(test::RunProgram({"desktop-file-validate", entry.string()}, ".", &out), 0) << out;
+    EXPECT_EQ(out, "");
+  }
+  if (test::ToolPresent("rsvg-convert")) {
+    EXPECT_EQ(test::RunProgram({"rsvg-convert", "-w", "48", "-h", "48", "-o", (root / "icon.png").string(), icon.string()}, "."), 0)
+        << "the icon is no SVG that rsvg-convert draws";
+  }
+}
+
+void ExpectTheManPageToRender(const fs::path& root) {
+  if (!test::ToolPresent("man")) return;
+  std::string out;
+  ASSERT_EQ(test::RunProgram({"man", "-l", (root / "usr/share/man/man1/curvador.1.gz").string()}, ".", &out), 0);
+  EXPECT_TRUE(Contains(out, "curvador - chart families of curves")) << out;
+}
+
+// One test, so that the package is made once: cpack installs the whole build into a folder of
+// its own and packs it.
+TEST(DebianPackageTest, InstallsTheProgramItsModulesResourcesManPageAndDesktopEntryThatRun) {
+  if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  test::TempDir folder;
+  std::string out;
+  ASSERT_EQ(test::RunProgram({CURVADOR_CPACK, "--config", std::string(CURVADOR_BINARY_DIR) + "/CPackConfig.cmake", "-G",
+                              "DEB", "-B", folder.path().string()},
+                             CURVADOR_BINARY_DIR, &out),
+            0)
+      << out;
+  fs::path package;
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    if (entry.path().extension() == ".deb") package = entry.path();
+  ASSERT_FALSE(package.empty()) << out;
+  EXPECT_EQ(package.filename().string().rfind("curvador_" CURVADOR_PROJECT_VERSION "_", 0), 0u) << package;
+
+  ExpectTheFilesOfAnInstallation(PackageFiles(package));
+  const fs::path root = folder.path() / "root";
+  ASSERT_EQ(test::RunProgram({"dpkg-deb", "--extract", package.string(), root.string()}, "."), 0);
+  ExpectTheInstalledProgramToRun(root);
+  ExpectTheDesktopEntryToStartTheInstalledWindow(root);
+  ExpectTheManPageToRender(root);
+}
+
+}  // namespace
+}  // namespace cv
