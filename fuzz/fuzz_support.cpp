@@ -232,6 +232,17 @@ void ChartJob(Session& s, const std::string& name) {
   }
 }
 
+void ExpectReadsBack(const std::string& name, const std::string& writer) {
+  Session s;
+  Outcome outcome = Checked(
+      [&] {
+        LoadResources(s.program());
+        ChartJob(s, name);
+      },
+      name);
+  if (outcome.ending == Ending::RunTimeError) Finding(name + " as " + writer + " wrote it does not read back");
+}
+
 }  // namespace cv::fuzz
 
 // ---- Sample files -----------------------------------------------------------------------------
