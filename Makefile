@@ -2,7 +2,7 @@
 #   make run    installs what is missing, builds, installs into ./install and starts the program
 #               in ./demo-run with the demo data
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
-#               every test in both
+#               every test in both, then the fuzz build and a short run of every fuzz target
 #   make bench  (not part of the tests) times the program against awk and gnuplot; see README
 #   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README

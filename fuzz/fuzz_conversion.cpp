@@ -40,17 +40,6 @@ bool Convert(const std::string& keys) {
   return false;
 }
 
-void ReadBack() {
-  Session s;
-  Outcome outcome = Checked(
-      [&] {
-        LoadResources(s.program());
-        ChartJob(s, Data);
-      },
-      Data);
-  if (outcome.ending == Ending::RunTimeError) Finding(std::string(Data) + " as the conversion wrote it does not read back");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder.Write(Text, std::string_view(reinterpret_cast<const char*>(data), size));
   // The key after each conversion takes away the notice of rows left out, when there is one.
   if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>S<ENTER><ESC>")) return 0;
-  ReadBack();
+  ExpectReadsBack(Data, "the conversion");
   if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>N3<DOWN>2<DOWN>1<ENTER><ESC><ESC>")) return 0;
-  ReadBack();
+  ExpectReadsBack(Data, "the conversion");
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "control/control.h"
 #include "datatool/common.h"
 #include "datatool/tool.h"
 #include "fuzz_support.h"
@@ -37,13 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name.find(".curvador-data-") != std::string::npos || (!imported && name == DataName))
       Finding("a refused import left " + name + " behind");
   if (!imported) return 0;
-  Session s;
-  Outcome outcome = Checked(
-      [&] {
-        LoadResources(s.program());
-        ChartJob(s, DataName);
-      },
-      DataName);
-  if (outcome.ending == Ending::RunTimeError) Finding(std::string(DataName) + " as the import wrote it does not read back");
+  ExpectReadsBack(DataName, "the import");
   return 0;
 }

@@ -56,6 +56,7 @@ class FuzzFrontend : public test::LoopGuard {
   }
   bool KeyWaiting(Platform&) override { return next_ < keys_.size(); }
   void Notice(Platform&, std::string_view) override {}
+  void Feedback(Platform&, std::string_view) override {}
   void Type(const std::vector<ScriptKey>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   size_t keysLeft() const { return keys_.size() - next_; }
 
@@ -229,6 +230,17 @@ void ChartJob(Session& s, const std::string& name) {
     }
     SaveChartHeader(p);
   }
+}
+
+void ExpectReadsBack(const std::string& name, const std::string& writer) {
+  Session s;
+  Outcome outcome = Checked(
+      [&] {
+        LoadResources(s.program());
+        ChartJob(s, name);
+      },
+      name);
+  if (outcome.ending == Ending::RunTimeError) Finding(name + " as " + writer + " wrote it does not read back");
 }
 
 }  // namespace cv::fuzz

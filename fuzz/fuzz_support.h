@@ -114,4 +114,8 @@ extern const char* const TourScript;
 // header is saved as F7 saves it. Stops at the first run-time error.
 void ChartJob(Session& s, const std::string& name);
 
+// The chart job on the file `name` that `writer` ("the conversion") wrote: a run-time error is a
+// finding, since a file the program itself wrote must read back.
+void ExpectReadsBack(const std::string& name, const std::string& writer);
+
 }  // namespace cv::fuzz
