@@ -4,6 +4,7 @@
 // give the same numbers, refusals and line numbers as the old reading rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -335,54 +336,124 @@ TEST(FastNumberReader, GivesTheOldReadersSinglesAndRefusalsForAMillionTexts) {
   EXPECT_GT(beyond, ReaderCases / 200);           // well formed, beyond the largest single
 }
 
+// Reads every number of the file T.TXT, holding `data`, one at a time, and checks each against
+// the old reading rules: its line, and its value or the text refused.
+void ExpectTheOldNumbers(const std::string& data, const std::string& what) {
+  const std::vector<FileNumber> expected = ReferenceFileNumbers(data);
+  WriteBytes("T.TXT", data);
+  TextFile f;
+  f.Open("T.TXT");
+  std::vector<FileNumber> got;
+  while (f.NumberFollows()) {
+    FileNumber n{f.LineNumber(), std::nullopt, ""};
+    const int line = n.line;
+    auto stop = RunErrorOf([&] { n.value = f.ReadSingle(); });
+    if (stop) {
+      EXPECT_EQ(stop->code, 106);
+      const std::string start = "T.TXT line " + std::to_string(line) + ": '";
+      const std::string tail = "' is not a number";
+      if (stop->detail.rfind(start, 0) == 0 && stop->detail.size() >= start.size() + tail.size())
+        n.refused = stop->detail.substr(start.size(), stop->detail.size() - start.size() - tail.size());
+      else
+        ADD_FAILURE() << stop->detail;
+    }
+    got.push_back(n);
+  }
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (size_t k = 0; k < got.size(); ++k) {
+    const FileNumber& g = got[k];
+    const FileNumber& e = expected[k];
+    ASSERT_TRUE(g.line == e.line && SameSingle(g.value, e.value) && g.refused == e.refused)
+        << what << " number " << k << ": line " << g.line << " " << Value(g.value) << " " << Shown(g.refused)
+        << ", the old rules: line " << e.line << " " << Value(e.value) << " " << Shown(e.refused);
+  }
+}
+
+const std::string Separators[] = {" ", "\t", "\r\n", "\n", "\r", "\r\r\n", "\n\r", std::string(1, '\0'),
+                                  "  \t ", "\x1F", "\x0C", "\r\n\r\n"};
+
+// `count` numbers of the generated texts, each behind a separator, now and then a long run of
+// digits.
+std::string NumbersFile(NumberTexts& texts, std::mt19937_64& random, int count) {
+  std::string data;
+  for (int k = 0; k < count; ++k) {
+    // A number of a text file has no separators inside it; the rest of a text after one is
+    // a number of its own.
+    data += texts.Next();
+    data += Separators[random() % std::size(Separators)];
+    if (random() % 20 == 0) data += std::string(65 + random() % 20, '1');
+  }
+  return data;
+}
+
+// `files` files of `numbers` numbers each, every fourth with a code 26 somewhere in it, each
+// read as the old rules read it.
+void ExpectTheOldNumbersInFiles(uint64_t seed, int files, int numbers) {
+  TempDir dir;
+  ScopedChdir here(dir.path());
+  NumberTexts texts(seed);
+  std::mt19937_64 random(seed + 4);
+  for (int file = 0; file < files; ++file) {
+    std::string data = NumbersFile(texts, random, numbers);
+    if (file % 4 == 3) data.insert(random() % data.size(), 1, '\x1A');
+    ExpectTheOldNumbers(data, "file " + std::to_string(file));
+  }
+}
+
 // Texts of numbers between separators 0..32 (blanks, tabs, NUL, line ends of every kind), now
 // and then a code 26 that ends the file.
 TEST(FastNumberReader, TextFilesGiveTheOldNumbersRefusalsAndLines) {
+  ExpectTheOldNumbersInFiles(7, FileNumbers / 2000, 2000);
+}
+
+// Files far larger than the part of a text file that is read at once: numbers, their texts and
+// the line ends between them fall on every side of where one part ends and the next begins.
+TEST(FastNumberReader, LargeTextFilesGiveTheOldNumbersRefusalsAndLines) {
+  ExpectTheOldNumbersInFiles(13, 4, FileNumbers / 4);
+}
+
+// Rows read a number at a time and many numbers at a time give the same singles, and the line
+// that the reading stands on after the last of them, in a large file of numbers only.
+TEST(FastNumberReader, ManyNumbersAtATimeAreTheNumbersOneAtATime) {
   TempDir dir;
   ScopedChdir here(dir.path());
-  NumberTexts texts(7);
-  std::mt19937_64 random(11);
-  const std::string separators[] = {" ", "\t", "\r\n", "\n", "\r", "\r\r\n", "\n\r", std::string(1, '\0'),
-                                    "  \t ", "\x1F", "\x0C", "\r\n\r\n"};
-  int files = 0;
-  for (int made = 0; made < FileNumbers; ++files) {
-    std::string data;
-    for (int k = 0; k < 2000; ++k, ++made) {
-      std::string text = texts.Next();
-      // A number of a text file has no separators inside it; the rest of a text after one is
-      // a number of its own.
-      data += text;
-      data += separators[random() % std::size(separators)];
-      if (random() % 20 == 0) data += std::string(65 + random() % 20, '1');
+  NumberTexts texts(19);
+  std::mt19937_64 random(23);
+  std::string data;
+  int count = 0;
+  while (count < FileNumbers / 2) {
+    std::string text = texts.Next();
+    // A number whose text a file can hold whole: no separator or code 26 in it, 64 characters at
+    // most.
+    const bool whole = text.size() <= 64 && std::none_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) <= 32;
+    });
+    if (!whole || !ReferenceParseSingle(text)) continue;
+    data += text + Separators[random() % std::size(Separators)];
+    ++count;
+  }
+  WriteBytes("T.TXT", data);
+  TextFile one, many;
+  one.Open("T.TXT");
+  many.Open("T.TXT");
+  std::vector<float> values(400);
+  for (int read = 0;;) {
+    const size_t wanted = 1 + random() % values.size();
+    int lastLine = 0;
+    const size_t got = many.ReadSingles(values.data(), wanted, lastLine);
+    int line = one.LineNumber();
+    for (size_t k = 0; k < got; ++k, ++read) {
+      ASSERT_TRUE(one.NumberFollows()) << "number " << read;
+      const float value = one.ReadSingle();
+      ASSERT_EQ(Bits(values[k]), Bits(value)) << "number " << read;
+      line = one.LineNumber();
     }
-    if (files % 4 == 3) data.insert(random() % data.size(), 1, '\x1A');
-    const std::vector<FileNumber> expected = ReferenceFileNumbers(data);
-    WriteBytes("T.TXT", data);
-    TextFile f;
-    f.Open("T.TXT");
-    std::vector<FileNumber> got;
-    while (f.NumberFollows()) {
-      FileNumber n{f.LineNumber(), std::nullopt, ""};
-      const int line = n.line;
-      auto stop = RunErrorOf([&] { n.value = f.ReadSingle(); });
-      if (stop) {
-        EXPECT_EQ(stop->code, 106);
-        const std::string start = "T.TXT line " + std::to_string(line) + ": '";
-        const std::string tail = "' is not a number";
-        if (stop->detail.rfind(start, 0) == 0 && stop->detail.size() >= start.size() + tail.size())
-          n.refused = stop->detail.substr(start.size(), stop->detail.size() - start.size() - tail.size());
-        else
-          ADD_FAILURE() << stop->detail;
-      }
-      got.push_back(n);
-    }
-    ASSERT_EQ(got.size(), expected.size()) << "file " << files;
-    for (size_t k = 0; k < got.size(); ++k) {
-      const FileNumber& g = got[k];
-      const FileNumber& e = expected[k];
-      ASSERT_TRUE(g.line == e.line && SameSingle(g.value, e.value) && g.refused == e.refused)
-          << "file " << files << " number " << k << ": line " << g.line << " " << Value(g.value) << " "
-          << Shown(g.refused) << ", the old rules: line " << e.line << " " << Value(e.value) << " " << Shown(e.refused);
+    ASSERT_EQ(lastLine, line) << "after number " << read;
+    if (got < wanted) {
+      EXPECT_FALSE(one.NumberFollows());
+      EXPECT_EQ(read, count);
+      EXPECT_EQ(many.LineNumber(), one.LineNumber());
+      break;
     }
   }
 }

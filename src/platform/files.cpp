@@ -374,59 +374,131 @@ unsigned long long RecordFile::RecordCountBytes() {
 
 // ---- TextFile ---------------------------------------------------------------------------------
 
+TextFile::~TextFile() { CloseDescriptor(); }
+
 void TextFile::Open(const std::string& name) {
   int code = TryOpen(name);
   if (code != 0) RunError(code, "cannot open " + name_ + ": " + std::strerror(errno));
 }
 
 int TextFile::TryOpen(const std::string& name) {
+  CloseDescriptor();
   open_ = false;
   name_ = TrimName(name);
-  data_.clear();
+  window_.clear();
+  windowStart_ = readOffset_ = 0;
   pos_ = end_ = 0;
+  atEnd_ = true;
   line_ = 1;
   if (name_.empty()) {
     errno = ENOENT;
     return FileNotFound;
   }
   std::string path = ResolveFileName(name_);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return OpenErrorCode(errno);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return OpenErrorCode(errno);
   struct stat st{};
-  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
+    ::close(fd);
     errno = EISDIR;
     return AccessDenied;
   }
-  // A plain file is read into place at once; a device or a pipe in pieces up to its end.
-  size_t size = 0;
-  if (S_ISREG(st.st_mode)) {
-    data_.resize(static_cast<size_t>(st.st_size));
-    size = std::fread(data_.data(), 1, data_.size(), f);
+  int err = 0;
+  if (known && S_ISREG(st.st_mode)) {
+    fd_ = fd;
+    fileSize_ = static_cast<unsigned long long>(st.st_size);
+    window_.assign(WindowSize + 1, '\0');
+    atEnd_ = false;
+    err = ReadOn();
+  } else {
+    err = ReadToEnd(fd);
   }
-  data_.resize(size);
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.append(chunk, n);
-  bool failed = std::ferror(f) != 0;
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    data_.clear();
+  if (err != 0) {
+    CloseDescriptor();
+    window_.clear();
+    pos_ = end_ = 0;
     errno = err;
     return DiskReadError;
   }
-  size_t eofMark = data_.find('\x1A');
-  end_ = eofMark == std::string::npos ? data_.size() : eofMark;
   open_ = true;
   return 0;
 }
 
+// A device or a pipe: all of it, up to its end or its code 26.
+int TextFile::ReadToEnd(int fd) {
+  char chunk[65536];
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
+    window_.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  end_ = std::min(window_.find('\x1A'), window_.size());
+  window_.resize(end_);
+  window_.push_back('\0');
+  return 0;
+}
+
+// Reads on from the plain file into the room behind the window's characters, once; at the end
+// of the file or at its code 26 the window holds the rest of it. The file is read up to the size
+// it had when it was opened. Returns the error number of a failed read, 0 otherwise.
+int TextFile::ReadOn() {
+  const size_t room = static_cast<size_t>(std::min<unsigned long long>(WindowSize - end_, fileSize_ - readOffset_));
+  ssize_t n = 0;
+  if (room > 0) {
+    do n = ::pread(fd_, window_.data() + end_, room, static_cast<off_t>(readOffset_));
+    while (n < 0 && errno == EINTR);
+  }
+  if (n < 0) return errno;
+  const char* const read = window_.data() + end_;
+  readOffset_ += static_cast<unsigned long long>(n);
+  end_ += static_cast<size_t>(n);
+  if (const void* mark = std::memchr(read, '\x1A', static_cast<size_t>(n))) {
+    end_ = static_cast<size_t>(static_cast<const char*>(mark) - window_.data());
+    atEnd_ = true;
+  }
+  if (n == 0) atEnd_ = true;
+  window_[end_] = '\0';
+  return 0;
+}
+
+// Makes the window hold `wanted` characters from the read position on, or all up to the end.
+inline void TextFile::Fill(size_t wanted) {
+  if (pos_ + wanted > end_ && !atEnd_) Refill(wanted);
+}
+
+// Moves the characters still to be read to the front of the window and reads on until `wanted`
+// of them are there or the file ends. A read that fails stops the program with error 100.
+void TextFile::Refill(size_t wanted) {
+  const size_t kept = end_ - pos_;
+  std::memmove(window_.data(), window_.data() + pos_, kept);
+  windowStart_ += pos_;
+  pos_ = 0;
+  end_ = kept;
+  while (!atEnd_ && end_ < wanted) {
+    if (int err = ReadOn(); err != 0)
+      RunError(DiskReadError, "read of " + name_ + ": " + std::strerror(err));
+  }
+}
+
+void TextFile::CloseDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void TextFile::Close() {
   RequireOpen();
+  CloseDescriptor();
   open_ = false;
-  data_.clear();
+  window_.clear();
   pos_ = end_ = 0;
+  atEnd_ = true;
 }
 
 void TextFile::StopNotOpen() const {
@@ -435,23 +507,27 @@ void TextFile::StopNotOpen() const {
 
 void TextFile::Rewind() {
   RequireOpen();
-  pos_ = 0;
   line_ = 1;
-}
-
-bool TextFile::Eof() const {
-  RequireOpen();
-  return pos_ >= end_;
+  // A window that still starts at the file's start holds what is read first.
+  if (windowStart_ == 0) {
+    pos_ = 0;
+    return;
+  }
+  windowStart_ = readOffset_ = 0;
+  pos_ = end_ = 0;
+  atEnd_ = false;
+  Refill(NumberTextLength);
 }
 
 // A line ends at CR LF, at LF, or at a CR alone.
 void TextFile::SkipLineEnd() {
+  Fill(2);
   if (pos_ >= end_) return;
-  if (data_[pos_] == '\r') {
+  if (window_[pos_] == '\r') {
     ++pos_;
-    if (pos_ < end_ && data_[pos_] == '\n') ++pos_;
+    if (pos_ < end_ && window_[pos_] == '\n') ++pos_;
     ++line_;
-  } else if (data_[pos_] == '\n') {
+  } else if (window_[pos_] == '\n') {
     ++pos_;
     ++line_;
   }
@@ -459,46 +535,66 @@ void TextFile::SkipLineEnd() {
 
 std::string TextFile::ReadLine() {
   RequireOpen();
-  size_t start = pos_;
-  while (pos_ < end_ && data_[pos_] != '\r' && data_[pos_] != '\n') ++pos_;
-  std::string text = data_.substr(start, pos_ - start);
+  std::string text;
+  for (;;) {
+    const size_t start = pos_;
+    while (pos_ < end_ && window_[pos_] != '\r' && window_[pos_] != '\n') ++pos_;
+    text.append(window_, start, pos_ - start);
+    if (pos_ < end_ || atEnd_) break;
+    Refill(NumberTextLength);
+  }
   SkipLineEnd();
   return text;
 }
 
 void TextFile::SkipLine() { (void)ReadLine(); }
 
+bool TextFile::Eof() {
+  RequireOpen();
+  Fill(1);
+  return pos_ >= end_;
+}
+
+// Skips the characters 0..32 before a number and leaves the characters of the number's text that
+// count in the window. Between the numbers of a row there is mostly one blank.
+inline void TextFile::SkipBeforeNumber() {
+  Fill(NumberTextLength + 1);
+  if (pos_ < end_ && static_cast<unsigned char>(window_[pos_]) > 32) return;
+  if (pos_ + 1 < end_ && window_[pos_] == ' ' && static_cast<unsigned char>(window_[pos_ + 1]) > 32) {
+    ++pos_;
+    return;
+  }
+  SkipSeparators();
+}
+
 // Skips the characters 0..32 before a number (blanks, tabs, line ends), counting the lines as
 // SkipLineEnd does.
 void TextFile::SkipSeparators() {
-  const char* const data = data_.data();
-  size_t pos = pos_;
-  int line = line_;
-  while (pos < end_ && static_cast<unsigned char>(data[pos]) <= 32) {
-    if (data[pos] == '\r') {
-      ++pos;
-      if (pos < end_ && data[pos] == '\n') ++pos;
-      ++line;
-    } else {
-      if (data[pos] == '\n') ++line;
-      ++pos;
-    }
+  for (;;) {
+    Fill(NumberTextLength + 1);
+    if (pos_ >= end_ || static_cast<unsigned char>(window_[pos_]) > 32) return;
+    if (window_[pos_] == '\r' || window_[pos_] == '\n')
+      SkipLineEnd();
+    else
+      ++pos_;
   }
-  pos_ = pos;
-  line_ = line;
 }
 
 // Skips what stands before a number and returns the text of the number: the characters up to
-// the next one of 0..32, of which the first 64 count.
+// the next one of 0..32, of which the first NumberTextLength count.
 std::string_view TextFile::ReadNumberText() {
   SkipBeforeNumber();
-  const char* const data = data_.data();
-  const size_t start = pos_;
-  size_t pos = start;
-  // The character at end_ is code 26 or the string's terminating 0: the scan stops there.
-  while (static_cast<unsigned char>(data[pos]) > 32) ++pos;
-  pos_ = pos;
-  return std::string_view(data + start, std::min<size_t>(pos - start, 64));
+  // The window holds the characters that count; the 0 at end_ stops the scans.
+  size_t length = 0;
+  while (length < NumberTextLength && static_cast<unsigned char>(window_[pos_ + length]) > 32) ++length;
+  std::memcpy(numberText_, window_.data() + pos_, length);
+  pos_ += length;
+  for (;;) {
+    while (static_cast<unsigned char>(window_[pos_]) > 32) ++pos_;
+    if (pos_ < end_ || atEnd_) break;
+    Refill(NumberTextLength);
+  }
+  return std::string_view(numberText_, length);
 }
 
 std::string TextFile::Where() const { return name_ + " line " + std::to_string(line_); }
@@ -516,6 +612,43 @@ int16_t TextFile::ReadInteger() {
   return static_cast<int16_t>(*value);
 }
 
+bool TextFile::NumberFollows() {
+  RequireOpen();
+  SkipBeforeNumber();
+  return pos_ < end_;
+}
+
+float TextFile::ReadSingle() {
+  RequireOpen();
+  SkipBeforeNumber();
+  return ReadSingleHere();
+}
+
+size_t TextFile::ReadSingles(float* values, size_t count, int& lastLine) {
+  RequireOpen();
+  for (size_t k = 0; k < count; ++k) {
+    lastLine = line_;
+    SkipBeforeNumber();
+    if (pos_ >= end_) return k;
+    values[k] = ReadSingleHere();
+  }
+  lastLine = line_;
+  return count;
+}
+
+// The number at the read position. Most numbers are plain reals that end where their text ends,
+// at one of 0..32; they are read where they stand, since the window holds the longest of them
+// and the character after it.
+inline float TextFile::ReadSingleHere() {
+  const char* const start = window_.data() + pos_;
+  if (PlainSingle plain = ReadPlainSingle(start);
+      plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
+    pos_ += plain.length;
+    return plain.value;
+  }
+  return ReadOtherSingle();
+}
+
 float TextFile::ReadOtherSingle() {
   std::string_view text = ReadNumberText();
   if (text.empty()) return 0.0f;
@@ -526,7 +659,7 @@ float TextFile::ReadOtherSingle() {
 
 size_t TextFile::CharactersLeft() const {
   RequireOpen();
-  return end_ - pos_;
+  return atEnd_ ? end_ - pos_ : static_cast<size_t>(fileSize_ - (windowStart_ + pos_));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -15,8 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/numbers.h"
-
 namespace cv {
 
 // Resolves `name` against the file system as described above; returns the name unchanged when
@@ -89,12 +87,15 @@ class RecordFile {
 };
 
 // A text file read by lines and by numbers. Before a number, blanks, tabs and line ends are
-// skipped; code 26 counts as the end of the file.
+// skipped; code 26 counts as the end of the file. A plain file is read a window at a time, up to
+// the size it had when it was opened, so that a large file costs no more memory than a small
+// one; a device or a pipe is read to its end when it is opened.
 class TextFile {
  public:
   TextFile() = default;
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
 
   void Open(const std::string& name);
   int TryOpen(const std::string& name);  // error number, 0 on success
@@ -104,7 +105,7 @@ class TextFile {
   void Rewind();
 
   // True at the end of the file (or at code 26).
-  bool Eof() const;
+  bool Eof();
   // Reads the rest of the current line (without its line end) and moves to the next line.
   std::string ReadLine();
   // Skips the rest of the current line and its line end (ReadLn).
@@ -114,50 +115,48 @@ class TextFile {
   int16_t ReadInteger();
   // Reads a single-precision real; 106 when it cannot be read or lies outside the single range;
   // 0 at the end of the file.
-  float ReadSingle() {
-    RequireOpen();
-    // Most numbers are plain reals that end where their text ends, at one of 0..32 (the
-    // character at end_ is one); they are read where they stand.
-    SkipBeforeNumber();
-    const char* const start = data_.data() + pos_;
-    if (PlainSingle plain = ReadPlainSingle(start);
-        plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
-      pos_ += plain.length;
-      return plain.value;
-    }
-    return ReadOtherSingle();
-  }
+  float ReadSingle();
+  // Reads up to `count` singles into `values`, as ReadSingle does, and returns how many there
+  // were before the end of the file; `lastLine` is then the line the read position stood on
+  // after the last of them, before the separators that lead to the end were skipped.
+  size_t ReadSingles(float* values, size_t count, int& lastLine);
   // Skips the blanks, tabs and line ends before the next number; true when a number follows
   // before the end of the file (so that a missing value can be told from a real 0).
-  bool NumberFollows() {
-    RequireOpen();
-    SkipBeforeNumber();
-    return pos_ < end_;
-  }
-  // Characters from the read position to the end of the file.
+  bool NumberFollows();
+  // Characters from the read position to the end of the file (at most: a code 26 may end it
+  // sooner).
   size_t CharactersLeft() const;
   // Line number (1-based) of the read position, for error details.
   int LineNumber() const { return line_; }
   const std::string& name() const { return name_; }
 
  private:
+  static constexpr size_t WindowSize = 64 * 1024;
+  // The characters of a number's text that count, which the window holds from a number on
+  // (unless the file ends sooner): more than the longest plain real and the character after it.
+  static constexpr size_t NumberTextLength = 64;
   std::string name_;
-  std::string data_;
+  int fd_ = -1;                          // a plain file
+  unsigned long long fileSize_ = 0;      // its size when it was opened
+  unsigned long long windowStart_ = 0;   // the place in the file of the window's first character
+  unsigned long long readOffset_ = 0;    // where the next read of the file starts
+  // The characters of the file from windowStart_ on up to end_, where a 0 stands.
+  std::string window_;
   size_t pos_ = 0;
-  size_t end_ = 0;  // position of code 26 or the size
+  size_t end_ = 0;     // code 26, the end of the file or the end of what has been read of it
+  bool atEnd_ = true;  // end_ is code 26 or the end of the file
   int line_ = 1;
   bool open_ = false;
-  // Skips the characters 0..32 before a number. Between the numbers of a row there is mostly one
-  // blank; the character at end_ (code 26 or the string's terminating 0) stops both looks ahead.
-  void SkipBeforeNumber() {
-    if (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > 32) return;
-    if (pos_ + 1 < end_ && data_[pos_] == ' ' && static_cast<unsigned char>(data_[pos_ + 1]) > 32) {
-      ++pos_;
-      return;
-    }
-    SkipSeparators();
-  }
+  char numberText_[NumberTextLength] = {};
+
+  void Fill(size_t wanted);
+  void Refill(size_t wanted);
+  int ReadOn();
+  int ReadToEnd(int fd);
+  void CloseDescriptor();
+  void SkipBeforeNumber();
   void SkipSeparators();
+  float ReadSingleHere();
   float ReadOtherSingle();
   std::string_view ReadNumberText();
   void SkipLineEnd();
