@@ -3,6 +3,7 @@
 // The text file is read once, at the first chart: the names of its columns and the numbers of
 // the rows a chart holds stay in memory for every curve of every chart.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,14 @@ struct DataRows {
   int points = 0;  // of them, the points of the chart
 };
 
-// The data part of the text file: row r's number v (0 is x, 1..N the columns) is
-// values[(r - 1) * (N + 1) + v], for the rows a chart holds. It grows as the file is read, so a
-// file that declares more columns than it holds takes no more memory than its numbers.
+// The data part of the text file, column by column: row r's number v (0 is x, 1..N the
+// columns) is values[v * rowRoom + r - 1], for the rows a chart holds. The room for rows is what
+// the characters of the file can hold, so a file that declares more columns than it has costs
+// no more memory than its characters.
 struct TextTable {
   std::vector<std::string> names;  // of columns 1..N
-  std::vector<float> values;
+  std::unique_ptr<float[]> values;
+  size_t rowRoom = 0;
   DataRows rows;
 };
 
@@ -98,34 +101,42 @@ void ReadNames(Conversion& s) {
   }
 }
 
+// How many rows of numbersPerRow numbers `characters` can hold, at most the rows a chart holds:
+// a number takes at least one character, and a separator stands between any two.
+size_t RowRoom(size_t characters, size_t numbersPerRow) {
+  return std::min<size_t>(MaxPoints, (characters + 1) / (2 * numbersPerRow));
+}
+
+// Puts the numbers of row r (1..) in their columns.
+void KeepRow(TextTable& table, int r, const std::vector<float>& row) {
+  const size_t at = static_cast<size_t>(r) - 1;
+  if (at >= table.rowRoom) RunError(RangeCheckError, "row " + std::to_string(r) + " beyond the table of the text file");
+  for (size_t v = 0; v < row.size(); ++v) table.values[v * table.rowRoom + at] = row[v];
+}
+
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
 // rows. The points are the rows read less the final empty one, at most MaxPoints.
 void ReadRows(Conversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
-  const int numbersPerRow = s.columnCount + 1;
-  // A number takes at least one character and a separator: the file bounds the table, whatever
-  // number of columns it declares.
-  table.values.reserve(std::min(static_cast<size_t>(MaxPoints) * static_cast<size_t>(numbersPerRow),
-                                text.CharactersLeft() / 2 + 1));
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  table.rowRoom = RowRoom(text.CharactersLeft(), numbersPerRow);
+  table.values = std::make_unique_for_overwrite<float[]>(numbersPerRow * table.rowRoom);
+  std::vector<float> row(numbersPerRow);
   int rows = 0;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
     ++rows;
-    for (int v = 1; v <= numbersPerRow; ++v) {
-      const int line = text.LineNumber();
-      if (!text.NumberFollows()) {
-        // The row that the file's last line end starts meets the end at once; any other row
-        // that meets it lacks numbers.
-        if (v == 1) break;
-        RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " +
-                                    std::to_string(v - 1) + " of its " + std::to_string(numbersPerRow) +
-                                    " numbers");
-      }
-      if (v == 1) ++table.rows.read;
-      float value = text.ReadSingle();
-      if (rows <= MaxPoints) table.values.push_back(value);
-    }
+    int line = 0;
+    const size_t read = text.ReadSingles(row.data(), numbersPerRow, line);
+    // The row that the file's last line end starts meets the end at once; any other row that
+    // meets it lacks numbers.
+    if (read == 0) break;
+    ++table.rows.read;
+    if (read < numbersPerRow)
+      RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " + std::to_string(read) +
+                                  " of its " + std::to_string(numbersPerRow) + " numbers");
+    if (rows <= MaxPoints) KeepRow(table, rows, row);
   }
   table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
 }
@@ -135,17 +146,16 @@ void ReadTable(Conversion& s) {
   ReadRows(s);
 }
 
-// Number `column` of row `row` (column 0 is x).
-float TableValue(const Conversion& s, int row, int column) {
-  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
-  return s.table.values[static_cast<size_t>(row - 1) * numbersPerRow + static_cast<size_t>(column)];
+// The numbers of column `column` (0 is x), from row 1 on.
+const float* TableColumn(const Conversion& s, int column) {
+  return s.table.values.get() + static_cast<size_t>(column) * s.table.rowRoom;
 }
 
 // Puts number `column` of each point's row in cells 1.. of `record`. Cells behind the points
 // hold nothing: not the final empty read, nor a row without its line end.
 void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
   record.bytes.fill(0);
-  for (int j = 1; j <= s.table.rows.points; ++j) SetRecordCell(record, j, TableValue(s, j, column));
+  SetRecordCells(record, TableColumn(s, column), s.table.rows.points);
 }
 
 // "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
@@ -367,10 +377,10 @@ CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
   // From the largest single, so that the scale is the data's range whatever its values.
   curve.low = LargestSingle;
   curve.high = -LargestSingle;
-  for (int j = 1; j <= s.pointCount; ++j) {
-    float y = TableValue(s, j, k);
-    if (y < curve.low) curve.low = y;
-    if (y > curve.high) curve.high = y;
+  const float* const ys = TableColumn(s, k);
+  for (int j = 0; j < s.pointCount; ++j) {
+    if (ys[j] < curve.low) curve.low = ys[j];
+    if (ys[j] > curve.high) curve.high = ys[j];
   }
   WriteCurveRecord(p.files.DataFile, s.charts[s.chart].headerRecord + a, p.buffers.CurveBuffer);
   return curve;

@@ -1,4 +1,5 @@
 // Field access to the record kinds of curve data files, and whole-record transfers.
+#include <bit>
 #include <cstring>
 
 #include "curvedata/record.h"
@@ -46,6 +47,15 @@ float RecordCell(const CurveRecord& r, int j) {
 }
 void SetRecordCell(CurveRecord& r, int j, float v) {
   PutFloat(r.data() + EntryAt(0, 4, j, CellsPerRecord, "record cell"), v);
+}
+void SetRecordCells(CurveRecord& r, const float* values, int count) {
+  if (count <= 0) return;
+  (void)EntryAt(0, 4, count, CellsPerRecord, "record cell");
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(r.data(), values, 4 * static_cast<size_t>(count));
+  } else {
+    for (int j = 0; j < count; ++j) PutFloat(r.data() + 4 * j, values[j]);
+  }
 }
 
 int16_t ChartDirectory::firstRecord(int n) const {

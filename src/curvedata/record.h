@@ -61,5 +61,7 @@ struct ChartHeader {
 // Float cell j (1..1536) of any record.
 float RecordCell(const CurveRecord& r, int j);
 void SetRecordCell(CurveRecord& r, int j, float v);
+// Cells 1..count from values[0..count).
+void SetRecordCells(CurveRecord& r, const float* values, int count);
 
 }  // namespace cv
