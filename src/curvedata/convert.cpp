@@ -56,10 +56,11 @@ struct Conversion {
   bool automatic = false;
   int columnsLeft = 0;
   Table<ChartSlot, 1, ChartsPerFile> charts;
-  // The chart being built.
+  // The chart being built, and its records: the header, then the curves, written in one piece.
   int chart = 0;
   int curveCount = 0;  // M
   Table<int, 1, CurvesPerChart> columns;
+  std::vector<CurveRecord> records = std::vector<CurveRecord>(CurvesPerChart + 1);
 };
 
 std::string Where(const TextFile& text, int line) { return text.name() + " line " + std::to_string(line); }
@@ -366,14 +367,15 @@ struct CurveSummary {
   float high = 0;
 };
 
-CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
+// Shows column k of curve a on the form and puts it in the curve's record.
+CurveSummary PutCurve(Program& p, Conversion& s, int a) {
   const int k = s.columns[a];
   p.forms.IntValue[ConversionInteger::Column(a)] = static_cast<int16_t>(k);
   PaintForm(p);
 
   CurveSummary curve;
   curve.name = s.table.names[static_cast<size_t>(k) - 1];
-  CopyColumn(s, k, p.buffers.CurveBuffer);
+  CopyColumn(s, k, s.records[static_cast<size_t>(a)]);
   // From the largest single, so that the scale is the data's range whatever its values.
   curve.low = LargestSingle;
   curve.high = -LargestSingle;
@@ -382,12 +384,11 @@ CurveSummary WriteCurve(Program& p, Conversion& s, int a) {
     if (ys[j] < curve.low) curve.low = ys[j];
     if (ys[j] > curve.high) curve.high = ys[j];
   }
-  WriteCurveRecord(p.files.DataFile, s.charts[s.chart].headerRecord + a, p.buffers.CurveBuffer);
   return curve;
 }
 
-void WriteChartHeader(Program& p, Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>& curves) {
-  CurveRecord& buffer = p.buffers.HeaderBuffer;
+void PutChartHeader(Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>& curves) {
+  CurveRecord& buffer = s.records[0];
   buffer.bytes.fill(0);
   ChartHeader header{buffer};
   header.setTitle1(FixedText<TitleLength>());
@@ -409,8 +410,11 @@ void WriteChartHeader(Program& p, Conversion& s, const Table<CurveSummary, 1, Cu
   }
   header.setCurveLetters1(letters1);
   header.setCurveLetters2(letters2);
+}
+
+void WriteChart(Program& p, Conversion& s) {
   ChartSlot& slot = s.charts[s.chart];
-  WriteCurveRecord(p.files.DataFile, slot.headerRecord, buffer);
+  WriteCurveRecords(p.files.DataFile, slot.headerRecord, s.records.data(), s.curveCount + 1);
   slot.written = true;
   s.lastChart = s.chart;
 }
@@ -419,8 +423,9 @@ void ConvertChart(Program& p, Conversion& s) {
   if (!s.abscissaWritten) ReadAbscissa(p, s);
   PrepareChart(p, s);
   Table<CurveSummary, 1, CurvesPerChart> curves;
-  for (int a = 1; a <= s.curveCount; ++a) curves[a] = WriteCurve(p, s, a);
-  WriteChartHeader(p, s, curves);
+  for (int a = 1; a <= s.curveCount; ++a) curves[a] = PutCurve(p, s, a);
+  PutChartHeader(s, curves);
+  WriteChart(p, s);
 }
 
 // ---- The two endings ----------------------------------------------------------------------------

@@ -136,6 +136,12 @@ void WriteCurveRecord(RecordFile& file, long n, const CurveRecord& buffer) {
   file.Write(buffer.data());
 }
 
+void WriteCurveRecords(RecordFile& file, long n, const CurveRecord* records, int count) {
+  static_assert(sizeof(CurveRecord) == CurveRecordSize, "records lie side by side");
+  file.Seek(n);
+  file.WriteBlock(records, count);
+}
+
 void CurveFileFault(const RecordFile& file, int chart, const std::string& field) {
   RunError(RangeCheckError, file.name() + ": chart " + std::to_string(chart) + ": " + field);
 }

@@ -16,6 +16,8 @@ bool ReadCurveRecord(RecordFile& file, long n, CurveRecord& buffer);
 void ReadRequiredRecord(RecordFile& file, long n, CurveRecord& buffer, const std::string& what);
 // Positions to record n and writes `buffer` there; past the end the file grows.
 void WriteCurveRecord(RecordFile& file, long n, const CurveRecord& buffer);
+// Same for `count` records from n on, in one piece.
+void WriteCurveRecords(RecordFile& file, long n, const CurveRecord* records, int count);
 
 // Stops with run-time error 201 and a detail naming the file, the chart and the field.
 [[noreturn]] void CurveFileFault(const RecordFile& file, int chart, const std::string& field);

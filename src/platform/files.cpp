@@ -295,18 +295,20 @@ long ReadAt(int fd, void* buffer, size_t size, off_t offset) {
   return static_cast<long>(done);
 }
 
-bool WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
+// `size` bytes from `offset`; returns how many were written, all of them unless a write failed
+// (then errno tells why).
+size_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(fd, static_cast<const char*>(buffer) + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
-      return false;
+      return done;
     }
     done += static_cast<size_t>(n);
   }
-  return true;
+  return done;
 }
 }  // namespace
 
@@ -337,16 +339,21 @@ void RecordFile::ReadBlock(void* buffer, int count) {
   position_ += count;
 }
 
-void RecordFile::Write(const void* buffer) {
+void RecordFile::Write(const void* buffer) { WriteBlock(buffer, 1); }
+
+void RecordFile::WriteBlock(const void* buffer, int count) {
   RequireOpen("write");
   if (readOnly_) RunError(AccessDenied, "write to " + name_ + ": opened for reading only");
+  if (count <= 0) return;
   off_t offset = ByteOffset(position_, recordSize_);
   if (offset < 0) RunError(DiskWriteError, "seek in " + name_ + " to record " + std::to_string(position_));
-  // Written through at once, so that the record is in the file for whoever reads it next.
-  if (!WriteAt(fileno(file_), buffer, static_cast<size_t>(recordSize_), offset))
-    RunError(DiskWriteError, "write of record " + std::to_string(position_) + " of " + name_ + ": " +
-                                 std::strerror(errno));
-  ++position_;
+  // Written through at once, so that the records are in the file for whoever reads it next.
+  const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
+  const size_t done = WriteAt(fileno(file_), buffer, bytes, offset);
+  if (done < bytes)
+    RunError(DiskWriteError, "write of record " + std::to_string(position_ + static_cast<long>(done / static_cast<size_t>(recordSize_))) +
+                                 " of " + name_ + ": " + std::strerror(errno));
+  position_ += count;
 }
 
 void RecordFile::ReserveRecords(long first, int count) {

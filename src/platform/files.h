@@ -64,6 +64,9 @@ class RecordFile {
   void ReadBlock(void* buffer, int count);
   // Writes one record at the position and advances; past the end the file grows.
   void Write(const void* buffer);
+  // Writes `count` records from the position in one piece and advances. A failure names the
+  // first record that was not written whole.
+  void WriteBlock(const void* buffer, int count);
   // Gives records first..first+count-1 their room on the disk (the holes of a sparse file
   // included), so that writing them afterwards cannot fail for want of room: a file system
   // that has none stops the program with run-time error 101 before anything is written. A file
