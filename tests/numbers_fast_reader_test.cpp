@@ -412,6 +412,34 @@ TEST(FastNumberReader, LargeTextFilesGiveTheOldNumbersRefusalsAndLines) {
   ExpectTheOldNumbersInFiles(13, 4, FileNumbers / 4);
 }
 
+// Short reals are read eight characters at a time: every byte in every place of a few short
+// texts (a separator, a second point, a sign, a letter, a byte of 0x80 or more, one that carries
+// when 6 is added) gives the old reader's single or refusal, read alone and in a text file.
+TEST(FastNumberReader, EveryByteInEveryPlaceOfAShortRealGivesTheOldResult) {
+  TempDir dir;
+  ScopedChdir here(dir.path());
+  const std::string bases[] = {"12.3456", "-1.5", "+.25", "7.", "9999999", "0.00001", "-0", "5"};
+  std::string data;
+  int failures = 0;
+  for (const std::string& base : bases) {
+    for (size_t at = 0; at < 8; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string text = base + "        ";
+        text.resize(8);
+        text[at] = static_cast<char>(byte);
+        const size_t end = text.find_last_not_of(' ');
+        text.resize(end == std::string::npos ? 0 : end + 1);
+        if (!SameSingle(ParseSingle(text), ReferenceParseSingle(text)) && ++failures <= 20)
+          ADD_FAILURE() << Shown(text) << ": " << Value(ParseSingle(text)) << ", the old reader "
+                        << Value(ReferenceParseSingle(text));
+        data += text + (byte % 3 ? "\n" : " ");
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  ExpectTheOldNumbers(data, "short reals");
+}
+
 // Rows read a number at a time and many numbers at a time give the same singles, and the line
 // that the reading stands on after the last of them, in a large file of numbers only.
 TEST(FastNumberReader, ManyNumbersAtATimeAreTheNumbersOneAtATime) {

@@ -415,7 +415,7 @@ int TextFile::TryOpen(const std::string& name) {
   if (known && S_ISREG(st.st_mode)) {
     fd_ = fd;
     fileSize_ = static_cast<unsigned long long>(st.st_size);
-    window_.assign(WindowSize + 1, '\0');
+    window_.assign(WindowSize + 1 + PlainSinglePadding, '\0');
     atEnd_ = false;
     err = ReadOn();
   } else {
@@ -447,8 +447,8 @@ int TextFile::ReadToEnd(int fd) {
   }
   ::close(fd);
   end_ = std::min(window_.find('\x1A'), window_.size());
-  window_.resize(end_);
-  window_.push_back('\0');
+  window_.resize(end_ + 1 + PlainSinglePadding, '\0');
+  window_[end_] = '\0';
   return 0;
 }
 
@@ -626,9 +626,10 @@ bool TextFile::NumberFollows() {
 }
 
 float TextFile::ReadSingle() {
-  RequireOpen();
-  SkipBeforeNumber();
-  return ReadSingleHere();
+  float value = 0.0f;
+  int line = 0;
+  ReadSingles(&value, 1, line);
+  return value;
 }
 
 size_t TextFile::ReadSingles(float* values, size_t count, int& lastLine) {
@@ -637,23 +638,20 @@ size_t TextFile::ReadSingles(float* values, size_t count, int& lastLine) {
     lastLine = line_;
     SkipBeforeNumber();
     if (pos_ >= end_) return k;
-    values[k] = ReadSingleHere();
+    // Most numbers are plain reals that end where their text ends, at one of 0..32; they are
+    // read where they stand, since the window holds the longest of them and the character
+    // after it.
+    const char* const start = window_.data() + pos_;
+    if (PlainSingle plain = ReadPlainSingle(start);
+        plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
+      pos_ += plain.length;
+      values[k] = plain.value;
+    } else {
+      values[k] = ReadOtherSingle();
+    }
   }
   lastLine = line_;
   return count;
-}
-
-// The number at the read position. Most numbers are plain reals that end where their text ends,
-// at one of 0..32; they are read where they stand, since the window holds the longest of them
-// and the character after it.
-inline float TextFile::ReadSingleHere() {
-  const char* const start = window_.data() + pos_;
-  if (PlainSingle plain = ReadPlainSingle(start);
-      plain.length > 0 && static_cast<unsigned char>(start[plain.length]) <= 32) {
-    pos_ += plain.length;
-    return plain.value;
-  }
-  return ReadOtherSingle();
 }
 
 float TextFile::ReadOtherSingle() {

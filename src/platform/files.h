@@ -143,7 +143,8 @@ class TextFile {
   unsigned long long fileSize_ = 0;      // its size when it was opened
   unsigned long long windowStart_ = 0;   // the place in the file of the window's first character
   unsigned long long readOffset_ = 0;    // where the next read of the file starts
-  // The characters of the file from windowStart_ on up to end_, where a 0 stands.
+  // The characters of the file from windowStart_ on up to end_, where a 0 stands, and room for
+  // PlainSinglePadding more behind it.
   std::string window_;
   size_t pos_ = 0;
   size_t end_ = 0;     // code 26, the end of the file or the end of what has been read of it
@@ -159,7 +160,6 @@ class TextFile {
   void CloseDescriptor();
   void SkipBeforeNumber();
   void SkipSeparators();
-  float ReadSingleHere();
   float ReadOtherSingle();
   std::string_view ReadNumberText();
   void SkipLineEnd();

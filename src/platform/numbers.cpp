@@ -204,67 +204,12 @@ std::optional<long double> ParseReal(std::string_view text) {
   return v;
 }
 
-PlainSingle ReadPlainSingle(const char* text) {
-  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const char* const begin = text;
-  const char* c = begin;
-  bool negative = false;
-  if (*c == '-' || *c == '+') negative = *c++ == '-';
-  uint64_t digits = 0;
-  auto takeDigits = [&] {
-    const char* const from = c;
-    for (;; ++c) {
-      const unsigned digit = static_cast<unsigned char>(*c) - unsigned{'0'};
-      if (digit > 9) break;
-      digits = digits * 10 + digit;
-    }
-    return c - from;
-  };
-  long digitCount = takeDigits();
-  long exponent = 0;
-  if (*c == '.') {
-    ++c;
-    exponent = -takeDigits();
-    digitCount -= exponent;
-  }
-  if (digitCount == 0 || digitCount > 19) return {};
-  if (*c == 'e' || *c == 'E') {
-    ++c;
-    bool negativePower = false;
-    if (*c == '-' || *c == '+') negativePower = *c++ == '-';
-    const char* const power = c;
-    long value = 0;
-    for (; IsDigit(*c); ++c) {
-      if (c - power == 3) return {};
-      value = value * 10 + (*c - '0');
-    }
-    if (c == power) return {};
-    exponent += negativePower ? -value : value;
-  }
-  if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return {};
-  double value = static_cast<double>(digits);
-  if (exponent >= 0)
-    value *= PowersOfTen[exponent];
-  else
-    value /= PowersOfTen[-exponent];
-  // Between 1e-22 and 2^53 x 1e22 every single is normal: a double has 29 more bits of fraction,
-  // and a value halfway between two singles has just the top one of them set.
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return {};
-  const float single = static_cast<float>(value);
-  return PlainSingle{negative ? -single : single, static_cast<size_t>(c - begin)};
-}
-
 std::optional<float> ParseSingle(std::string_view text) {
   // Rounded once, straight from the digits: a text such as 3.4028235e38 that rounds to the
   // largest single is that single, one past the rounding limit is no number.
   if (text.size() < 64) {
-    char terminated[64];
+    char terminated[64 + PlainSinglePadding] = {};
     std::memcpy(terminated, text.data(), text.size());
-    terminated[text.size()] = '\0';
     if (PlainSingle plain = ReadPlainSingle(terminated); plain.length > 0 && plain.length == text.size())
       return plain.value;
   }
