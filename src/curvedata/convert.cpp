@@ -358,7 +358,6 @@ void PrepareChart(Program& p, Conversion& s) {
   slot.recordCount = s.curveCount + 1;
   slot.headerRecord = PlaceChart(s, s.chart, slot.recordCount);
   EmptyColumnItems(p);
-  PaintForm(p);
 }
 
 struct CurveSummary {
@@ -367,11 +366,10 @@ struct CurveSummary {
   float high = 0;
 };
 
-// Shows column k of curve a on the form and puts it in the curve's record.
+// Lists column k of curve a on the form and puts it in the curve's record.
 CurveSummary PutCurve(Program& p, Conversion& s, int a) {
   const int k = s.columns[a];
   p.forms.IntValue[ConversionInteger::Column(a)] = static_cast<int16_t>(k);
-  PaintForm(p);
 
   CurveSummary curve;
   curve.name = s.table.names[static_cast<size_t>(k) - 1];
@@ -412,7 +410,11 @@ void PutChartHeader(Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>&
   header.setCurveLetters2(letters2);
 }
 
+// The form shows the chart's columns while its records are written. A front-end shows the
+// screen only when the program looks for a key, so one painting a chart is all it ever shows of
+// it, and all the report of a failed write leaves on the screen.
 void WriteChart(Program& p, Conversion& s) {
+  PaintForm(p);
   ChartSlot& slot = s.charts[s.chart];
   WriteCurveRecords(p.files.DataFile, slot.headerRecord, s.records.data(), s.curveCount + 1);
   slot.written = true;
