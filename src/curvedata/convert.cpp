@@ -108,11 +108,27 @@ size_t RowRoom(size_t characters, size_t numbersPerRow) {
   return std::min<size_t>(MaxPoints, (characters + 1) / (2 * numbersPerRow));
 }
 
-// Puts the numbers of row r (1..) in their columns.
-void KeepRow(TextTable& table, int r, const std::vector<float>& row) {
-  const size_t at = static_cast<size_t>(r) - 1;
-  if (at >= table.rowRoom) RunError(RangeCheckError, "row " + std::to_string(r) + " beyond the table of the text file");
-  for (size_t v = 0; v < row.size(); ++v) table.values[v * table.rowRoom + at] = row[v];
+// Rows read and not yet put in their columns: they go there sixteen at a time, so that each
+// column takes them in one piece of its memory rather than a number at a time.
+struct HeldRows {
+  static constexpr size_t Most = 16;
+  explicit HeldRows(size_t perRow) : numbersPerRow(perRow), numbers(Most * perRow) {}
+  size_t numbersPerRow;
+  std::vector<float> numbers;  // row by row
+  size_t count = 0;
+  size_t first = 0;  // the table's row (from 0) of the first of them
+  float* Next() { return numbers.data() + count * numbersPerRow; }
+};
+
+void PutHeldRows(TextTable& table, HeldRows& held) {
+  if (held.first + held.count > table.rowRoom)
+    RunError(RangeCheckError, "row " + std::to_string(held.first + held.count) + " beyond the table of the text file");
+  for (size_t v = 0; v < held.numbersPerRow; ++v) {
+    float* const column = table.values.get() + v * table.rowRoom + held.first;
+    for (size_t i = 0; i < held.count; ++i) column[i] = held.numbers[i * held.numbersPerRow + v];
+  }
+  held.first += held.count;
+  held.count = 0;
 }
 
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
@@ -123,13 +139,14 @@ void ReadRows(Conversion& s) {
   const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
   table.rowRoom = RowRoom(text.CharactersLeft(), numbersPerRow);
   table.values = std::make_unique_for_overwrite<float[]>(numbersPerRow * table.rowRoom);
-  std::vector<float> row(numbersPerRow);
+  HeldRows held(numbersPerRow);
   int rows = 0;
   // A blank or a line end still to be passed is not the end of the file.
   while (!text.Eof()) {
     ++rows;
     int line = 0;
-    const size_t read = text.ReadSingles(row.data(), numbersPerRow, line);
+    // A row beyond those a chart holds is read where the next row to keep goes, and dropped.
+    const size_t read = text.ReadSingles(held.Next(), numbersPerRow, line);
     // The row that the file's last line end starts meets the end at once; any other row that
     // meets it lacks numbers.
     if (read == 0) break;
@@ -137,8 +154,10 @@ void ReadRows(Conversion& s) {
     if (read < numbersPerRow)
       RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " + std::to_string(read) +
                                   " of its " + std::to_string(numbersPerRow) + " numbers");
-    if (rows <= MaxPoints) KeepRow(table, rows, row);
+    if (rows > MaxPoints) continue;
+    if (++held.count == HeldRows::Most || rows == MaxPoints) PutHeldRows(table, held);
   }
+  PutHeldRows(table, held);
   table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
 }
 
@@ -374,14 +393,16 @@ CurveSummary PutCurve(Program& p, Conversion& s, int a) {
   CurveSummary curve;
   curve.name = s.table.names[static_cast<size_t>(k) - 1];
   CopyColumn(s, k, s.records[static_cast<size_t>(a)]);
-  // From the largest single, so that the scale is the data's range whatever its values.
-  curve.low = LargestSingle;
-  curve.high = -LargestSingle;
+  // From the largest single, so that the scale is the data's range whatever its values; of
+  // equal values (0 and -0) the first stays.
+  float low = LargestSingle, high = -LargestSingle;
   const float* const ys = TableColumn(s, k);
   for (int j = 0; j < s.pointCount; ++j) {
-    if (ys[j] < curve.low) curve.low = ys[j];
-    if (ys[j] > curve.high) curve.high = ys[j];
+    low = ys[j] < low ? ys[j] : low;
+    high = ys[j] > high ? ys[j] : high;
   }
+  curve.low = low;
+  curve.high = high;
   return curve;
 }
 
