@@ -12,6 +12,7 @@
 #include "curvedata/record_io.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
+#include "platform/memory.h"
 #include "platform/numbers.h"
 
 namespace cv {
@@ -131,13 +132,22 @@ void PutHeldRows(TextTable& table, HeldRows& held) {
   held.count = 0;
 }
 
+// When the first `rows` rows took `taken` of the characters and the rest of the file holds
+// enough rows of their length to fill most of the table (at least three quarters of it), the
+// table's pages are taken at once.
+void PrepareTable(TextTable& table, size_t numbersPerRow, size_t rows, size_t taken, size_t left) {
+  if (taken > 0 && 4 * (rows + left * rows / taken) >= 3 * table.rowRoom)
+    TakePagesAtOnce(table.values.get(), numbersPerRow * table.rowRoom * sizeof(float));
+}
+
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
 // rows. The points are the rows read less the final empty one, at most MaxPoints.
 void ReadRows(Conversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
   const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
-  table.rowRoom = RowRoom(text.CharactersLeft(), numbersPerRow);
+  const size_t characters = text.CharactersLeft();
+  table.rowRoom = RowRoom(characters, numbersPerRow);
   table.values = std::make_unique_for_overwrite<float[]>(numbersPerRow * table.rowRoom);
   HeldRows held(numbersPerRow);
   int rows = 0;
@@ -155,7 +165,10 @@ void ReadRows(Conversion& s) {
       RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " + std::to_string(read) +
                                   " of its " + std::to_string(numbersPerRow) + " numbers");
     if (rows > MaxPoints) continue;
-    if (++held.count == HeldRows::Most || rows == MaxPoints) PutHeldRows(table, held);
+    if (++held.count < HeldRows::Most && rows < MaxPoints) continue;
+    if (held.first == 0)
+      PrepareTable(table, numbersPerRow, held.count, characters - text.CharactersLeft(), text.CharactersLeft());
+    PutHeldRows(table, held);
   }
   PutHeldRows(table, held);
   table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
