@@ -44,9 +44,10 @@ bool ShowsZero(float value, std::string_view text) {
 bool TakeChartUp(Program& p) {
   ChartDefinition& c = p.chart;
   p.files.WorkFile.Create(std::string(WorkFileName), CurveRecordSize);
+  // From here the work file is this run's, also when the chart stops the run with an error.
+  p.files.EraseWorkFileAtExit = true;
   BuildWorkFile(p);
   p.files.WorkFile.Close();
-  p.files.EraseWorkFileAtExit = true;
   if (!p.cycle.ChartExists[p.options.CurrentChart]) return false;
 
   if (c.CurveCount <= LettersPerPage) {

@@ -12,6 +12,7 @@
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "platform/numbers.h"
+#include "platform/signals.h"
 
 namespace cv {
 namespace {
@@ -409,7 +410,10 @@ void ConvertChart(Program& p, Conversion& s) {
   if (!s.abscissaWritten) ReadAbscissa(p, s);
   PrepareChart(p, s);
   Table<CurveSummary, 1, CurvesPerChart> curves;
-  for (int a = 1; a <= s.curveCount; ++a) curves[a] = WriteCurve(p, s, a);
+  for (int a = 1; a <= s.curveCount; ++a) {
+    StopIfSignalled();
+    curves[a] = WriteCurve(p, s, a);
+  }
   WriteChartHeader(p, s, curves);
 }
 
