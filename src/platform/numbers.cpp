@@ -97,7 +97,16 @@ std::string ExponentText(long double v, int width, bool cut) {
 
 }  // namespace
 
-long Trunc(long double v) { return ToLong(std::trunc(v), "Trunc"); }
+long Trunc(long double v) {
+  if (!(v > -2147483649.0L && v < 2147483648.0L))
+    RunError(RangeCheckError, "Trunc of a value outside the 32-bit range");
+  // Through double, which needs no change of the x87 rounding mode: the nearest double lies
+  // within 2^-22 of v, so its truncation is v's or one step further from zero, when it rounded
+  // onto the next integer; one comparison in extended precision takes that step back.
+  auto whole = static_cast<long long>(static_cast<double>(v));
+  if (v >= 0 ? whole > v : whole < v) whole += v >= 0 ? -1 : 1;
+  return static_cast<long>(whole);
+}
 
 long Round(long double v) { return ToLong(std::round(v), "Round"); }
 
