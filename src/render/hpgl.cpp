@@ -2,11 +2,11 @@
 #include "render/hpgl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/numbers.h"
 #include "platform/run_error.h"
+#include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"
 
@@ -37,24 +37,6 @@ std::string SelectPen(const Program& p) { return "SP" + p.render.PenText.str() +
 
 long AxisX(int j) { return FirstAxisX - AxisStep * (j - 1); }
 long TickY(int i) { return FrameTop - VerticalTickStep * (i - 1); }
-
-// The plot x of a screen column: the column scaled from the screen's frame width to the plot's.
-long PlotX(long column) {
-  return Trunc(static_cast<long double>(column) * FrameWidth / screen_sheet::FrameWidth) + FrameLeft;
-}
-
-// Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
-// single precision first. Only points inside the frame write theirs, and those lie within a few
-// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range. The
-// second quotient is finite, since a nonzero difference of two singles is at least a unit in the
-// last place of the smaller one and low / range stays below 2^25: the difference is a number.
-long PlotY(const CurvePoint& point) {
-  if (point.range == 0) return FrameBottom;
-  float a = RoundToSingle(static_cast<long double>(point.y) * FrameHeight / point.range);
-  float b = RoundToSingle(static_cast<long double>(point.low) * FrameHeight / point.range);
-  long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + FrameBottom;
-  return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
-}
 
 }  // namespace
 
@@ -125,7 +107,7 @@ std::string PlotterDevice::MoveTo(long x, long y) {
   return command;
 }
 
-std::string PlotterDevice::PointTexts(const CurvePoint& point) { return MoveTo(PlotX(point.column), PlotY(point)); }
+std::string PlotterDevice::PointTexts(const CurvePoint& point) { return MoveTo(PlotX(point.column), PlotY(point.y, point.low, point.range)); }
 
 void PlotterDevice::BeginPage() { TakePen(p_, 1); }
 
@@ -226,7 +208,7 @@ void PlotterDevice::CurveBreak() { Write("PU;"); }
 
 // The letter takes the steps the screen run moved it by, and its cell ends on the sheet.
 void PlotterDevice::EndLetter(int k, char letter, const CurvePoint& point) {
-  long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point);
+  long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point.y, point.low, point.range);
   long mx = PlotX(point.column) + EndLetterRight + EndLetterStep * p_.render.LabelShift[k];
   long my = y - EndLetterBelow;
   Write("PU;" + std::string(Across));
