@@ -65,7 +65,8 @@ std::optional<CurvePoint> DrawCurvePoints(Program& p, ChartDevice& device, int n
       continue;
     }
     if (!PassesHorizontalTest(p, i)) continue;
-    CurvePoint point;
+    // Built where it is kept as the last point, not copied there.
+    CurvePoint& point = last.emplace();
     point.column = FrameColumn(p.chart.XValues[i], p.options.XFrom, p.options.XTo);
     point.row = RowOffset(y, low, range, frameHeight) + top;
     point.y = y;
@@ -73,7 +74,6 @@ std::optional<CurvePoint> DrawCurvePoints(Program& p, ChartDevice& device, int n
     point.range = range;
     point.above = point.row < top;
     point.below = point.row > bottom;
-    last = point;
     if (penDown) {
       device.CurveTo(point);
     } else if (point.Inside()) {

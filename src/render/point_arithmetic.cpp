@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/numbers.h"
 #include "render/sheet_layout.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr double ColumnMargin = 0x1p-30;
 // Farther than this part of its size from a value halfway between two singles, a quotient in
 // double precision rounds to the single the extended one rounds to: 2^-50 is 8.9e-16, twice
-// the 4.5e-16 by which the two may differ.
+// the 4.5e-16 by which the two may differ, and still more than that when the ends of the
+// stretch around the quotient are rounded to doubles.
 constexpr double HalfwayMargin = 0x1p-50;
 // Quotients beyond this size are left to extended precision, which also knows the infinities.
 constexpr double LargestDoubleQuotient = 0x1p100;
@@ -36,14 +38,12 @@ float ExtendedSingleQuotient(long n, float a, float b, float d) {
   return RoundToSingle(n * (static_cast<long double>(a) - b) / d);
 }
 
-// Whether v lies farther than `margin` from both ends of the interval of values that round to
-// the single f: the points halfway to its neighbours.
-bool ClearOfHalfway(double v, float f, double margin) {
-  constexpr float inf = std::numeric_limits<float>::infinity();
-  // Two neighbouring singles add up to a double exactly, and so does half of that.
-  const double below = (static_cast<double>(f) + std::nextafter(f, -inf)) / 2;
-  const double above = (static_cast<double>(f) + std::nextafter(f, inf)) / 2;
-  return v - below > margin && above - v > margin;
+// The single nearest to v when every value within `margin` of v rounds to it: both ends of that
+// stretch round to one single, and what lies between them can round to no other.
+std::optional<float> SingleAround(double v, double margin) {
+  const auto f = static_cast<float>(v);
+  if (static_cast<float>(v - margin) != f || static_cast<float>(v + margin) != f) return std::nullopt;
+  return f;
 }
 
 }  // namespace
@@ -58,10 +58,8 @@ float RoundToSingle(long double v) {
 
 float SingleQuotient(long n, float a, float b, float d) {
   const double q = n * (static_cast<double>(a) - b) / d;
-  if (std::fabs(q) < LargestDoubleQuotient) {
-    const auto f = static_cast<float>(q);
-    if (ClearOfHalfway(q, f, std::fabs(q) * HalfwayMargin)) return f;
-  }
+  if (std::fabs(q) < LargestDoubleQuotient)
+    if (auto single = SingleAround(q, std::fabs(q) * HalfwayMargin)) return *single;
   return ExtendedSingleQuotient(n, a, b, d);
 }
 
