@@ -28,25 +28,39 @@ constexpr auto InkDots = [] {
   return dots;
 }();
 
-// Whether a band of eight columns from `firstColumn` lies in the row and is all background (0),
-// read as one word: most of a chart's screen is.
-bool BlankBand(std::span<const uint8_t> pixels, int firstColumn, int columns) {
-  uint64_t word;
-  if (columns != sizeof word || firstColumn < 0 || static_cast<size_t>(firstColumn) + sizeof word > pixels.size())
-    return false;
-  std::memcpy(&word, pixels.data() + firstColumn, sizeof word);
-  return word == 0;
+// A band of eight columns that all lie in the row is read as one 64-bit word.
+constexpr int WordColumns = sizeof(uint64_t);
+
+bool WordBand(std::span<const uint8_t> pixels, int firstColumn, int columns) {
+  return columns == WordColumns && firstColumn >= 0 && static_cast<size_t>(firstColumn) + WordColumns <= pixels.size();
 }
 
-// The pin byte of the band whose leftmost column is `firstColumn` in a row of pixels.
-uint8_t PinByte(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
-  if (BlankBand(pixels, firstColumn, lastOffset + 1)) return 0;
+// The dots of eight columns: bit k (pin 0x80 >> (7 - k)) for column k. Most of a chart's
+// screen is background (0), which has none.
+uint8_t WordDots(const uint8_t* columns) {
+  uint64_t word;
+  std::memcpy(&word, columns, sizeof word);
+  if (word == 0) return 0;
+  uint8_t byte = 0;
+  for (int k = 0; k < WordColumns; ++k) byte = static_cast<uint8_t>(byte | InkDots[columns[k]] << k);
+  return byte;
+}
+
+// The dots of any band, column by column: the top pin (128) for its rightmost column.
+uint8_t BandDots(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
   uint8_t byte = 0;
   for (int k = 0; k <= lastOffset; ++k) {
     // A column left of the screen wraps to a large index: like one right of it, it has no pixel.
     const auto x = static_cast<size_t>(firstColumn + lastOffset - k);
     if (x < pixels.size()) byte |= static_cast<uint8_t>(InkDots[pixels[x]] * (0x80 >> k));
   }
+  return byte;
+}
+
+// The pin byte of the band whose leftmost column is `firstColumn` in a row of pixels.
+uint8_t PinByte(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
+  uint8_t byte = WordBand(pixels, firstColumn, lastOffset + 1) ? WordDots(pixels.data() + firstColumn)
+                                                                : BandDots(pixels, firstColumn, lastOffset);
   // 25 and 26 never go out in the bit image: the dot of pin 5 is dropped.
   if (byte == 25 || byte == 26) byte = static_cast<uint8_t>(byte - 8);
   return byte;
