@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -67,28 +66,39 @@ class GroupText {
 // The digits of `value` right-aligned in min(width, capacity) columns and cut to `capacity`
 // characters, written at `out`, which has room for them; returns how many were written.
 size_t WritePlotNumber(char* out, long value, int width, int capacity) {
+  // The digits from the last, then the sign, at the end of `digits`.
   char digits[24];
-  const auto length = static_cast<int>(std::to_chars(std::begin(digits), std::end(digits), value).ptr - digits);
+  char* first = std::end(digits);
+  auto rest = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--first = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--first = '-';
+  const auto length = static_cast<int>(std::end(digits) - first);
   const int blanks = std::max(std::min(width, capacity) - length, 0);
   const int kept = std::clamp(capacity - blanks, 0, length);
-  std::fill_n(out, blanks, ' ');
-  std::memcpy(out + blanks, digits, static_cast<size_t>(kept));
+  for (int i = 0; i < blanks; ++i) out[i] = ' ';
+  for (int i = 0; i < kept; ++i) out[blanks + i] = first[i];
   return static_cast<size_t>(blanks + kept);
 }
 
 // A field of the render state made blank, then given the integer in `width` columns.
 template <int N>
 std::string_view SetPlotField(ShortString<N>& field, long value, int width) {
-  constexpr std::string_view blank = "     ";
-  static_assert(N <= static_cast<int>(blank.size()));
-  char text[N];
-  field = blank.substr(0, N);
-  field = std::string_view(text, WritePlotNumber(text, value, width, N));
+  field.chars.fill(' ');
+  field.setLength(static_cast<int>(WritePlotNumber(field.chars.data(), value, width, N)));
   return field.view();
 }
 
 // A computed position in the fields PlotXText and PlotYText.
-GroupText MoveTo(Program& p, long x, long y) { return GroupText("PA") + SetPlotX(p, x) + "," + SetPlotY(p, y); }
+GroupText MoveTo(Program& p, long x, long y) {
+  GroupText move("PA");
+  move += SetPlotX(p, x);
+  move += ",";
+  move += SetPlotY(p, y);
+  return move;
+}
 
 GroupText PointMove(Program& p, const CurvePoint& point) {
   return MoveTo(p, PlotX(point.column), PlotY(point.y, point.low, point.range));
