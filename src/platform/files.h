@@ -83,6 +83,7 @@ class RecordFile {
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;
+  bool regular_ = false;  // a plain file, whose reads find its end themselves
   int Assign(const std::string& name, int recordSize);
   void RequireOpen(const char* what) const;
   unsigned long long RecordCountBytes();
