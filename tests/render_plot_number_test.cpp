@@ -24,8 +24,11 @@ std::string ReferencePlotNumber(long value, int width, int capacity) {
 std::vector<long> Values() {
   std::vector<long> values;
   for (long v = -120'000; v <= 120'000; ++v) values.push_back(v);
-  for (long ten = 1'000'000; ten <= 1'000'000'000'000'000'000; ten *= 10)
+  // Powers of ten from 10^6 to the largest below LONG_MAX, and their neighbours.
+  for (long ten = 1'000'000;; ten *= 10) {
     for (long v : {ten - 1, ten, ten + 1}) values.insert(values.end(), {v, -v});
+    if (ten > LONG_MAX / 10) break;
+  }
   values.insert(values.end(), {LONG_MAX, LONG_MIN, LONG_MIN + 1});
   return values;
 }
