@@ -1,8 +1,10 @@
 // Where a record file ends for its reads: a plain file where the read finds nothing, also when
-// another file variable has grown it since it was opened; a device at its size, which is 0.
+// another file variable has grown it since it was opened; a device at its size, which is 0. And
+// erasing a closed file without stopping when it cannot be erased.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "platform/files.h"
@@ -46,6 +48,22 @@ TEST_F(PlatformRecordEnds, ARecordFileOnADeviceEndsAtItsSize) {
     EXPECT_EQ(std::string(buffer.data(), 4), "xxxx") << device;
     EXPECT_EQ(f.Position(), 0) << device;
   }
+}
+
+TEST_F(PlatformRecordEnds, TryEraseErasesAClosedFileAndReportsWhatItCannot) {
+  RecordFile f;
+  EXPECT_FALSE(f.TryErase()) << "no file named yet";
+  f.Create("WORK.BIN", 4);
+  f.Write("AAAA");
+  EXPECT_FALSE(f.TryErase()) << "still open";
+  EXPECT_TRUE(std::filesystem::exists("WORK.BIN"));
+  f.Close();
+  EXPECT_TRUE(f.TryErase());
+  EXPECT_FALSE(std::filesystem::exists("WORK.BIN"));
+  EXPECT_FALSE(f.TryErase()) << "already gone";
+  f.Create("WORK.BIN", 4);
+  f.Close();
+  EXPECT_EQ(std::filesystem::file_size("WORK.BIN"), 0u);
 }
 
 }  // namespace

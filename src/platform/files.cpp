@@ -268,6 +268,8 @@ void RecordFile::Erase() {
     RunError(OpenErrorCode(errno), "cannot erase " + name_ + ": " + std::strerror(errno));
 }
 
+bool RecordFile::TryErase() { return !file_ && !name_.empty() && ::unlink(path_.c_str()) == 0; }
+
 void RecordFile::RequireOpen(const char* what) const {
   if (!file_)
     RunError(FileNotOpen, std::string(what) + ": file " + (name_.empty() ? "(unnamed)" : name_) + " not open");

@@ -54,6 +54,9 @@ class RecordFile {
   void Discard();
   // Erases the named file; the file variable must be closed.
   void Erase();
+  // Erases the file last named when the variable is closed, and reports failure instead of
+  // stopping: returns whether the file was erased.
+  bool TryErase();
   bool IsOpen() const { return file_ != nullptr; }
 
   // Positions to record n (n >= 0); beyond the end is allowed.
