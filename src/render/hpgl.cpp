@@ -65,16 +65,21 @@ class GroupText {
 
 // The digits of `value` right-aligned in min(width, capacity) columns and cut to `capacity`
 // characters, written at `out`, which has room for them; returns how many were written.
-size_t WritePlotNumber(char* out, long value, int width, int capacity) {
-  // The digits from the last, then the sign, at the end of `digits`.
-  char digits[24];
-  char* first = std::end(digits);
+// The digits of `value` from the last, then its sign, written backwards before `end`; returns
+// where they begin.
+char* WriteDigitsBefore(char* end, long value) {
   auto rest = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
-    *--first = static_cast<char>('0' + rest % 10);
+    *--end = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  if (value < 0) *--first = '-';
+  if (value < 0) *--end = '-';
+  return end;
+}
+
+size_t WritePlotNumber(char* out, long value, int width, int capacity) {
+  char digits[24];
+  const char* first = WriteDigitsBefore(std::end(digits), value);
   const auto length = static_cast<int>(std::end(digits) - first);
   const int blanks = std::max(std::min(width, capacity) - length, 0);
   const int kept = std::clamp(capacity - blanks, 0, length);
@@ -83,11 +88,26 @@ size_t WritePlotNumber(char* out, long value, int width, int capacity) {
   return static_cast<size_t>(blanks + kept);
 }
 
-// A field of the render state made blank, then given the integer in `width` columns.
+// Whether the digits of `value`, with its sign, fit N characters.
+template <int N>
+constexpr bool FitsField(long value) {
+  long limit = 1;
+  for (int i = 1; i < N; ++i) limit *= 10;
+  return value > -limit && value < limit * 10;
+}
+
+// A field of the render state made blank, then given the integer in `width` columns. A number
+// that fills exactly the whole field, as the plot's positions do, is written straight into it
+// from its last digit.
 template <int N>
 std::string_view SetPlotField(ShortString<N>& field, long value, int width) {
   field.chars.fill(' ');
-  field.setLength(static_cast<int>(WritePlotNumber(field.chars.data(), value, width, N)));
+  if (width == N && FitsField<N>(value)) {
+    WriteDigitsBefore(field.chars.data() + N, value);
+    field.setLength(N);
+  } else {
+    field.setLength(static_cast<int>(WritePlotNumber(field.chars.data(), value, width, N)));
+  }
   return field.view();
 }
 
@@ -246,7 +266,8 @@ void PlotterDevice::CurveTo(const CurvePoint& point) {
   GroupText move = PointMove(p_, point);
   if (!point.Inside())
     move = GroupText("PA") + p_.render.PlotXText.view() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
-  Write(move + ";");
+  move += ";";
+  Write(move);
 }
 
 void PlotterDevice::CurveBreak() { Write("PU;"); }
