@@ -37,7 +37,7 @@ bool WordBand(std::span<const uint8_t> pixels, int firstColumn, int columns) {
 
 // The dots of eight columns: bit k (pin 0x80 >> (7 - k)) for column k. Most of a chart's
 // screen is background (0), which has none.
-uint8_t WordDots(const uint8_t* columns) {
+inline uint8_t WordDots(const uint8_t* columns) {
   uint64_t word;
   std::memcpy(&word, columns, sizeof word);
   if (word == 0) return 0;
@@ -58,7 +58,7 @@ uint8_t BandDots(std::span<const uint8_t> pixels, int firstColumn, int lastOffse
 }
 
 // The pin byte of the band whose leftmost column is `firstColumn` in a row of pixels.
-uint8_t PinByte(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
+inline uint8_t PinByte(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
   uint8_t byte = WordBand(pixels, firstColumn, lastOffset + 1) ? WordDots(pixels.data() + firstColumn)
                                                                 : BandDots(pixels, firstColumn, lastOffset);
   // 25 and 26 never go out in the bit image: the dot of pin 5 is dropped.
@@ -114,10 +114,11 @@ void PrintBand(std::span<const uint8_t> pins, ByteSink& printer, const HardcopyL
   bytes += static_cast<char>(count & 0xFF);
   bytes += static_cast<char>((count >> 8) & 0xFF);
   bytes.append(static_cast<size_t>(margin), '\0');
-  size_t at = bytes.size();
+  const size_t at = bytes.size();
   bytes.resize(at + pins.size() * repeat);
+  char* out = bytes.data() + at;
   for (uint8_t pin : pins)
-    for (int r = 0; r < repeat; ++r) bytes[at++] = static_cast<char>(pin);
+    for (int r = 0; r < repeat; ++r) *out++ = static_cast<char>(pin);
   printer.Write(bytes);
 }
 
