@@ -63,8 +63,6 @@ class GroupText {
   size_t size_ = 0;
 };
 
-// The digits of `value` right-aligned in min(width, capacity) columns and cut to `capacity`
-// characters, written at `out`, which has room for them; returns how many were written.
 // The digits of `value` from the last, then its sign, written backwards before `end`; returns
 // where they begin.
 char* WriteDigitsBefore(char* end, long value) {
@@ -77,6 +75,8 @@ char* WriteDigitsBefore(char* end, long value) {
   return end;
 }
 
+// The digits of `value` right-aligned in min(width, capacity) columns and cut to `capacity`
+// characters, written at `out`, which has room for them; returns how many were written.
 size_t WritePlotNumber(char* out, long value, int width, int capacity) {
   char digits[24];
   const char* first = WriteDigitsBefore(std::end(digits), value);
