@@ -125,12 +125,10 @@ std::optional<std::string> RoundedDigitsExact(long double magnitude, int decimal
   exponent -= 64;
   Wide scale = 10;
   for (int i = 0; i < decimals; ++i) scale *= 10;
-  // magnitude * scale < 2^63 * 10^19 < 2^127, and so is mantissa * scale.
+  // mantissa * scale < 2^64 * 10^19 < 2^128; below 2^63 the exponent is negative, and it drops
+  // every bit from 128 on.
   Wide scaled = static_cast<Wide>(mantissa) * scale;
-  if (exponent >= 0)
-    scaled <<= exponent;
-  else
-    scaled = -exponent >= 128 ? 0 : scaled >> -exponent;
+  scaled = -exponent >= 128 ? 0 : scaled >> -exponent;
   Wide kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
   // At least one whole digit, as the long expansion has.
   std::string digits;
