@@ -42,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session s(std::move(*keys));
     outcome = Checked([&] { RunProgram(s.program()); });
   }
-  // A normal end erases the work file and leaves no replacement behind.
-  if (outcome.ending == Ending::ProgramExit && outcome.code == 0)
+  // A normal end and a run-time error erase the work file and leave no replacement behind.
+  const bool normalEnd = outcome.ending == Ending::ProgramExit && outcome.code == 0;
+  if (normalEnd || outcome.ending == Ending::RunTimeError)
     for (const std::string& name : folder.Entries())
       if (name == "CURVADOR.WRK" || name.find(".tmp-") != std::string::npos)
-        Finding("the program ended normally and left " + name + " behind");
+        Finding(std::string(normalEnd ? "the program ended normally" : "a run-time error") + " left " + name +
+                " behind");
   return 0;
 }

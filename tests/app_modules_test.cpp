@@ -139,14 +139,7 @@ TEST(AppFrontendModules, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen)
   // is done with it. Without the key the program would wait on the title screen.
   Background typist({"xdotool", "search", "--sync", "--name", "^Curvador$", "windowfocus", "--sync", "key", "Escape"},
                     {{"DISPLAY", name}});
-  run.SetEnvironment("DISPLAY", name);
-  run.SetEnvironment("SDL_VIDEODRIVER", "x11");
-  run.SetEnvironment("SDL_AUDIODRIVER", "dummy");
-  // In the sanitizer build: the display's own libraries (D-Bus) keep allocations to the end of
-  // the process, which is no leak of the program's (the window tests on SDL's dummy driver check
-  // the front-end's own).
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-  run.SetEnvironment("ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0");
+  for (const auto& [variable, value] : test::WindowEnvironment(name)) run.SetEnvironment(variable, value);
   E2eResult r = run.RunWithArgs({"--frontend=window", "--quiet"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
 }

@@ -1,8 +1,6 @@
 // The terminal front-end on a pseudo-terminal: modes, keys into the keyboard queue, type-ahead,
 // the bell, the graphics screen, and the terminal given back at the end and on a signal.
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -10,17 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/run_until_exit.h"
 #include "platform/platform.h"
 #include "platform/run_error.h"
+#include "platform/signals.h"
+#include "support/case_name.h"
+#include "support/pty.h"
 #include "frontends/terminal/terminal_frontend.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "platform/cp437.h"
@@ -32,99 +32,9 @@ namespace {
 
 constexpr const char* LeaveMainScreen = "\x1b[?1049l";
 
-// A pseudo-terminal of 30 x 100 cells: the test holds the master side, the front-end the slave.
-// A reader thread empties the master side all the time: a terminal that nobody reads fills its
-// buffer, and the front-end's next write would then wait for ever.
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() {
-    winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
-      ADD_FAILURE() << "no pseudo-terminal";
-      return;
-    }
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    reader = std::thread([this] { ReadMaster(); });
-  }
-  ~Pty() {
-    stop = true;
-    if (reader.joinable()) reader.join();
-    if (master >= 0) close(master);
-    if (slave >= 0) close(slave);
-  }
-  // What the front-end wrote since the last call. The terminal keeps the order of what is
-  // written to it, so a mark written now comes out behind all of it: the wait ends with the
-  // mark, however slowly the bytes travel, and fails after a few seconds without it.
-  std::string Output() {
-    const std::string_view mark = OutputMark;
-    for (size_t done = 0; done < mark.size();) {
-      ssize_t n = write(slave, mark.data() + done, mark.size() - done);
-      if (n <= 0) {
-        ADD_FAILURE() << "cannot write the mark to the terminal";
-        return "";
-      }
-      done += static_cast<size_t>(n);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        size_t at = received.find(mark, taken);
-        if (at != std::string::npos) {
-          std::string all = received.substr(taken, at - taken);
-          taken = at + mark.size();
-          return all;
-        }
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the terminal's output did not come through within 10 s";
-        return "";
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
-  // The terminal goes away, as when its window is closed.
-  void HangUp() {
-    stop = true;
-    if (reader.joinable()) reader.join();
-    close(master);
-    master = -1;
-  }
-  void Type(const std::string& bytes) {
-    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    // Wait until the bytes can be read on the front-end's side: a slow machine must not let a
-    // sequence arrive after the front-end looked for it.
-    pollfd fd{slave, POLLIN, 0};
-    ASSERT_EQ(poll(&fd, 1, 10000), 1) << "typed bytes did not reach the terminal within 10 s";
-  }
-
- private:
-  // Bytes the front-end never writes (no line end, which the restored modes would change).
-  static constexpr const char* OutputMark = "\x01\x02pty-output-mark\x02\x01";
-  std::thread reader;
-  std::atomic<bool> stop{false};
-  std::mutex mutex;
-  std::string received;
-  size_t taken = 0;
-
-  void ReadMaster() {
-    char buffer[8192];
-    while (!stop) {
-      pollfd fd{master, POLLIN, 0};
-      if (poll(&fd, 1, 5) <= 0) continue;
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      std::lock_guard<std::mutex> lock(mutex);
-      received.append(buffer, static_cast<size_t>(n));
-    }
-  }
-};
-
 class TerminalFrontendPty : public ::testing::Test {
  protected:
-  Pty pty;
+  test::Pty pty;
   TerminalFrontend* frontend = nullptr;
   std::unique_ptr<Platform> platform;
 
@@ -262,16 +172,37 @@ TEST_F(TerminalFrontendPty, GraphicsScreenIsDrawnOnceAndTextComesBack) {
   EXPECT_NE(text.find("\x1b[2J"), std::string::npos);
 }
 
-TEST_F(TerminalFrontendPty, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
+using testfiles::PrintTo;
+
+// How a child that stops on SIGTERM ends. `second` sends another before the program gets to a
+// key wait: that one ends the process at once.
+struct StopCase {
+  const char* name;
+  bool second;
+};
+
+class TerminalFrontendStop : public TerminalFrontendPty, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(TerminalFrontendStop, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
   termios before{};
   ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  const bool second = GetParam().second;
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // As main runs the program: the stop signals caught, the run through RunUntilExit, then the
+    // process ended by the signal noted.
+    CatchStopSignals();
     {
       Platform p(std::make_unique<TerminalFrontend>(pty.slave, pty.slave, true), PortTargets{}, VideoAdapter::Vga);
-      p.frontend().Present(p);
-      raise(SIGTERM);
+      RunUntilExit(p, [&] {
+        p.frontend().Present(p);
+        raise(SIGTERM);
+        if (second) raise(SIGTERM);
+        // The signal came before the wait: the wait must not hold the run.
+        p.keyboard.ReadByte();
+      });
+      if (const int sig = StopSignal()) EndBySignal(sig);
     }
     _exit(3);  // not reached when the signal ends the process
   }
@@ -297,6 +228,10 @@ TEST_F(TerminalFrontendPty, TerminationSignalRestoresTheTerminalAndEndsByTheSign
   EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalFrontendStop,
+                         ::testing::Values(StopCase{"AtTheNextWait", false}, StopCase{"AtOnceOnASecondSignal", true}),
+                         testfiles::CaseName<StopCase>);
+
 TEST_F(TerminalFrontendPty, HangUpEndsTheRun) {
   Start();
   frontend->Present(*platform);
@@ -304,8 +239,8 @@ TEST_F(TerminalFrontendPty, HangUpEndsTheRun) {
   try {
     platform->keyboard.ReadByte();
     ADD_FAILURE() << "a key was read from a terminal that is gone";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 128 + SIGHUP);
+  } catch (const ProgramStopped& e) {
+    EXPECT_EQ(e.signal, SIGHUP);
   }
 }
 

@@ -217,14 +217,7 @@ TEST_F(WindowZoomFrontend, AWindowResizedByHandHoldsTheZoomThatFitsIt) {
   EXPECT_EQ(window->zoom(), 1);
 }
 
-// The standard output of xdotool with `args` on `display`, given at most a minute.
-std::string Xdotool(const std::string& display, const std::vector<std::string>& args) {
-  std::vector<std::string> command = {"env", "DISPLAY=" + display, "timeout", "60", "xdotool"};
-  command.insert(command.end(), args.begin(), args.end());
-  std::string out;
-  test::RunProgram(command, ".", &out);
-  return out;
-}
+using test::Xdotool;
 
 // The window's size as the X server has it.
 FrameSize XWindowSize(const std::string& display, const std::string& id) {
@@ -256,12 +249,7 @@ TEST(WindowZoomOnADisplay, OpensAtTheZoomThatFitsAndTheKeysResizeIt) {
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   test::VirtualDisplay display("2400x1600x24");
   if (display.name().empty()) GTEST_SKIP() << "Xvfb did not start";
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-  test::Background program({CURVADOR_BINARY, "--frontend=window", "--quiet"},
-                           {{"DISPLAY", display.name()},
-                            {"SDL_VIDEODRIVER", "x11"},
-                            {"SDL_AUDIODRIVER", "dummy"},
-                            {"ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"}},
+  test::Background program({CURVADOR_BINARY, "--frontend=window", "--quiet"}, test::WindowEnvironment(display.name()),
                            -1, run.dir());
   ASSERT_TRUE(program.started());
   const std::string& x = display.name();

@@ -12,6 +12,7 @@
 #include "app/run_until_exit.h"
 #include "control/control.h"
 #include "platform/modules.h"
+#include "platform/signals.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
     return 2;
   }
+  // Before a front-end starts: the window's SDL then leaves the stop signals to the program.
+  CatchStopSignals();
   FrontendKind kind = ChooseFrontend(options, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
   std::unique_ptr<Frontend> frontend = MakeFrontend(kind, options, error);
   if (!frontend) {
@@ -44,11 +47,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   Platform platform(std::move(frontend), options.targets, options.video);
-  return RunUntilExit(platform, [&platform] {
+  const int code = RunUntilExit(platform, [&platform] {
     // The printer channel is opened at start (a file is created at its first byte) and stays
     // open for the whole run.
     platform.OpenPrinter();
     auto program = std::make_unique<Program>(platform);
     RunProgram(*program);
   });
+  // The run is out (files closed, ports flushed, terminal restored): a stop signal now ends the
+  // process as that signal would have.
+  if (const int sig = StopSignal()) EndBySignal(sig);
+  return code;
 }

@@ -21,6 +21,8 @@ int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
     body();
   } catch (const ProgramExit& e) {
     return e.code;
+  } catch (const ProgramStopped& e) {
+    return 128 + e.signal;
   } catch (const RuntimeErrorException& e) {
     return ReportRunError(platform, e.code, e.what());
   } catch (const std::exception& e) {

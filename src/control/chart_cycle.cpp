@@ -10,6 +10,7 @@
 #include "curvedata/curvedata.h"
 #include "display/display.h"
 #include "forms/forms.h"
+#include "platform/signals.h"
 
 namespace cv {
 
@@ -17,6 +18,8 @@ void ChartProcessingCycle(Program& p) {
   CycleState& c = p.cycle;
   bool batchToggle = false;
   for (;;) {
+    // A batch run goes from chart to chart without a key wait.
+    StopIfSignalled();
     ShowScaleForm(p);
     // The priming pass after a data file was opened loads the chart's directory data only.
     // A chart the file turns out not to hold is never edited: after a switch of data files the

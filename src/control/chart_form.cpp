@@ -43,10 +43,16 @@ bool ShowsZero(float value, std::string_view text) {
 // Loads the chart and builds the work file; returns whether the chart is present.
 bool TakeChartUp(Program& p) {
   ChartDefinition& c = p.chart;
+  // The run's own work file of the chart before is erased rather than emptied: a file system
+  // that writes out the new records of an emptied file when it is closed (ext4 does, to keep
+  // them over a crash) would make the erasure at the end of the run wait for the disk. Where it
+  // cannot be erased it is emptied as before.
+  if (p.files.EraseWorkFileAtExit) p.files.WorkFile.TryErase();
   p.files.WorkFile.Create(std::string(WorkFileName), CurveRecordSize);
+  // From here the work file is this run's, also when the chart stops the run with an error.
+  p.files.EraseWorkFileAtExit = true;
   BuildWorkFile(p);
   p.files.WorkFile.Close();
-  p.files.EraseWorkFileAtExit = true;
   if (!p.cycle.ChartExists[p.options.CurrentChart]) return false;
 
   if (c.CurveCount <= LettersPerPage) {

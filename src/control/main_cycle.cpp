@@ -4,6 +4,7 @@
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
+#include "platform/signals.h"
 
 namespace cv {
 namespace {
@@ -45,6 +46,7 @@ void ResetPrinter(Program& p) {
 
 void MainCyclePass(Program& p) {
   CycleState& c = p.cycle;
+  StopIfSignalled();
   OptionsForm(p, c.FormKey, c.BatchFinished);
   c.CycleCount = static_cast<int16_t>(c.CycleCount + 1);
   // Another data file was opened: the options form is shown again at once.
@@ -85,12 +87,22 @@ void TitleScreen(Program& p) {
 }
 
 void RunProgram(Program& p) {
-  p.platform.OpenPrinter();
-  p.forms.AllowedKeyCount = 0;
-  p.cycle.FormValid = false;
-  LoadResources(p);
-  TitleScreen(p);
-  for (;;) MainCyclePass(p);
+  try {
+    p.platform.OpenPrinter();
+    p.forms.AllowedKeyCount = 0;
+    p.cycle.FormValid = false;
+    LoadResources(p);
+    TitleScreen(p);
+    for (;;) MainCyclePass(p);
+  } catch (const ProgramExit&) {
+    // EndProgram has closed the files; a script that ran out or a graphics start-up failure
+    // leaves them as they are.
+    throw;
+  } catch (...) {
+    // A run-time error or a stop signal: the work file goes as at the program's own end.
+    CloseCurveFilesAfterStop(p);
+    throw;
+  }
 }
 
 }  // namespace cv

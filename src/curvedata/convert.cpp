@@ -14,6 +14,7 @@
 #include "layout/screens.h"
 #include "platform/memory.h"
 #include "platform/numbers.h"
+#include "platform/signals.h"
 
 namespace cv {
 namespace {
@@ -459,7 +460,10 @@ void ConvertChart(Program& p, Conversion& s) {
   if (!s.abscissaWritten) ReadAbscissa(p, s);
   PrepareChart(p, s);
   Table<CurveSummary, 1, CurvesPerChart> curves;
-  for (int a = 1; a <= s.curveCount; ++a) curves[a] = PutCurve(p, s, a);
+  for (int a = 1; a <= s.curveCount; ++a) {
+    StopIfSignalled();
+    curves[a] = PutCurve(p, s, a);
+  }
   PutChartHeader(s, curves);
   WriteChart(p, s);
 }

@@ -26,4 +26,12 @@ void CloseCurveFiles(Program& p) {
   if (p.files.DataFileOpen) CloseDataFile(p);
 }
 
+void CloseCurveFilesAfterStop(Program& p) {
+  p.files.DataFile.Discard();
+  try {
+    CloseCurveFiles(p);
+  } catch (...) {
+  }
+}
+
 }  // namespace cv

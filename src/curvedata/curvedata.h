@@ -11,6 +11,9 @@ void CloseDataFile(Program& p);
 // What the end of the program does to the curve files: the work file is erased when a chart
 // wrote or read it, and the data file is closed.
 void CloseCurveFiles(Program& p);
+// The same on the way out after a run-time error or a stop signal: a replacement data file that
+// was never finished is dropped first; a failure here is not reported, the first one stands.
+void CloseCurveFilesAfterStop(Program& p);
 
 // Text-to-data-file conversion (F5 on the title screen).
 void ConvertTextFile(Program& p);

@@ -22,11 +22,9 @@ extern const HardcopyLayout Hardcopy480Layout;
 // The pin byte of screen row `row` in the band whose leftmost column is `firstColumn`: the top
 // pin (128) prints column firstColumn + lastOffset, the bottom pin firstColumn.
 uint8_t BandByte(const Graphics& graphics, int firstColumn, int lastOffset, int row);
-// One band: line feed, ESC and "L" (double density) or "K" (density "S"), the count, the margin
-// and the pin bytes of every row, each sent `repeat` times (the end of the page flushes).
-void PrintBand(const Graphics& graphics, ByteSink& printer, const HardcopyLayout& layout, int lastOffset, int band,
-               uint8_t repeat, char density);
-// ESC "A" 8, then the bands from the screen's right edge to its left.
+// ESC "A" 8, then the bands from the screen's right edge to its left. A band is a line feed, ESC
+// and "L" (double density) or "K" (density "S"), the count, the margin and the pin bytes of
+// every row, each sent `repeat` times (the end of the page flushes).
 void PrintScreen(const Graphics& graphics, ByteSink& printer, const HardcopyLayout& layout, uint8_t repeat,
                  char density);
 

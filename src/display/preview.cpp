@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "forms/forms.h"
 #include "platform/keys.h"
+#include "platform/signals.h"
 #include "render/render.h"
 #include "render/screen_device.h"
 
@@ -115,6 +116,7 @@ void ChartPreview(Program& p) {
   if (key == KeyEsc) leavePreview = true;
 
   while (!leavePreview) {
+    StopIfSignalled();  // a batch run shows and prints page 2 without a key wait
     p.platform.graphics.Close();
     p.platform.frontend().Present(p.platform);
     GraphicsStart(p);

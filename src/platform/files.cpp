@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -145,13 +146,15 @@ int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
   std::FILE* f = std::fopen(path_.c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
   if (!f) return OpenErrorCode(errno);
   struct stat st{};
-  if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fileno(f), &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     std::fclose(f);
     errno = EISDIR;
     return AccessDenied;
   }
   file_ = f;
   readOnly_ = mode == Mode::ReadOnly;
+  regular_ = known && S_ISREG(st.st_mode);
   return 0;
 }
 
@@ -166,6 +169,8 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
   if (!f) return OpenErrorCode(errno);
   file_ = f;
   readOnly_ = false;
+  struct stat st{};
+  regular_ = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   return 0;
 }
 
@@ -221,6 +226,7 @@ int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
   file_ = f;
   temporary_ = std::move(temporary);
   readOnly_ = false;
+  regular_ = true;
   return 0;
 }
 
@@ -261,6 +267,8 @@ void RecordFile::Erase() {
   if (::unlink(path_.c_str()) != 0)
     RunError(OpenErrorCode(errno), "cannot erase " + name_ + ": " + std::strerror(errno));
 }
+
+bool RecordFile::TryErase() { return !file_ && !name_.empty() && ::unlink(path_.c_str()) == 0; }
 
 void RecordFile::RequireOpen(const char* what) const {
   if (!file_)
@@ -315,14 +323,17 @@ size_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) {
 bool RecordFile::Read(void* buffer) {
   RequireOpen("read");
   off_t offset = ByteOffset(position_, recordSize_);
-  if (offset < 0 || offset >= static_cast<off_t>(RecordCountBytes())) return false;
-  std::vector<unsigned char> record(static_cast<size_t>(recordSize_));
-  long got = ReadAt(fileno(file_), record.data(), record.size(), offset);
+  if (offset < 0) return false;
+  // A plain file's end is where the read finds nothing; a device or a pipe ends at its size.
+  if (!regular_ && offset >= static_cast<off_t>(RecordCountBytes())) return false;
+  const auto size = static_cast<size_t>(recordSize_);
+  auto record = std::make_unique_for_overwrite<unsigned char[]>(size);
+  long got = ReadAt(fileno(file_), record.get(), size, offset);
   if (got == 0) return false;
-  if (got != static_cast<long>(record.size()))
+  if (got != static_cast<long>(size))
     RunError(DiskReadError, "read of record " + std::to_string(position_) + " of " + name_ + ": " +
                                 (got < 0 ? std::strerror(errno) : "short record"));
-  std::memcpy(buffer, record.data(), record.size());
+  std::memcpy(buffer, record.get(), size);
   ++position_;
   return true;
 }

@@ -52,6 +52,9 @@ class RecordFile {
   void Discard();
   // Erases the named file; the file variable must be closed.
   void Erase();
+  // Erases the file last named when the variable is closed, and reports failure instead of
+  // stopping: returns whether the file was erased.
+  bool TryErase();
   bool IsOpen() const { return file_ != nullptr; }
 
   // Positions to record n (n >= 0); beyond the end is allowed.
@@ -84,6 +87,7 @@ class RecordFile {
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;
+  bool regular_ = false;  // a plain file, whose reads find its end themselves
   int Assign(const std::string& name, int recordSize);
   void RequireOpen(const char* what) const;
   unsigned long long RecordCountBytes();

@@ -119,10 +119,11 @@ std::string Graphics::ErrorText(int code) {
   }
 }
 
+// The framebuffer's memory is kept for the next start: the preview closes and starts the
+// graphics for every page it shows, and fresh memory would be faulted in page by page each time.
 void Graphics::Close() {
   active_ = false;
   pixels_.clear();
-  pixels_.shrink_to_fit();
 }
 
 void Graphics::MoveTo(int x, int y) {

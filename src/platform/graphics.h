@@ -7,6 +7,7 @@
 // for 0. GetPixel returns the stored number (0 for background).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,13 @@ class Graphics {
   void OutTextXY(int x, int y, std::string_view text);
   // 0 outside the mode.
   int GetPixel(int x, int y) const;
+  // The colour numbers of row y, left to right; empty when graphics is off or y is outside the
+  // mode. Pixel x of the row is GetPixel(x, y).
+  std::span<const uint8_t> Row(int y) const {
+    if (!active_ || y < 0 || y >= mode_.height) return {};
+    const auto width = static_cast<size_t>(mode_.width);
+    return std::span<const uint8_t>(pixels_).subspan(static_cast<size_t>(y) * width, width);
+  }
   void PutPixel(int x, int y, int colour);
 
   int colour() const { return colour_; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -97,17 +98,51 @@ std::string ExponentText(long double v, int width, bool cut) {
 
 }  // namespace
 
-long Trunc(long double v) { return ToLong(std::trunc(v), "Trunc"); }
+long Trunc(long double v) {
+  if (!(v > -2147483649.0L && v < 2147483648.0L))
+    RunError(RangeCheckError, "Trunc of a value outside the 32-bit range");
+  // Through double, which needs no change of the x87 rounding mode: the nearest double lies
+  // within 2^-22 of v, so its truncation is v's or one step further from zero, when it rounded
+  // onto the next integer; one comparison in extended precision takes that step back.
+  auto whole = static_cast<long long>(static_cast<double>(v));
+  if (v >= 0 ? whole > v : whole < v) whole += v >= 0 ? -1 : 1;
+  return static_cast<long>(whole);
+}
 
 long Round(long double v) { return ToLong(std::round(v), "Round"); }
 
-std::string FormatFixed(long double v, int width, int decimals) {
-  if (decimals < 0) decimals = 0;
-  if (!std::isfinite(v)) return std::string(static_cast<size_t>(std::max(width, 0)), '*');
-  bool negative = std::signbit(v);
-  long double magnitude = std::fabs(v);
-  // glibc writes the exact binary value when given enough digits; rounding is then done here on
-  // the first dropped digit, which is half away from zero on the magnitude.
+namespace {
+
+// The magnitude's whole digits and `decimals` more, rounded half away from zero on the first
+// dropped digit, worked out exactly in integers when the magnitude is below 2^63 and there are
+// at most 18 decimals: the magnitude is a 64-bit mantissa times a power of two, and
+// 10^(decimals + 1) times it truncated is the kept digits and the first dropped one.
+std::optional<std::string> RoundedDigitsExact(long double magnitude, int decimals) {
+  __extension__ using Wide = unsigned __int128;  // GCC's and Clang's 128-bit integer
+  if (!(magnitude < 0x1p63L) || decimals > 18) return std::nullopt;
+  int exponent = 0;
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(std::frexp(magnitude, &exponent), 64));
+  exponent -= 64;
+  Wide scale = 10;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  // mantissa * scale < 2^64 * 10^19 < 2^128; below 2^63 the exponent is negative, and it drops
+  // every bit from 128 on.
+  Wide scaled = static_cast<Wide>(mantissa) * scale;
+  scaled = -exponent >= 128 ? 0 : scaled >> -exponent;
+  Wide kept = scaled / 10 + (scaled % 10 >= 5 ? 1 : 0);
+  // At least one whole digit, as the long expansion has.
+  std::string digits;
+  do {
+    digits += static_cast<char>('0' + static_cast<int>(kept % 10));
+    kept /= 10;
+  } while (kept != 0 || static_cast<int>(digits.size()) <= decimals);
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
+// The same from the magnitude's long expansion: glibc writes the exact binary value when given
+// enough digits; rounding is then done here on the first dropped digit.
+std::string RoundedDigitsExpanded(long double magnitude, int decimals) {
   // At least one digit beyond those kept; the whole part of a long double has up to 4933.
   int precision = std::max(120, decimals + 1);
   std::string digits(static_cast<size_t>(precision) + 4940, '\0');
@@ -131,6 +166,19 @@ std::string FormatFixed(long double v, int width, int decimals) {
     }
     if (i < 0) kept.insert(kept.begin(), '1');
   }
+  return kept;
+}
+
+}  // namespace
+
+std::string FormatFixed(long double v, int width, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(v)) return std::string(static_cast<size_t>(std::max(width, 0)), '*');
+  bool negative = std::signbit(v);
+  long double magnitude = std::fabs(v);
+  // Halves are rounded away from zero on the magnitude.
+  std::string kept = RoundedDigitsExact(magnitude, decimals).value_or(std::string());
+  if (kept.empty()) kept = RoundedDigitsExpanded(magnitude, decimals);
   std::string text = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
   if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
   // Zero is shown as zero: no sign for -0 or for a negative value that rounds to it.

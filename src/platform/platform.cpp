@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/run_error.h"
+#include "platform/signals.h"
 
 namespace cv {
 
@@ -17,10 +18,14 @@ int VideoMemory::Offset(int row, int col) {
   return static_cast<int>(offset);
 }
 
-// Whatever the program printed or plotted is out before the user is asked for a key.
+// Whatever the program printed or plotted is out before the user is asked for a key. A stop
+// signal ends the run at the wait, also one that comes while the front-end waits (it then returns
+// without a key).
 void Keyboard::AwaitKey() {
+  StopIfSignalled();
   platform_.FlushPorts();
   platform_.frontend().WaitForKey(platform_);
+  StopIfSignalled();
 }
 
 uint8_t Keyboard::ReadByte() {
@@ -34,7 +39,10 @@ void Keyboard::WaitUntilKeyPressed() {
   while (queue_.empty()) AwaitKey();
 }
 
-bool Keyboard::KeyWaiting() { return !queue_.empty() || platform_.frontend().KeyWaiting(platform_); }
+bool Keyboard::KeyWaiting() {
+  StopIfSignalled();
+  return !queue_.empty() || platform_.frontend().KeyWaiting(platform_);
+}
 
 void Keyboard::Flush() {
   queue_.clear();
@@ -97,6 +105,11 @@ Platform::~Platform() {
     ClosePrinter();
   } catch (...) {
   }
+}
+
+void Platform::Sound(int hz, int ms) {
+  frontend_->Tone(*this, hz, ms);
+  StopIfSignalled();
 }
 
 ByteSink& Platform::printer() {

@@ -46,7 +46,8 @@ class Frontend {
  public:
   virtual ~Frontend() = default;
   // The program needs a key and none is queued: show the screen, then put at least one key
-  // into the keyboard queue (a plain key as 1 byte, an extended key as 0 and its scan code).
+  // into the keyboard queue (a plain key as 1 byte, an extended key as 0 and its scan code), or
+  // return without one once a stop signal is noted (platform/signals.h).
   // A headless run whose script is used up throws ProgramExit{254}.
   virtual void WaitForKey(Platform& p) = 0;
   // True when a key could be read without waiting (type-ahead, or script keys left).
@@ -73,7 +74,8 @@ class Frontend {
 class Keyboard {
  public:
   explicit Keyboard(Platform& p) : platform_(p) {}
-  // Reads one byte, waiting when none is queued.
+  // Reads one byte, waiting when none is queued. Every wait, and every test for a waiting key,
+  // first stops the run when a stop signal was noted (ProgramStopped).
   uint8_t ReadByte();
   // Waits until a key is pressed without reading it.
   void WaitUntilKeyPressed();
@@ -119,8 +121,8 @@ class Platform {
   PortTargets targets;
   VideoAdapter adapter;
 
-  // Speaker: a tone of `hz` for `ms` milliseconds.
-  void Sound(int hz, int ms) { frontend_->Tone(*this, hz, ms); }
+  // Speaker: a tone of `hz` for `ms` milliseconds. A stop signal ends the run after it.
+  void Sound(int hz, int ms);
   // A message the screen shows the user, for the front-end (see Frontend::Notice).
   void Notice(std::string_view text) { frontend_->Notice(*this, text); }
   // What a device or a save just did, for the front-end (see Frontend::Feedback).

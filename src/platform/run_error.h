@@ -3,7 +3,8 @@
 //
 // Every fatal condition of the program goes through RunError: it throws, main catches it,
 // restores the terminal's modes, prints "Runtime error <code>: <detail>" and exits with the code.
-// EndProgram and the graphics start-up failures end the process through ProgramExit instead.
+// EndProgram and the graphics start-up failures end the process through ProgramExit instead; a
+// stop signal or a terminal that went away through ProgramStopped.
 
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,13 @@ struct RuntimeErrorException : std::runtime_error {
 // headless key script runs out (254).
 struct ProgramExit {
   int code;
+};
+
+// The run is stopped from outside: by a stop signal (platform/signals.h), or because the terminal
+// went away (as SIGHUP). The program closes its files on the way out, as after a run-time error;
+// the exit code is 128 + signal.
+struct ProgramStopped {
+  int signal;
 };
 
 [[noreturn]] void RunError(int code, const std::string& detail);

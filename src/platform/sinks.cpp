@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/run_error.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -60,19 +61,20 @@ class Deadline {
   Clock::time_point at_;
 };
 
-// Sleeps `ms` milliseconds at most, and never past the deadline.
+// Sleeps `ms` milliseconds at most, never past the deadline and not after a stop signal.
 void Pause(const Deadline& deadline, int ms) {
   int left = deadline.PollMs();
-  ::poll(nullptr, 0, left < 0 ? ms : std::min(left, ms));
+  PollUnlessStopped(-1, 0, left < 0 ? ms : std::min(left, ms));
 }
 
 // Calls `done` until it returns true, pausing a little longer each time; false when the
-// deadline passed first.
+// deadline passed first or a stop signal came (the program is on its way out and waits for no
+// device).
 template <typename Done>
 bool RetryUntil(const Deadline& deadline, Done done) {
   for (int pause = 1;; pause = std::min(pause * 2, 50)) {
     if (done()) return true;
-    if (deadline.Passed()) return false;
+    if (deadline.Passed() || StopSignal() != 0) return false;
     Pause(deadline, pause);
   }
 }
@@ -132,8 +134,10 @@ class DescriptorSink : public ByteSink {
     }
   }
 
-  // Waits for room on the target; the time-out counts from the last byte it took.
+  // Waits for room on the target; the time-out counts from the last byte it took. A stop signal
+  // ends the wait: the bytes the target did not take are not sent.
   void WaitUntilWritable(const Deadline& deadline, bool& stalled) {
+    StopIfSignalled();
     if (deadline.Passed()) Fail("write timed out: no byte taken for " + SecondsText(timeout_));
     // Some drivers (the parallel port's among them) report room and still refuse the bytes:
     // ask again in short steps then.
@@ -141,8 +145,7 @@ class DescriptorSink : public ByteSink {
       Pause(deadline, 10);
       return;
     }
-    pollfd room{fd_, POLLOUT, 0};
-    int r = ::poll(&room, 1, deadline.PollMs());
+    int r = PollUnlessStopped(fd_, POLLOUT, deadline.PollMs());
     if (r < 0 && errno != EINTR) Fail(std::string("write failed: ") + std::strerror(errno));
     stalled = r > 0;
   }
@@ -168,7 +171,10 @@ class CommandSink : public DescriptorSink {
       return;
     }
     std::optional<int> status = WaitForCommand();
-    if (!status) Fail("timed out after " + SecondsText(timeout_) + " waiting for the command to end");
+    if (!status) {
+      StopIfSignalled();
+      Fail("timed out after " + SecondsText(timeout_) + " waiting for the command to end");
+    }
     if (WIFSIGNALED(*status))
       Fail("command ended by signal " + std::to_string(WTERMSIG(*status)) + " (" + strsignal(WTERMSIG(*status)) + ")");
     if (*status != 0) Fail("command ended with status " + std::to_string(WEXITSTATUS(*status)));
@@ -177,15 +183,14 @@ class CommandSink : public DescriptorSink {
  private:
   pid_t pid_;
 
-  // The command's wait status, or nothing when it still runs at the time-out (it is left to end
-  // by itself).
+  // The command's wait status, or nothing when it still runs at the time-out or a stop signal
+  // (it is left to end by itself).
   std::optional<int> WaitForCommand() {
     if (pid_ <= 0) return 0;
     int status = 0;
-    int flags = timeout_.count() > 0 ? WNOHANG : 0;
     bool ended = RetryUntil(Deadline(timeout_), [&] {
       pid_t r;
-      do r = ::waitpid(pid_, &status, flags);
+      do r = ::waitpid(pid_, &status, WNOHANG);
       while (r < 0 && errno == EINTR);
       if (r < 0) status = 0;  // no longer a child of this process: nothing to report
       return r != 0;
@@ -280,7 +285,10 @@ int OpenPath(const std::string& path, int flags, bool namedPipe, milliseconds ti
     err = errno;
     return fd >= 0 || (err != EINTR && !(namedPipe && err == ENXIO));
   });
-  if (!opened) RunError(DiskWriteError, what + ": timed out after " + SecondsText(timeout) + " waiting for a reader");
+  if (!opened) {
+    StopIfSignalled();
+    RunError(DiskWriteError, what + ": timed out after " + SecondsText(timeout) + " waiting for a reader");
+  }
   if (fd < 0) OpenFailed(err, what);
   return fd;
 }

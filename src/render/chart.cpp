@@ -2,22 +2,17 @@
 // from the work file, each with its end letter, and the legend.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/numbers.h"
+#include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"
 
 namespace cv {
 
 namespace {
-
-// The farthest columns a point may take so that its plot x still fits the five characters of
-// PlotXText: 2665 + Trunc(5632 * 7600 / 440) is 99945, and 2665 + Trunc(-733 * 7600 / 440) is -9996.
-constexpr long MaxColumn = 5632;
-constexpr long MinColumn = -733;
 
 // An empty horizontal scale, or one whose ends are not finite, has no column for any point; a
 // vertical scale whose ends or span are not finite has no row.
@@ -34,22 +29,6 @@ bool PassesHorizontalTest(const Program& p, int i) {
   float from = p.options.XFrom, to = p.options.XTo;
   if (from <= x && x <= to) return true;
   return x > to && i > 1 && p.chart.XValues[i - 1] < to;
-}
-
-long Column(const Program& p, float x) {
-  long double from = p.options.XFrom, to = p.options.XTo;
-  long double column = (x - from) * screen_sheet::FrameWidth / (to - from);
-  return Trunc(std::clamp<long double>(column, MinColumn, MaxColumn));
-}
-
-// The rows below the top of the frame: H - Trunc(H * (y - low) / range), the quotient rounded to
-// single precision first. y, low and range are finite here, so the quotient is a number; rows
-// far outside the 16-bit range are held at its ends, which keeps them outside the frame on the
-// same side.
-long RowOffset(float y, float low, float range, long frameHeight) {
-  if (range == 0) return frameHeight;
-  float quotient = RoundToSingle(frameHeight * (static_cast<long double>(y) - low) / range);
-  return frameHeight - Trunc(std::clamp(quotient, -32768.0f, 32767.0f));
 }
 
 void PrintDiagnostic(Program& p, const std::string& line) {
@@ -86,15 +65,15 @@ std::optional<CurvePoint> DrawCurvePoints(Program& p, ChartDevice& device, int n
       continue;
     }
     if (!PassesHorizontalTest(p, i)) continue;
-    CurvePoint point;
-    point.column = Column(p, p.chart.XValues[i]);
+    // Built where it is kept as the last point, not copied there.
+    CurvePoint& point = last.emplace();
+    point.column = FrameColumn(p.chart.XValues[i], p.options.XFrom, p.options.XTo);
     point.row = RowOffset(y, low, range, frameHeight) + top;
     point.y = y;
     point.low = low;
     point.range = range;
     point.above = point.row < top;
     point.below = point.row > bottom;
-    last = point;
     if (penDown) {
       device.CurveTo(point);
     } else if (point.Inside()) {
@@ -125,14 +104,6 @@ void DrawCurve(Program& p, ChartDevice& device, int k) {
 }  // namespace
 
 int CurveNumber(const Program& p, int k) { return static_cast<uint8_t>(p.chart.ActiveLetters[k]) - 64; }
-
-float RoundToSingle(long double v) {
-  // Half a unit in the last place above the largest single rounds (to even) up to 2^128.
-  constexpr long double overflow = 0x1p128L - 0x1p103L;
-  if (v >= overflow) return std::numeric_limits<float>::infinity();
-  if (v <= -overflow) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
 
 std::string ScaleText(long double value, int width) { return FormatFixedCut(value, width, 2); }
 

@@ -2,11 +2,15 @@
 #include "render/hpgl.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
-#include "platform/numbers.h"
 #include "platform/run_error.h"
+#include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"
 
@@ -38,45 +42,99 @@ std::string SelectPen(const Program& p) { return "SP" + p.render.PenText.str() +
 long AxisX(int j) { return FirstAxisX - AxisStep * (j - 1); }
 long TickY(int i) { return FrameTop - VerticalTickStep * (i - 1); }
 
-// The plot x of a screen column: the column scaled from the screen's frame width to the plot's.
-long PlotX(long column) {
-  return Trunc(static_cast<long double>(column) * FrameWidth / screen_sheet::FrameWidth) + FrameLeft;
+// A group of commands put together in place, without an allocation or a call per piece: a plot
+// writes the group of each of its thousands of points. The longest group is a move with a
+// direction, some twenty characters.
+class GroupText {
+ public:
+  GroupText() = default;
+  GroupText(std::string_view s) { *this += s; }  // NOLINT: implicit, as a std::string would be
+  GroupText& operator+=(std::string_view s) {
+    if (s.size() > chars_.size() - size_) throw std::length_error("plotter command group too long");
+    std::memcpy(chars_.data() + size_, s.data(), s.size());
+    size_ += s.size();
+    return *this;
+  }
+  friend GroupText operator+(GroupText group, std::string_view s) { return group += s; }
+  operator std::string_view() const { return {chars_.data(), size_}; }  // NOLINT: implicit
+
+ private:
+  std::array<char, 48> chars_;
+  size_t size_ = 0;
+};
+
+// The digits of `value` from the last, then its sign, written backwards before `end`; returns
+// where they begin.
+char* WriteDigitsBefore(char* end, long value) {
+  auto rest = value < 0 ? 0 - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    *--end = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) *--end = '-';
+  return end;
 }
 
-// Plot y: 1370 + Trunc(y * 4980 / range) - Trunc(low * 4980 / range), each quotient rounded to
-// single precision first. Only points inside the frame write theirs, and those lie within a few
-// rounding steps of it; the plot y of a point far outside is held inside the 16-bit range. The
-// second quotient is finite, since a nonzero difference of two singles is at least a unit in the
-// last place of the smaller one and low / range stays below 2^25: the difference is a number.
-long PlotY(const CurvePoint& point) {
-  if (point.range == 0) return FrameBottom;
-  float a = RoundToSingle(static_cast<long double>(point.y) * FrameHeight / point.range);
-  float b = RoundToSingle(static_cast<long double>(point.low) * FrameHeight / point.range);
-  long double qy = std::trunc(static_cast<long double>(a)) - std::trunc(static_cast<long double>(b)) + FrameBottom;
-  return static_cast<long>(std::clamp<long double>(qy, -32768, 32767));
+// The digits of `value` right-aligned in min(width, capacity) columns and cut to `capacity`
+// characters, written at `out`, which has room for them; returns how many were written.
+size_t WritePlotNumber(char* out, long value, int width, int capacity) {
+  char digits[24];
+  const char* first = WriteDigitsBefore(std::end(digits), value);
+  const auto length = static_cast<int>(std::end(digits) - first);
+  const int blanks = std::max(std::min(width, capacity) - length, 0);
+  const int kept = std::clamp(capacity - blanks, 0, length);
+  for (int i = 0; i < blanks; ++i) out[i] = ' ';
+  for (int i = 0; i < kept; ++i) out[blanks + i] = first[i];
+  return static_cast<size_t>(blanks + kept);
+}
+
+// Whether the digits of `value`, with its sign, fit N characters.
+template <int N>
+constexpr bool FitsField(long value) {
+  long limit = 1;
+  for (int i = 1; i < N; ++i) limit *= 10;
+  return value > -limit && value < limit * 10;
+}
+
+// A field of the render state made blank, then given the integer in `width` columns. A number
+// that fills exactly the whole field, as the plot's positions do, is written straight into it
+// from its last digit.
+template <int N>
+std::string_view SetPlotField(ShortString<N>& field, long value, int width) {
+  field.chars.fill(' ');
+  if (width == N && FitsField<N>(value)) {
+    WriteDigitsBefore(field.chars.data() + N, value);
+    field.setLength(N);
+  } else {
+    field.setLength(static_cast<int>(WritePlotNumber(field.chars.data(), value, width, N)));
+  }
+  return field.view();
+}
+
+// A computed position in the fields PlotXText and PlotYText.
+GroupText MoveTo(Program& p, long x, long y) {
+  GroupText move("PA");
+  move += SetPlotX(p, x);
+  move += ",";
+  move += SetPlotY(p, y);
+  return move;
+}
+
+GroupText PointMove(Program& p, const CurvePoint& point) {
+  return MoveTo(p, PlotX(point.column), PlotY(point.y, point.low, point.range));
 }
 
 }  // namespace
 
 std::string PlotNumber(long value, int width, int capacity) {
-  std::string text = FormatInteger(value, std::min(width, capacity));
-  if (static_cast<int>(text.size()) > capacity) text.resize(static_cast<size_t>(capacity));
+  std::string text(static_cast<size_t>(std::max(capacity, 0)), ' ');
+  text.resize(WritePlotNumber(text.data(), value, width, capacity));
   return text;
 }
 
-std::string_view SetPlotX(Program& p, long x) {
-  auto& text = p.render.PlotXText;
-  text = Blanks(decltype(p.render.PlotXText)::capacity);
-  text = PlotNumber(x, 5, decltype(p.render.PlotXText)::capacity);
-  return text.view();
-}
+std::string_view SetPlotX(Program& p, long x) { return SetPlotField(p.render.PlotXText, x, 5); }
 
-std::string_view SetPlotY(Program& p, long y) {
-  auto& text = p.render.PlotYText;
-  text = Blanks(decltype(p.render.PlotYText)::capacity);
-  text = PlotNumber(y, 4, decltype(p.render.PlotYText)::capacity);
-  return text.view();
-}
+std::string_view SetPlotY(Program& p, long y) { return SetPlotField(p.render.PlotYText, y, 4); }
 
 std::string LabelCommand(std::string_view text) {
   std::string command = "LB";
@@ -116,17 +174,6 @@ void PlotChart(Program& p) {
   p.render.PlotterFile.reset();
 }
 
-// A computed position in the fields PlotXText and PlotYText.
-std::string PlotterDevice::MoveTo(long x, long y) {
-  std::string command = "PA";
-  command += SetPlotX(p_, x);
-  command += ",";
-  command += SetPlotY(p_, y);
-  return command;
-}
-
-std::string PlotterDevice::PointTexts(const CurvePoint& point) { return MoveTo(PlotX(point.column), PlotY(point)); }
-
 void PlotterDevice::BeginPage() { TakePen(p_, 1); }
 
 void PlotterDevice::SheetBorder() {
@@ -162,9 +209,9 @@ void PlotterDevice::BeginHorizontalAxis() {
 
 void PlotterDevice::HorizontalTick(int i, std::string_view value) {
   long x = FrameLeft + HorizontalTickStep * (i - 1);
-  Write(MoveTo(x, FrameBottom) + ";");
+  Write(MoveTo(p_, x, FrameBottom) + ";");
   Write("XT;PU;");
-  Write(MoveTo(x - HorizontalValueLeft, HorizontalValueY) + ";");
+  Write(MoveTo(p_, x - HorizontalValueLeft, HorizontalValueY) + ";");
   Write(LabelCommand(value) + ";PU;");
 }
 
@@ -182,27 +229,27 @@ void PlotterDevice::VerticalAxis(int j) {
 }
 
 void PlotterDevice::AxisTick(int j, int i) {
-  Write(MoveTo(AxisX(j), TickY(i)) + ";");
+  Write(MoveTo(p_, AxisX(j), TickY(i)) + ";");
   Write("YT;PU;");
 }
 
 // The top value follows the axis line straight away; every later one turns the labels upwards
 // again, after the letter with the values' size.
 void PlotterDevice::AxisValue(int j, int i, std::string_view value) {
-  std::string move = MoveTo(AxisX(j) - ValueLeft, TickY(i) - ValueBelow);
+  GroupText move = MoveTo(p_, AxisX(j) - ValueLeft, TickY(i) - ValueBelow);
   if (i == 1) {
     Write(move + ";");
   } else {
     if (letterSize_) Write(VerticalValueSize);
     letterSize_ = false;
-    Write(move + ";" + std::string(Upwards));
+    Write(move + ";" + Upwards);
   }
   Write(LabelCommand(value) + ";PU;");
 }
 
 void PlotterDevice::AxisLetter(int j, int i, char letter) {
   Write(LetterSize);
-  Write(MoveTo(AxisX(j) - AxisLetterLeft, TickY(i) - AxisLetterBelow) + ";" + std::string(Across));
+  Write(MoveTo(p_, AxisX(j) - AxisLetterLeft, TickY(i) - AxisLetterBelow) + ";" + Across);
   Write(LabelCommand(std::string(1, letter)) + ";");
   letterSize_ = true;
 }
@@ -212,21 +259,22 @@ void PlotterDevice::BeginCurve(int k) {
   Write(SelectPen(p_));
 }
 
-void PlotterDevice::CurveStart(const CurvePoint& point) { Write(PointTexts(point) + ";PD;"); }
+void PlotterDevice::CurveStart(const CurvePoint& point) { Write(PointMove(p_, point) + ";PD;"); }
 
 // A point beyond the frame is joined on the frame's edge.
 void PlotterDevice::CurveTo(const CurvePoint& point) {
-  std::string move = PointTexts(point);
+  GroupText move = PointMove(p_, point);
   if (!point.Inside())
-    move = "PA" + p_.render.PlotXText.str() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
-  Write(move + ";");
+    move = GroupText("PA") + p_.render.PlotXText.view() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
+  move += ";";
+  Write(move);
 }
 
 void PlotterDevice::CurveBreak() { Write("PU;"); }
 
 // The letter takes the steps the screen run moved it by, and its cell ends on the sheet.
 void PlotterDevice::EndLetter(int k, char letter, const CurvePoint& point) {
-  long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point);
+  long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point.y, point.low, point.range);
   long mx = PlotX(point.column) + EndLetterRight + EndLetterStep * p_.render.LabelShift[k];
   long my = y - EndLetterBelow;
   Write("PU;" + std::string(Across));

@@ -66,8 +66,6 @@ class PlotterDevice final : public ChartDevice {
   long legendY_ = 0;
 
   void Write(std::string_view group) { PlotWrite(p_, group); }
-  std::string MoveTo(long x, long y);
-  std::string PointTexts(const CurvePoint& point);
 };
 
 }  // namespace cv

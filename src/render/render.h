@@ -6,6 +6,7 @@
 
 #include "program/program.h"
 #include "render/chart_device.h"
+#include "render/point_arithmetic.h"
 
 namespace cv {
 
@@ -27,10 +28,6 @@ void PlotChart(Program& p);
 int CurveNumber(const Program& p, int k);
 // Curves 1..10 have a scale, a name and a work-file record; any other number has none.
 inline bool CurveHasData(int n) { return n >= 1 && n <= 10; }
-
-// An extended value rounded to the nearest single; what rounds beyond the single range is an
-// infinity.
-float RoundToSingle(long double v);
 
 // A scale value with 2 decimals right-aligned in `width` columns, cut to `width` characters
 // (FormatFixedCut: a whole part too long for them is written with an exponent).

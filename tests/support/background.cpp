@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "support/e2e.h"
 #include "support/raster.h"
@@ -49,6 +50,22 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
   while (read(display[0], &c, 1) == 1 && c != '\n') number += c;
   close(display[0]);
   if (server_->started() && !number.empty()) name_ = ":" + number;
+}
+
+std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  return {{"DISPLAY", display},
+          {"SDL_VIDEODRIVER", "x11"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"}};
+}
+
+std::string Xdotool(const std::string& display, const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"env", "DISPLAY=" + display, "timeout", "60", "xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  std::string out;
+  RunProgram(command, ".", &out);
+  return out;
 }
 
 }  // namespace cv::test

@@ -41,4 +41,13 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// The environment of the program's window front-end on `display`: SDL's X11 video and silent
+// audio drivers, and in the sanitizer build no leak check (the display's own libraries, D-Bus,
+// keep allocations to the end of the process, which is no leak of the program's; the window
+// tests on SDL's dummy driver check the front-end's own).
+std::map<std::string, std::string> WindowEnvironment(const std::string& display);
+
+// The standard output of xdotool with `args` on `display`, given at most a minute.
+std::string Xdotool(const std::string& display, const std::vector<std::string>& args);
+
 }  // namespace cv::test

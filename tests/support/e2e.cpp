@@ -1,11 +1,15 @@
 #include "support/e2e.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace cv::test {
 
@@ -48,23 +52,35 @@ E2eRun::E2eRun(bool copyResources) : work_(root_.path() / "work"), binary_(CURVA
   if (copyResources) resources_ = CopyResources(work_);
 }
 
-E2eResult E2eRun::Run(const std::string& keys, const std::vector<std::string>& extraArgs, bool useScript) {
+std::vector<std::string> E2eRun::ScriptArgs(const std::string& keys, const std::vector<std::string>& extraArgs,
+                                            bool useScript) {
   std::vector<std::string> args;
   if (useScript) {
     WriteBytes(root_.path() / "keys.txt", keys);
     args.push_back("--frontend=headless");
     args.push_back("--keys=" + (root_.path() / "keys.txt").string());
   }
-  args.push_back("--screen-log=" + (root_.path() / "screen.log").string());
+  args.push_back("--screen-log=" + screenLog().string());
   args.push_back("--graphics-log=" + imageDir().string());
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  return RunWithArgs(args);
+  return args;
 }
 
-E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
-  fs::path out = root_.path() / "stdout.txt", err = root_.path() / "stderr.txt", log = root_.path() / "screen.log";
+E2eResult E2eRun::Run(const std::string& keys, const std::vector<std::string>& extraArgs, bool useScript) {
+  return RunWithArgs(ScriptArgs(keys, extraArgs, useScript));
+}
+
+E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) { return StartWithArgs(args).Finish(); }
+
+E2eProcess E2eRun::Start(const std::string& keys, const std::vector<std::string>& extraArgs) {
+  return StartWithArgs(ScriptArgs(keys, extraArgs, true));
+}
+
+E2eProcess E2eRun::StartWithArgs(const std::vector<std::string>& args, const std::string& terminal) {
+  fs::path out = root_.path() / "stdout.txt", err = root_.path() / "stderr.txt", log = screenLog();
   std::error_code ec;
   fs::remove(log, ec);
+  fs::remove(out, ec);
   std::vector<std::string> argvText{binary_.string()};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
@@ -79,8 +95,15 @@ E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
     // time bound (SIGXCPU) instead of running on after the test has given up on it.
     const rlimit cpu{CpuSecondsBound, CpuSecondsBound};
     ::setrlimit(RLIMIT_CPU, &cpu);
-    int in = ::open("/dev/null", O_RDONLY);
-    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = -1, o = -1;
+    if (terminal.empty()) {
+      in = ::open("/dev/null", O_RDONLY);
+      o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else if (::setsid() >= 0) {
+      // The first terminal a session leader opens becomes its controlling terminal.
+      in = o = ::open(terminal.c_str(), O_RDWR);
+      if (in >= 0) ::ioctl(in, TIOCSCTTY, 0);
+    }
     int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 ||
         ::chdir(work_.c_str()) != 0)
@@ -88,19 +111,69 @@ E2eResult E2eRun::RunWithArgs(const std::vector<std::string>& args) {
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  return E2eProcess(pid, out, err, log);
+}
 
+E2eProcess::E2eProcess(pid_t pid, fs::path out, fs::path err, fs::path log)
+    : pid_(pid), out_(std::move(out)), err_(std::move(err)), log_(std::move(log)) {}
+
+E2eProcess::E2eProcess(E2eProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), out_(std::move(other.out_)), err_(std::move(other.err_)),
+      log_(std::move(other.log_)) {}
+
+E2eProcess::~E2eProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void E2eProcess::Signal(int sig) const {
+  if (pid_ > 0) ::kill(pid_, sig);
+}
+
+E2eResult E2eProcess::Finish() {
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0)
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  pid_ = -1;
+  return Collect(status);
+}
+
+std::optional<E2eResult> E2eProcess::FinishWithin(std::chrono::seconds bound) {
+  int status = 0;
+  bool ended = Eventually(
+      [&] {
+        pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+        return r == pid_;
+      },
+      bound);
+  if (!ended) return std::nullopt;  // the destructor kills it
+  pid_ = -1;
+  return Collect(status);
+}
+
+E2eResult E2eProcess::Collect(int status) const {
   E2eResult r;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.stdoutText = ReadBytes(out);
-  r.stderrText = ReadBytes(err);
-  if (fs::exists(log)) {
-    r.logText = ReadBytes(log);
+  if (fs::exists(out_)) r.stdoutText = ReadBytes(out_);  // none when it wrote to a terminal
+  r.stderrText = ReadBytes(err_);
+  if (fs::exists(log_)) {
+    r.logText = ReadBytes(log_);
     r.log = ParseScreenLog(r.logText);
   }
   return r;
+}
+
+bool Eventually(const std::function<bool()>& state, std::chrono::seconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (state()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace cv::test

@@ -11,8 +11,13 @@
 // "../keys.txt", the screen log in "../screen.log" and the graphics pictures in "../images/", so
 // that the directory holds only what the program wrote and what the test put there.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +28,34 @@ namespace cv::test {
 
 struct E2eResult {
   int exitCode = -1;  // the exit code, or 128 + signal when a signal ended the process
+  int signal = 0;     // the signal that ended the process, 0 when it exited
   std::string stdoutText;
   std::string stderrText;
   std::string logText;
   ScreenLog log;
+};
+
+// A run of the binary that goes on while the test looks at its folder or sends it signals
+// (E2eRun::Start); a process still running when the object goes is killed and reaped.
+class E2eProcess {
+ public:
+  E2eProcess(E2eProcess&& other) noexcept;
+  E2eProcess& operator=(E2eProcess&&) = delete;
+  ~E2eProcess();
+
+  void Signal(int sig) const;
+  // Waits for the end of the process and returns its result.
+  E2eResult Finish();
+  // The same within `bound`; nothing when the process had not ended by then (it is killed).
+  std::optional<E2eResult> FinishWithin(std::chrono::seconds bound);
+
+ private:
+  friend class E2eRun;
+  E2eProcess(pid_t pid, std::filesystem::path out, std::filesystem::path err, std::filesystem::path log);
+  E2eResult Collect(int status) const;
+
+  pid_t pid_;
+  std::filesystem::path out_, err_, log_;
 };
 
 class E2eRun {
@@ -34,6 +63,8 @@ class E2eRun {
   explicit E2eRun(bool copyResources = true);
   // The program's working folder.
   const std::filesystem::path& dir() const { return work_; }
+  // The screen log of the last run.
+  std::filesystem::path screenLog() const { return root_.path() / "screen.log"; }
   // Where the pictures of the graphics screen go.
   std::filesystem::path imageDir() const { return root_.path() / "images"; }
   bool resources() const { return resources_; }
@@ -43,6 +74,12 @@ class E2eRun {
   E2eResult Run(const std::string& keys, const std::vector<std::string>& extraArgs = {}, bool useScript = true);
   // Runs the binary with exactly these arguments (no key script or log options added).
   E2eResult RunWithArgs(const std::vector<std::string>& args);
+  // Starts the binary as Run does and returns while it runs.
+  E2eProcess Start(const std::string& keys, const std::vector<std::string>& extraArgs = {});
+  // Starts it with exactly these arguments; with `terminal` (the path of a pseudo-terminal's
+  // slave side) its standard input and output are that terminal, its controlling terminal in a
+  // session of its own.
+  E2eProcess StartWithArgs(const std::vector<std::string>& args, const std::string& terminal = {});
 
   // Runs this binary instead of the build's (a copy elsewhere, to see what it finds there).
   void UseBinary(const std::filesystem::path& binary) { binary_ = binary; }
@@ -59,7 +96,14 @@ class E2eRun {
   bool resources_ = false;
   std::filesystem::path binary_;
   std::map<std::string, std::string> environment_;
+
+  std::vector<std::string> ScriptArgs(const std::string& keys, const std::vector<std::string>& extraArgs,
+                                      bool useScript);
 };
+
+// Looks at a state every few milliseconds until it holds; false when it still did not after
+// `bound`.
+bool Eventually(const std::function<bool()>& state, std::chrono::seconds bound = std::chrono::seconds(30));
 
 // How many run-time error reports a run's standard error holds.
 int RuntimeErrorLines(const std::string& stderrText);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/run_error.h"
+#include "platform/signals.h"
 
 namespace cv::terminal {
 namespace {
@@ -35,7 +36,10 @@ constexpr std::string_view LeaveSequence = "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?2
 constexpr std::string_view AskDeviceAttributes = "\x1b[c";
 constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+// The stop signals (SIGINT, SIGTERM, SIGHUP) are the program's (platform/signals.h): they end the
+// run through its way out, which restores the terminal; a second one ends the process at once
+// after ModesOff.
+constexpr int HandledSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int HandledSignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
 
 // What a signal handler needs to give the terminal back. A handler cannot reach the Program or
@@ -82,14 +86,6 @@ void Wake(char why) {
   }
 }
 
-void OnEndingSignal(int sig) {
-  int savedErrno = errno;
-  ModesOff();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered when the handler returns: the process ends by the signal
-  errno = savedErrno;
-}
-
 void OnSuspend(int) {
   int savedErrno = errno;
   ModesOff();
@@ -126,13 +122,14 @@ void InstallHandlers() {
   SignalTerminal& t = signalTerminal;
   for (int i = 0; i < HandledSignalCount; ++i) {
     int sig = HandledSignals[i];
-    void (*handler)(int) = sig == SIGTSTP ? OnSuspend : sig == SIGCONT ? OnContinue : sig == SIGWINCH ? OnResize
-                                                                                                       : OnEndingSignal;
+    void (*handler)(int) = sig == SIGTSTP ? OnSuspend : sig == SIGCONT ? OnContinue : OnResize;
     InstallHandler(sig, handler, &t.previous[i]);
   }
+  SetImmediateRestore(ModesOff);
 }
 
 void RemoveHandlers() {
+  SetImmediateRestore(nullptr);
   for (int i = 0; i < HandledSignalCount; ++i) sigaction(HandledSignals[i], &signalTerminal.previous[i], nullptr);
 }
 
@@ -167,9 +164,6 @@ bool TrueColourTerminal() {
   std::string_view v = Environment("COLORTERM");
   return v == "truecolor" || v == "24bit";
 }
-
-// The terminal has gone away (end of input, hang-up): the run ends as on SIGHUP.
-constexpr int TerminalGoneExit = 128 + SIGHUP;
 
 }  // namespace
 
@@ -255,8 +249,9 @@ void TerminalFrontend::HandleWakeups() {
 }
 
 bool TerminalFrontend::ReadInput(Platform& p, int timeoutMs, bool keep) {
-  pollfd fds[2] = {{input_, POLLIN, 0}, {signalTerminal.wakeRead, POLLIN, 0}};
-  int ready = poll(fds, signalTerminal.wakeRead >= 0 ? 2 : 1, timeoutMs);
+  // Negative descriptors (no wake-up pipe, no stop signals caught) are left out by poll().
+  pollfd fds[3] = {{input_, POLLIN, 0}, {signalTerminal.wakeRead, POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
+  int ready = poll(fds, 3, timeoutMs);
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
   if (fds[1].revents & POLLIN) HandleWakeups();
@@ -265,8 +260,9 @@ bool TerminalFrontend::ReadInput(Platform& p, int timeoutMs, bool keep) {
     ssize_t n = read(input_, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     if (n <= 0) {
+      // The terminal has gone away (end of input, hang-up): the run ends as on SIGHUP.
       RestoreTerminal();
-      throw ProgramExit{TerminalGoneExit};
+      throw ProgramStopped{SIGHUP};
     }
     std::vector<uint8_t> keys;
     decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys);
@@ -278,7 +274,7 @@ bool TerminalFrontend::ReadInput(Platform& p, int timeoutMs, bool keep) {
 
 void TerminalFrontend::WaitForKey(Platform& p) {
   Enter();
-  while (p.keyboard.Empty()) {
+  while (p.keyboard.Empty() && StopSignal() == 0) {
     Present(p);
     bool holding = decoder_.Holding();
     if (!ReadInput(p, holding ? EscapeTimeoutMs : -1, true) && holding) {

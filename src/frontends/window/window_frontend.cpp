@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/png.h"
 #include "platform/run_error.h"
+#include "platform/signals.h"
 
 namespace cv::window {
 namespace {
@@ -49,6 +50,8 @@ bool AskedFor(const char* driver) {
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error, int zoom) {
+  // The stop signals are the program's (platform/signals.h), not SDL's quit requests.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -169,13 +172,16 @@ void WindowFrontend::PumpEvents(Platform& p, bool keep) {
 void WindowFrontend::WaitForKey(Platform& p) {
   repaint_ = repaint_ || shown_.pixels.empty();
   if (waitHook_ && !closed_ && p.keyboard.Empty()) waitHook_(p);
-  while (p.keyboard.Empty() && !closed_) {
+  // SDL's wait does not end at a signal: a stop signal is seen at the next blink phase at the
+  // latest.
+  while (p.keyboard.Empty() && !closed_ && StopSignal() == 0) {
     PumpEvents(p, true);
     if (!p.keyboard.Empty() || closed_) break;
     Draw(p);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, MsToNextPhase())) HandleEvent(p, event, true);
   }
+  if (StopSignal() != 0) return;
   if (closed_ && p.keyboard.Empty()) GiveClosingKey(p);
   Draw(p);
 }
@@ -196,7 +202,7 @@ void WindowFrontend::Tone(Platform& p, int hz, int ms) {
   // The program waits for the tone to end, as it did with the speaker; keys typed meanwhile are
   // type-ahead.
   const uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(std::clamp(ms, 0, 5000));
-  for (uint64_t now = SDL_GetTicks64(); now < end && !closed_; now = SDL_GetTicks64()) {
+  for (uint64_t now = SDL_GetTicks64(); now < end && !closed_ && StopSignal() == 0; now = SDL_GetTicks64()) {
     SDL_Event event;
     const int wait = static_cast<int>(std::min<uint64_t>(end - now, static_cast<uint64_t>(MsToNextPhase())));
     if (SDL_WaitEventTimeout(&event, wait)) HandleEvent(p, event, true);

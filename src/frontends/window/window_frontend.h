@@ -4,10 +4,12 @@
 //
 // The window opens at the largest zoom (whole scale) that fits the display, or at --zoom=N;
 // Ctrl-+ and Ctrl-- change it (window_picture.h). F12 or PrintScreen saves the screen as
-// curvador-shot-NNN.png in the current folder; the window's title names the file. Closing the window (or SIGINT/SIGTERM, which SDL turns into
-// the same request) ends the program the way its own exit does: from then on every key the
-// program waits for is ESC, and ESC leads from every screen back to the end of the program,
-// which closes its files and erases the work file.
+// curvador-shot-NNN.png in the current folder; the window's title names the file. Closing the
+// window ends the program the way its own exit does: from then on every key the program waits
+// for is ESC, and ESC leads from every screen back to the end of the program, which closes its
+// files and erases the work file. SIGINT, SIGTERM and SIGHUP are the program's stop signals
+// (platform/signals.h), which SDL is told to leave alone: a wait returns without a key once one
+// is noted.
 
 #include <SDL.h>
 
