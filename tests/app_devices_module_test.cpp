@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST(AppDevicesModule, OnlyARunWithAVirtualTargetMapsTheModuleAndCairo) {
   struct Case {
     std::vector<std::string> options;

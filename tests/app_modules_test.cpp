@@ -21,7 +21,7 @@ using test::Background;
 using test::E2eResult;
 using test::E2eRun;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::Contains;
 
 TEST(AppFrontendModules, HeadlessStartMapsNoFrontEndModuleNorWindowSoundOrDisplayLibrary) {
   E2eRun run;

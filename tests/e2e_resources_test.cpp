@@ -19,7 +19,7 @@ using test::E2eRun;
 
 const std::vector<std::string> ResourceNames = {"CURVADOR.SCR", "CURVADOR.HLP", "CURVADOR.CFG"};
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::Contains;
 
 // A folder holding copies of the built resource files.
 void PutResources(const fs::path& folder) {

@@ -20,7 +20,7 @@ namespace tf = testfiles;
 using test::E2eResult;
 using test::E2eRun;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::Contains;
 
 TEST(HeadlessGraphicsLogFolder, AMissingFolderIsCreatedWithTheFoldersAboveIt) {
   test::TempDir dir;

@@ -21,7 +21,7 @@ namespace tf = testfiles;
 using test::E2eResult;
 using test::E2eRun;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::Contains;
 
 // The files (not folders) of `package`, as paths below its root ("usr/bin/curvador").
 std::set<std::string> PackageFiles(const fs::path& package) {

@@ -15,7 +15,7 @@
 namespace cv::window {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using test::Contains;
 
 // Takes the variables out of the environment, or sets them, for the object's lifetime.
 class ScopedEnvironment {

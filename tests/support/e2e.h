@@ -105,6 +105,9 @@ class E2eRun {
 // `bound`.
 bool Eventually(const std::function<bool()>& state, std::chrono::seconds bound = std::chrono::seconds(30));
 
+// Whether `text` (a run's output, a listing) holds `part`.
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // How many run-time error reports a run's standard error holds.
 int RuntimeErrorLines(const std::string& stderrText);
 
