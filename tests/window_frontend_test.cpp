@@ -86,26 +86,32 @@ TEST_F(WindowFrontendRun, PresentPaintsTheTextScreenAndThenTheGraphicsPageIntoTh
   window->Present(*platform);
   SDL_Surface* s = Surface();
   ASSERT_TRUE(s) << SDL_GetError();
-  Placement text = FitPicture(s->w, s->h, 640, 400);
-  ASSERT_GE(text.x, MinBorder);
-  ASSERT_GE(text.y, MinBorder);
+  // The window opened as large as the dummy display (1024 x 768) allows, at zoom 1.4: the text
+  // screen is 896 x 560, centred, each character cell 11 or 12 window pixels wide.
+  const PictureArea text = PlacePicture(s->w, s->h, 640, 400, window->zoom());
+  ASSERT_EQ(text, (PictureArea{64, 64, 896, 560}));
   EXPECT_EQ(SurfaceRgb(s, 0, 0), Green);
   EXPECT_EQ(SurfaceRgb(s, text.x - 1, text.y), Green);
   EXPECT_EQ(SurfaceRgb(s, text.x, text.y), Yellow);
-  EXPECT_EQ(SurfaceRgb(s, text.x + 8 * text.scale - 1, text.y + 16 * text.scale - 1), Yellow);
-  EXPECT_EQ(SurfaceRgb(s, text.x + 8 * text.scale, text.y), Blue);
-  EXPECT_EQ(SurfaceRgb(s, text.x + 640 * text.scale - 1, text.y + 400 * text.scale - 1), Blue);
-  EXPECT_EQ(SurfaceRgb(s, text.x + 640 * text.scale, text.y), Green);
+  EXPECT_EQ(SurfaceRgb(s, text.x + 11, text.y + 22), Yellow);  // 8 columns of 640 in 896: 11.2
+  EXPECT_EQ(SurfaceRgb(s, text.x + 12, text.y), Blue);
+  EXPECT_EQ(SurfaceRgb(s, text.x, text.y + 23), Blue);
+  EXPECT_EQ(SurfaceRgb(s, text.x + text.width - 1, text.y + text.height - 1), Blue);
+  EXPECT_EQ(SurfaceRgb(s, text.x + text.width, text.y), Green);
   EXPECT_EQ(window->shown().width, 640);
 
   ASSERT_EQ(platform->graphics.Start(platform->adapter), 0);
   platform->graphics.PutPixel(5, 7, 14);
   window->Present(*platform);
   s = Surface();
-  Placement page = FitPicture(s->w, s->h, 640, 350);
+  // The EGA page at 1.4: 896 x 490; its pixel 5 is window columns 7 and 8 (5 * 1.4 = 7 to 8.4).
+  const PictureArea page = PlacePicture(s->w, s->h, 640, 350, window->zoom());
+  ASSERT_EQ(page, (PictureArea{64, 99, 896, 490}));
   EXPECT_EQ(SurfaceRgb(s, 0, 0), Black);  // a graphics mode shows a black border
-  EXPECT_EQ(SurfaceRgb(s, page.x + 5 * page.scale, page.y + 7 * page.scale), Yellow);
-  EXPECT_EQ(SurfaceRgb(s, page.x + 6 * page.scale, page.y + 7 * page.scale), Black);
+  EXPECT_EQ(SurfaceRgb(s, page.x + 7, page.y + 10), Yellow);
+  EXPECT_EQ(SurfaceRgb(s, page.x + 8, page.y + 11), Yellow);
+  EXPECT_EQ(SurfaceRgb(s, page.x + 6, page.y + 10), Black);
+  EXPECT_EQ(SurfaceRgb(s, page.x + 9, page.y + 10), Black);
   EXPECT_EQ(window->shown().height, 350);
 }
 

@@ -308,6 +308,96 @@ TEST(WindowFrame, EmptyOrShortPictureLeavesTheBorderAlone) {
   EXPECT_FALSE(PaintFrame(nullptr, empty, 1));
 }
 
+// Whether two surfaces of one size hold the same pixels.
+bool SameSurface(SDL_Surface* a, SDL_Surface* b) {
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch, static_cast<const uint8_t*>(b->pixels) + y * b->pitch,
+                    static_cast<size_t>(a->w * a->format->BytesPerPixel)) != 0)
+      return false;
+  return true;
+}
+
+// What the window does while a form waits: it draws only the picture pixels that changed. Over
+// whole and other zooms, and windows larger and smaller than the frame, the old frame with the
+// changed area drawn over it is the new frame drawn whole.
+TEST(WindowFrame, DrawingWhatChangedGivesTheFrameDrawnWhole) {
+  VideoMemory before = BlankScreen(0x1F);
+  before.at(3, 10) = Cell{'A', 0x1E};
+  before.cursorRow = 5, before.cursorCol = 7, before.cursorVisible = true;
+  struct Change {
+    const char* what;
+    BlinkPhase phase;
+    void (*apply)(VideoMemory&);
+  };
+  const Change changes[] = {
+      {"the cursor blinks off", {true, false}, [](VideoMemory&) {}},
+      {"a character typed", {true, true}, [](VideoMemory& v) { v.at(5, 7) = Cell{'x', 0x1E}; }},
+      {"the cursor moves", {true, true}, [](VideoMemory& v) { v.cursorCol = 60; }},
+      {"the corners change", {true, true}, [](VideoMemory& v) { v.at(1, 1) = Cell{0xDB, 0x4E}, v.at(25, 80) = Cell{'z', 0x2F}; }},
+  };
+  struct Window {
+    int w, h;
+    double zoom;
+  };
+  const Window windows[] = {{736, 496, 1}, {1024, 688, 1.4}, {1472, 992, 2}, {1300, 900, 1.7}, {500, 300, 1}};
+  for (const Window& win : windows) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.what) + " at zoom " + std::to_string(win.zoom) + " in " + std::to_string(win.w) + "x" +
+                   std::to_string(win.h));
+      VideoMemory after = before;
+      c.apply(after);
+      ScreenPicture old, now;
+      DrawTextScreen(before, BlinkPhase{true, true}, old);
+      DrawTextScreen(after, c.phase, now);
+      SurfacePtr updated = MakeSurface(win.w, win.h, SDL_PIXELFORMAT_RGB24);
+      SurfacePtr whole = MakeSurface(win.w, win.h, SDL_PIXELFORMAT_RGB24);
+      ASSERT_TRUE(updated && whole) << SDL_GetError();
+      ASSERT_TRUE(PaintFrame(updated.get(), old, 1, win.zoom));
+      const PictureArea changed = ChangedArea(old, now);
+      ASSERT_GT(changed.width, 0);
+      const PictureArea drawn = PaintPictureArea(updated.get(), now, changed, win.zoom);
+      ASSERT_TRUE(PaintFrame(whole.get(), now, 1, win.zoom));
+      EXPECT_TRUE(SameSurface(updated.get(), whole.get()));
+      // What is sent to the screen lies in the window and is no larger than the change needs.
+      EXPECT_GE(drawn.x, 0);
+      EXPECT_LE(drawn.x + drawn.width, win.w);
+      EXPECT_LE(drawn.width, static_cast<int>(changed.width * win.zoom) + 2);
+      EXPECT_LE(drawn.height, static_cast<int>(changed.height * win.zoom) + 2);
+    }
+  }
+}
+
+TEST(WindowFrame, TheChangedAreaBoundsEveryChangedPixel) {
+  ScreenPicture a{8, 4, std::vector<uint8_t>(32, 1)};
+  ScreenPicture b = a;
+  EXPECT_EQ(ChangedArea(a, b).width, 0);
+  b.pixels[1 * 8 + 6] = 2;
+  b.pixels[3 * 8 + 2] = 3;
+  EXPECT_EQ(ChangedArea(a, b), (PictureArea{2, 1, 5, 3}));
+  const ScreenPicture other{4, 4, std::vector<uint8_t>(16, 1)};
+  EXPECT_EQ(ChangedArea(a, other), (PictureArea{0, 0, 4, 4}));  // another mode: all of it
+}
+
+// A screen without a blink wakes the window for nothing; with one, at its next change.
+TEST(WindowBlink, OnlyWhatBlinksOnTheScreenWakesTheWindow) {
+  EXPECT_EQ(MsToNextBlink(0, Blinking{false, false}), -1);
+  EXPECT_EQ(MsToNextBlink(1000, Blinking{false, false}), -1);
+  EXPECT_EQ(MsToNextBlink(0, Blinking{false, true}), CursorBlinkPeriodMs / 2 + 1);
+  EXPECT_EQ(MsToNextBlink(0, Blinking{true, false}), TextBlinkPeriodMs / 2 + 1);
+  EXPECT_EQ(MsToNextBlink(100, Blinking{true, true}), CursorBlinkPeriodMs / 2 - 100 + 1);
+  VideoMemory v = BlankScreen(0x1F);
+  v.cursorVisible = false;
+  EXPECT_FALSE(BlinkingOn(v).cursor);
+  EXPECT_FALSE(BlinkingOn(v).text);
+  v.cursorVisible = true;
+  v.cursorRow = 3, v.cursorCol = 4;
+  EXPECT_TRUE(BlinkingOn(v).cursor);
+  v.cursorRow = 26;  // parked below the screen
+  EXPECT_FALSE(BlinkingOn(v).cursor);
+  v.at(2, 2).attr = 0x9F;
+  EXPECT_TRUE(BlinkingOn(v).text);
+}
+
 }  // namespace
 }  // namespace cv::window
 

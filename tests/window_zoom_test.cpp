@@ -177,10 +177,11 @@ class WindowZoomFrontend : public ::testing::Test {
   std::unique_ptr<Platform> platform;
 };
 
-TEST_F(WindowZoomFrontend, OpensAtTheLargestZoomThatFitsTheDisplay) {
+// 1024 x 768 holds a frame of 720 x 480 at 1.4 (1008 + 16 wide), not only at the whole zoom 1.
+TEST_F(WindowZoomFrontend, OpensAtTheLargestSizeThatFitsTheDisplay) {
   Open(0);
-  EXPECT_EQ(window->zoom(), 1);
-  EXPECT_EQ(WindowSize(), FrameSizeAt(1));
+  EXPECT_DOUBLE_EQ(window->zoom(), 1.4);
+  EXPECT_EQ(WindowSize(), (FrameSize{1024, 688}));
 }
 
 TEST_F(WindowZoomFrontend, OpensAtTheZoomAskedForAndShowsThePictureAtIt) {
@@ -211,7 +212,7 @@ TEST_F(WindowZoomFrontend, AWindowResizedByHandHoldsTheZoomThatFitsIt) {
   Open(1);
   SDL_SetWindowSize(window->window(), 1500, 1000);
   EXPECT_EQ(Type({}), Bytes{'k'});
-  EXPECT_EQ(window->zoom(), 2);
+  EXPECT_DOUBLE_EQ(window->zoom(), 2.05);  // the height limits it: (1000 - 16) / 480
   SDL_SetWindowSize(window->window(), 700, 400);
   EXPECT_EQ(Type({}), Bytes{'k'});
   EXPECT_EQ(window->zoom(), 1);
@@ -241,8 +242,9 @@ FrameSize XWindowSizeOnce(const std::string& display, const std::string& id, Fra
   return size;
 }
 
-// On a display of 2400 x 1600 the window opens at zoom 3 (zoom 4 needs 2896 x 1936); Ctrl-- and
-// Ctrl-+ typed into it as a user does make it zoom 2 and zoom 3 again.
+// On a display of 2400 x 1600 the window opens at zoom 3.3, as large as the display's height
+// allows (2392 x 1600); Ctrl-- typed into it as a user does makes it zoom 3, then 2, and Ctrl-+
+// zoom 3 again (zoom 4 needs 2896 x 1936).
 TEST(WindowZoomOnADisplay, OpensAtTheZoomThatFitsAndTheKeysResizeIt) {
   if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool not installed";
   test::E2eRun run;
@@ -256,8 +258,10 @@ TEST(WindowZoomOnADisplay, OpensAtTheZoomThatFitsAndTheKeysResizeIt) {
   std::string id = Xdotool(x, {"search", "--sync", "--name", "^Curvador"});
   id = id.substr(0, id.find('\n'));
   ASSERT_FALSE(id.empty()) << "no window";
-  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(3)), FrameSizeAt(3));
+  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSize{2392, 1600}), (FrameSize{2392, 1600}));
   Xdotool(x, {"windowfocus", "--sync", id, "key", "ctrl+minus"});
+  EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(3)), FrameSizeAt(3));
+  Xdotool(x, {"key", "ctrl+minus"});
   EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(2)), FrameSizeAt(2));
   Xdotool(x, {"key", "ctrl+plus"});
   EXPECT_EQ(XWindowSizeOnce(x, id, FrameSizeAt(3)), FrameSizeAt(3));

@@ -1,9 +1,16 @@
 // The window front-end: the SDL window, its events and its drawing.
 #include "frontends/window/window_frontend.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -17,12 +24,24 @@ namespace {
 constexpr const char* WindowTitle = "Curvador";
 constexpr int MostShots = 999;
 
-// The largest zoom at which the window fits the usable part of display `display` (without the
-// desktop's panels); 1 when the display's size is not known.
-int DisplayZoom(int display) {
+// The usable part of display `display` (without the desktop's panels); nothing when its size is
+// not known.
+std::optional<SDL_Rect> UsableBounds(int display) {
   SDL_Rect usable{};
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-  return LargestZoom(usable.w, usable.h);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
+  return usable;
+}
+
+// The largest whole zoom at which the window fits display `display`; 1 when its size is not known.
+int DisplayZoom(int display) {
+  const std::optional<SDL_Rect> usable = UsableBounds(display);
+  return usable ? LargestZoom(usable->w, usable->h) : 1;
+}
+
+// The largest zoom, whole or not, at which the window fills display `display`.
+double DisplayFittingZoom(int display) {
+  const std::optional<SDL_Rect> usable = UsableBounds(display);
+  return usable ? FittingZoom(usable->w, usable->h) : 1;
 }
 
 // SDL falls back to video drivers that show nothing when no display answers; a window there
@@ -52,6 +71,11 @@ bool AskedFor(const char* driver) {
 std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error, int zoom) {
   // The stop signals are the program's (platform/signals.h), not SDL's quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's surface is drawn by the program and sent as it is (X11's shared memory):
+  // through an OpenGL texture, a software OpenGL (llvmpipe, as under Xvfb or without a GPU
+  // driver) wakes a dozen threads at every blink of the cursor. SDL_FRAMEBUFFER_ACCELERATION
+  // in the environment still decides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("the window front-end cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -63,9 +87,10 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  // The window opens centred on the first display.
-  if (zoom <= 0) zoom = DisplayZoom(0);
-  const FrameSize size = FrameSizeAt(zoom);
+  // The window opens centred on the first display, as large as it fits there unless a zoom is
+  // asked for.
+  const double opening = zoom > 0 ? zoom : DisplayFittingZoom(0);
+  const FrameSize size = FrameSizeAt(opening);
   SDL_Window* window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                         size.height, SDL_WINDOW_RESIZABLE);
   if (!window) {
@@ -74,13 +99,44 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& 
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, quiet, zoom));
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, quiet, opening));
 }
 
-WindowFrontend::WindowFrontend(SDL_Window* window, bool quiet, int zoom)
-    : window_(window), quiet_(quiet), zoom_(zoom), startTicks_(SDL_GetTicks64()) {}
+WindowFrontend::WindowFrontend(SDL_Window* window, bool quiet, double zoom)
+    : window_(window), quiet_(quiet), zoom_(zoom), startTicks_(SDL_GetTicks64()) {
+  WatchStopSignal();
+}
+
+// SDL's wait for events ends only at an event, so a thread waits for the stop signal's
+// descriptor and then wakes it with an event of no meaning: a window with nothing blinking waits
+// without a timeout and still stops at once.
+void WindowFrontend::WatchStopSignal() {
+  if (StopSignalDescriptor() < 0 || pipe2(watcherQuit_, O_CLOEXEC) != 0) return;
+  watcher_ = std::thread([quit = watcherQuit_[0]] {
+    pollfd fds[2] = {{StopSignalDescriptor(), POLLIN, 0}, {quit, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if ((fds[0].revents & POLLIN) == 0) return;
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
+}
+
+void WindowFrontend::StopWatching() {
+  if (watcher_.joinable()) {
+    const char quit = 1;
+    (void)!write(watcherQuit_[1], &quit, 1);
+    watcher_.join();
+  }
+  for (int& fd : watcherQuit_) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
 
 WindowFrontend::~WindowFrontend() {
+  StopWatching();
   speaker_.Close();
   if (window_) {
     SDL_DestroyWindow(window_);
@@ -91,10 +147,8 @@ WindowFrontend::~WindowFrontend() {
 
 BlinkPhase WindowFrontend::Phase() const { return PhaseAt(SDL_GetTicks64() - startTicks_); }
 
-int WindowFrontend::MsToNextPhase() const {
-  const uint64_t now = SDL_GetTicks64() - startTicks_;
-  const uint64_t textHalf = TextBlinkPeriodMs / 2, cursorHalf = CursorBlinkPeriodMs / 2;
-  return static_cast<int>(std::min(textHalf - now % textHalf, cursorHalf - now % cursorHalf)) + 1;
+int WindowFrontend::MsToNextPhase(const Platform& p) const {
+  return MsToNextBlink(SDL_GetTicks64() - startTicks_, p.graphics.Active() ? Blinking{} : BlinkingOn(p.video));
 }
 
 void WindowFrontend::Draw(const Platform& p) {
@@ -102,9 +156,18 @@ void WindowFrontend::Draw(const Platform& p) {
   ScreenPicture picture;
   DrawScreen(p, Phase(), picture);
   const int border = BorderColour(p);
-  if (!repaint_ && border == shownBorder_ && picture == shown_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface && PaintFrame(surface, picture, border, zoom_)) SDL_UpdateWindowSurface(window_);
+  if (!surface) return;
+  if (repaint_ || border != shownBorder_ || picture.width != shown_.width || picture.height != shown_.height) {
+    if (PaintFrame(surface, picture, border, zoom_)) SDL_UpdateWindowSurface(window_);
+  } else {
+    // Only the window pixels of what changed are drawn and sent: a blinking cursor is one cell.
+    const PictureArea changed = ChangedArea(shown_, picture);
+    if (changed.width == 0) return;
+    const PictureArea drawn = PaintPictureArea(surface, picture, changed, zoom_);
+    const SDL_Rect rect{drawn.x, drawn.y, drawn.width, drawn.height};
+    if (drawn.width > 0) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
   shown_ = std::move(picture);
   shownBorder_ = border;
   repaint_ = false;
@@ -125,7 +188,8 @@ void WindowFrontend::GiveClosingKey(Platform& p) {
 }
 
 void WindowFrontend::Zoom(int step) {
-  const int wanted = zoom_ + step;
+  // From a zoom that is not whole, the steps go to the whole zooms either side of it.
+  const int wanted = static_cast<int>(step > 0 ? std::floor(zoom_) : std::ceil(zoom_)) + step;
   if (wanted < 1 || wanted > MostZoom) return;
   if (step > 0 && wanted > DisplayZoom(SDL_GetWindowDisplayIndex(window_))) return;
   zoom_ = wanted;
@@ -143,8 +207,11 @@ void WindowFrontend::HandleEvent(Platform& p, const SDL_Event& event, bool keep)
         CloseRequested();
         return;
       }
-      // A window the user (or the desktop) made larger or smaller holds the zoom that fits it.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) zoom_ = LargestZoom(event.window.data1, event.window.data2);
+      // A window the user (or the desktop) made larger or smaller holds the zoom that fits it;
+      // one that has the size of its zoom keeps the zoom.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          FrameSizeAt(zoom_) != FrameSize{event.window.data1, event.window.data2})
+        zoom_ = FittingZoom(event.window.data1, event.window.data2);
       repaint_ = true;  // exposed, resized, shown: the surface is new or lost its picture
       return;
     case SDL_KEYDOWN:
@@ -172,15 +239,17 @@ void WindowFrontend::PumpEvents(Platform& p, bool keep) {
 void WindowFrontend::WaitForKey(Platform& p) {
   repaint_ = repaint_ || shown_.pixels.empty();
   if (waitHook_ && !closed_ && p.keyboard.Empty()) waitHook_(p);
-  // SDL's wait does not end at a signal: a stop signal is seen at the next blink phase at the
-  // latest.
+  // The window wakes for events (the stop signal's among them) and for the blinks the screen
+  // shows; a screen without a blink waits without a timeout.
   while (p.keyboard.Empty() && !closed_ && StopSignal() == 0) {
     PumpEvents(p, true);
     if (!p.keyboard.Empty() || closed_) break;
     Draw(p);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, MsToNextPhase())) HandleEvent(p, event, true);
+    const int wait = MsToNextPhase(p);
+    if (wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, wait)) HandleEvent(p, event, true);
   }
+  speaker_.Rest();
   if (StopSignal() != 0) return;
   if (closed_ && p.keyboard.Empty()) GiveClosingKey(p);
   Draw(p);
@@ -204,7 +273,8 @@ void WindowFrontend::Tone(Platform& p, int hz, int ms) {
   const uint64_t end = SDL_GetTicks64() + static_cast<uint64_t>(std::clamp(ms, 0, 5000));
   for (uint64_t now = SDL_GetTicks64(); now < end && !closed_ && StopSignal() == 0; now = SDL_GetTicks64()) {
     SDL_Event event;
-    const int wait = static_cast<int>(std::min<uint64_t>(end - now, static_cast<uint64_t>(MsToNextPhase())));
+    const int blink = MsToNextPhase(p);
+    const int wait = static_cast<int>(blink < 0 ? end - now : std::min<uint64_t>(end - now, static_cast<uint64_t>(blink)));
     if (SDL_WaitEventTimeout(&event, wait)) HandleEvent(p, event, true);
     Draw(p);
   }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/frontend_options.h"
 #include "platform/platform.h"
@@ -60,15 +61,19 @@ class WindowFrontend : public Frontend {
   SDL_Window* window() const { return window_; }
   const ScreenPicture& shown() const { return shown_; }
   bool closed() const { return closed_; }
-  int zoom() const { return zoom_; }
+  double zoom() const { return zoom_; }
 
  private:
   void ShowInTitle(const std::string& utf8);
-  WindowFrontend(SDL_Window* window, bool quiet, int zoom);
+  WindowFrontend(SDL_Window* window, bool quiet, double zoom);
+  void WatchStopSignal();
+  void StopWatching();
 
   SDL_Window* window_;
   bool quiet_;
-  int zoom_;
+  // The window's scale (window_picture.h): whole after --zoom=N and the zoom keys, the largest
+  // that fits when the window opened to fit its display or was resized by hand.
+  double zoom_;
   bool closed_ = false;
   int closingKeys_ = 0;
   KeyTranslator translator_;
@@ -79,9 +84,13 @@ class WindowFrontend : public Frontend {
   int shownBorder_ = -1;
   bool repaint_ = true;
   std::function<void(Platform&)> waitHook_;
+  // The thread that turns a stop signal into an SDL event, and the pipe that ends it.
+  std::thread watcher_;
+  int watcherQuit_[2] = {-1, -1};
 
   BlinkPhase Phase() const;
-  int MsToNextPhase() const;
+  // Milliseconds to the next change of a blink the screen shows; -1 when nothing blinks.
+  int MsToNextPhase(const Platform& p) const;
   // Draws the screen when it, the blink phase or the window changed.
   void Draw(const Platform& p);
   // Handles the events that are waiting; with `keep` false their keys are dropped.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "platform/png.h"
@@ -12,6 +13,21 @@ namespace cv::window {
 
 BlinkPhase PhaseAt(uint64_t ms) {
   return BlinkPhase{ms % TextBlinkPeriodMs < TextBlinkPeriodMs / 2, ms % CursorBlinkPeriodMs < (CursorBlinkPeriodMs + 1) / 2};
+}
+
+Blinking BlinkingOn(const VideoMemory& video) {
+  Blinking blinking;
+  blinking.cursor = video.cursorVisible && video.cursorRow >= 1 && video.cursorRow <= ScreenRows &&
+                    video.cursorCol >= 1 && video.cursorCol <= ScreenCols;
+  blinking.text = std::any_of(video.cells.begin(), video.cells.end(), [](const Cell& c) { return (c.attr & 0x80) != 0; });
+  return blinking;
+}
+
+int MsToNextBlink(uint64_t ms, Blinking blinking) {
+  uint64_t next = UINT64_MAX;
+  if (blinking.text) next = std::min<uint64_t>(next, TextBlinkPeriodMs / 2 - ms % (TextBlinkPeriodMs / 2));
+  if (blinking.cursor) next = std::min<uint64_t>(next, CursorBlinkPeriodMs / 2 - ms % (CursorBlinkPeriodMs / 2));
+  return next == UINT64_MAX ? -1 : static_cast<int>(next) + 1;
 }
 
 void DrawTextScreen(const VideoMemory& video, BlinkPhase phase, ScreenPicture& out) {
@@ -66,8 +82,40 @@ Placement FitPicture(int windowWidth, int windowHeight, int width, int height, i
   return p;
 }
 
-FrameSize FrameSizeAt(int zoom) {
-  return FrameSize{LargestPictureWidth * zoom + 2 * MinBorder, LargestPictureHeight * zoom + 2 * MinBorder};
+namespace {
+
+// Window pixels of `zoom` pictures of `pixels` pixels; the small allowance keeps a zoom worked out
+// from a frame's size (FittingZoom) giving back that frame's size.
+int Scaled(int pixels, double zoom) { return static_cast<int>(std::floor(pixels * zoom + 1e-9)); }
+
+bool Whole(double zoom) { return zoom == std::floor(zoom); }
+
+}  // namespace
+
+FrameSize FrameSizeAt(double zoom) {
+  return FrameSize{Scaled(LargestPictureWidth, zoom) + 2 * MinBorder, Scaled(LargestPictureHeight, zoom) + 2 * MinBorder};
+}
+
+double FittingZoom(int width, int height) {
+  const double fit = std::min(static_cast<double>(width - 2 * MinBorder) / LargestPictureWidth,
+                              static_cast<double>(height - 2 * MinBorder) / LargestPictureHeight);
+  return std::clamp(fit, 1.0, static_cast<double>(MostZoom));
+}
+
+PictureArea PlacePicture(int windowWidth, int windowHeight, int width, int height, double zoom) {
+  if (width <= 0 || height <= 0) return PictureArea{};
+  if (Whole(zoom)) {
+    const Placement whole = FitPicture(windowWidth, windowHeight, width, height,
+                                       static_cast<int>(std::min(zoom, static_cast<double>(MostZoom))));
+    return PictureArea{whole.x, whole.y, width * whole.scale, height * whole.scale};
+  }
+  const double fit = std::min(static_cast<double>(windowWidth - 2 * MinBorder) / width,
+                              static_cast<double>(windowHeight - 2 * MinBorder) / height);
+  const double scale = std::max(1.0, std::min(fit, zoom));
+  PictureArea area{0, 0, Scaled(width, scale), Scaled(height, scale)};
+  area.x = (windowWidth - area.width) / 2;
+  area.y = (windowHeight - area.height) / 2;
+  return area;
 }
 
 int LargestZoom(int width, int height) {
@@ -97,35 +145,96 @@ void StorePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
   }
 }
 
-}  // namespace
-
-bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour, int zoom) {
-  if (!target || !target->format) return false;
+// The PC palette in the surface's own pixel values.
+std::array<Uint32, 16> SurfaceColours(const SDL_PixelFormat* format) {
   std::array<Uint32, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
     const Rgb& c = PcPalette()[i];
-    colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
+    colours[i] = SDL_MapRGB(format, c.r, c.g, c.b);
   }
-  if (SDL_FillRect(target, nullptr, colours[static_cast<size_t>(borderColour & 0x0F)]) != 0) return false;
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
-    return true;
-  const Placement place = FitPicture(target->w, target->h, picture.width, picture.height, zoom);
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  return colours;
+}
+
+// Window pixels from `first` up to `last` (relative to the picture's placed edge) that show the
+// picture pixels from `from` up to `to`, when `pixels` picture pixels fill `placed` window pixels.
+int FirstShowing(int64_t from, int pixels, int placed) {
+  return static_cast<int>((from * placed + pixels - 1) / pixels);
+}
+
+bool PictureIsWhole(const ScreenPicture& picture) {
+  return picture.width > 0 && picture.height > 0 &&
+         picture.pixels.size() >= static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+}
+
+// Draws the window pixels of the picture's `area` as `place` lays the picture out; returns the
+// window rectangle drawn.
+PictureArea DrawArea(SDL_Surface* target, const ScreenPicture& picture, const PictureArea& place,
+                     const PictureArea& area, const std::array<Uint32, 16>& colours) {
+  const int firstX = std::max(0, place.x + FirstShowing(area.x, picture.width, place.width));
+  const int lastX = std::min(target->w, place.x + FirstShowing(area.x + area.width, picture.width, place.width));
+  const int firstY = std::max(0, place.y + FirstShowing(area.y, picture.height, place.height));
+  const int lastY = std::min(target->h, place.y + FirstShowing(area.y + area.height, picture.height, place.height));
+  if (firstX >= lastX || firstY >= lastY) return PictureArea{};
+  std::vector<int> column(static_cast<size_t>(lastX - firstX));
+  for (int x = firstX; x < lastX; ++x)
+    column[static_cast<size_t>(x - firstX)] =
+        static_cast<int>(static_cast<int64_t>(x - place.x) * picture.width / place.width);
   const int bpp = target->format->BytesPerPixel;
   auto* base = static_cast<uint8_t*>(target->pixels);
-  // The picture's columns and rows that land inside the surface.
-  const int firstX = std::max(0, place.x), lastX = std::min(target->w, place.x + picture.width * place.scale);
-  const int firstY = std::max(0, place.y), lastY = std::min(target->h, place.y + picture.height * place.scale);
   for (int y = firstY; y < lastY; ++y) {
-    const uint8_t* source = &picture.pixels[static_cast<size_t>((y - place.y) / place.scale) * static_cast<size_t>(picture.width)];
+    const size_t row = static_cast<size_t>(static_cast<int64_t>(y - place.y) * picture.height / place.height);
+    const uint8_t* source = &picture.pixels[row * static_cast<size_t>(picture.width)];
     uint8_t* line = base + static_cast<size_t>(y) * static_cast<size_t>(target->pitch);
     for (int x = firstX; x < lastX; ++x)
       StorePixel(line + static_cast<size_t>(x) * static_cast<size_t>(bpp), bpp,
-                 colours[source[(x - place.x) / place.scale] & 0x0F]);
+                 colours[source[column[static_cast<size_t>(x - firstX)]] & 0x0F]);
   }
+  return PictureArea{firstX, firstY, lastX - firstX, lastY - firstY};
+}
+
+}  // namespace
+
+bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour, double zoom) {
+  if (!target || !target->format) return false;
+  const std::array<Uint32, 16> colours = SurfaceColours(target->format);
+  if (SDL_FillRect(target, nullptr, colours[static_cast<size_t>(borderColour & 0x0F)]) != 0) return false;
+  if (!PictureIsWhole(picture)) return true;
+  const PictureArea place = PlacePicture(target->w, target->h, picture.width, picture.height, zoom);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  DrawArea(target, picture, place, PictureArea{0, 0, picture.width, picture.height}, colours);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return true;
+}
+
+PictureArea PaintPictureArea(SDL_Surface* target, const ScreenPicture& picture, const PictureArea& area, double zoom) {
+  if (!target || !target->format || !PictureIsWhole(picture) || area.width <= 0 || area.height <= 0) return PictureArea{};
+  const PictureArea place = PlacePicture(target->w, target->h, picture.width, picture.height, zoom);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return PictureArea{};
+  const PictureArea drawn = DrawArea(target, picture, place, area, SurfaceColours(target->format));
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return drawn;
+}
+
+PictureArea ChangedArea(const ScreenPicture& before, const ScreenPicture& now) {
+  if (before.width != now.width || before.height != now.height || before.pixels.size() != now.pixels.size())
+    return PictureArea{0, 0, now.width, now.height};
+  if (!PictureIsWhole(now)) return PictureArea{};
+  const size_t width = static_cast<size_t>(now.width);
+  int top = -1, bottom = -1, left = now.width, right = -1;
+  for (int y = 0; y < now.height; ++y) {
+    const uint8_t* a = &before.pixels[static_cast<size_t>(y) * width];
+    const uint8_t* b = &now.pixels[static_cast<size_t>(y) * width];
+    if (std::memcmp(a, b, width) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int first = 0, last = now.width - 1;
+    while (a[first] == b[first]) ++first;
+    while (a[last] == b[last]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return PictureArea{};
+  return PictureArea{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace cv::window

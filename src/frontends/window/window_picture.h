@@ -43,6 +43,16 @@ struct BlinkPhase {
   bool operator==(const BlinkPhase&) const = default;
 };
 BlinkPhase PhaseAt(uint64_t ms);
+// Which of the two blinks a text screen shows: blinking characters, the cursor switched on inside
+// it. A screen with neither (or the graphics page) looks the same in every phase.
+struct Blinking {
+  bool text = false;
+  bool cursor = false;
+};
+Blinking BlinkingOn(const VideoMemory& video);
+// Milliseconds from `ms` to the next change of a blink that `blinking` says is shown (at least
+// 1); -1 when none is.
+int MsToNextBlink(uint64_t ms, Blinking blinking);
 
 // The text screen: each cell's glyph in its foreground colour (the low nibble of the attribute)
 // on its background colour (bits 4..6); with bit 7 set the foreground blinks. The cursor, when
@@ -68,22 +78,47 @@ struct Placement {
 Placement FitPicture(int windowWidth, int windowHeight, int width, int height,
                      int mostScale = std::numeric_limits<int>::max());
 
-// The zoom is the window's whole scale: at zoom z the window holds the largest picture of all
-// modes, 720 x 480 (Hercules width, VGA height), z times over, with MinBorder around it.
+// The zoom is the window's scale: at zoom z the window holds the largest picture of all modes,
+// 720 x 480 (Hercules width, VGA height), z times over, with MinBorder around it. A whole zoom
+// (--zoom=N, Ctrl-+ and Ctrl--) draws every picture pixel as a square of z x z window pixels; a
+// window that opens to fit its display or is resized by hand takes the largest zoom that fits,
+// which need not be whole (each picture pixel is then 1 or 2 ... window pixels wide, as the
+// nearest picture pixel gives them).
 inline constexpr int LargestPictureWidth = 720;
 inline constexpr int LargestPictureHeight = 480;
 struct FrameSize {
   int width = 0, height = 0;
   bool operator==(const FrameSize&) const = default;
 };
-FrameSize FrameSizeAt(int zoom);
-// The largest zoom (1 to MostZoom) whose frame fits `width` x `height`; 1 when none does.
+FrameSize FrameSizeAt(double zoom);
+// The largest whole zoom (1 to MostZoom) whose frame fits `width` x `height`; 1 when none does.
 int LargestZoom(int width, int height);
+// The largest zoom (1 to MostZoom, not only whole ones) whose frame fits `width` x `height`; 1
+// when none does.
+double FittingZoom(int width, int height);
 
-// Fills `target` with the border colour and draws the picture into it as FitPicture places it
+// Where the picture stands in the window at no more than `zoom`: the rectangle of window pixels
+// it fills, centred, leaving at least MinBorder where the window allows. A whole zoom gives a
+// whole scale (as FitPicture does); another zoom the largest scale up to it that fits, at least 1.
+struct PictureArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PictureArea&) const = default;
+};
+PictureArea PlacePicture(int windowWidth, int windowHeight, int width, int height, double zoom);
+
+// Fills `target` with the border colour and draws the picture into it as PlacePicture places it
 // at no more than `zoom`, each colour number as its PC palette colour. Returns false when the
 // surface cannot be drawn.
 bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderColour,
-                int zoom = std::numeric_limits<int>::max());
+                double zoom = std::numeric_limits<int>::max());
+
+// The rectangle of picture pixels (x, y, width, height) in which `now` differs from `before`;
+// empty (width 0) when they are the same, the whole picture when their sizes differ.
+PictureArea ChangedArea(const ScreenPicture& before, const ScreenPicture& now);
+// Draws only the window pixels that show the picture's `area` (as PaintFrame places the picture
+// at `zoom`) and returns that rectangle of the window, for SDL_UpdateWindowSurfaceRects; the rest
+// of the surface is left as it is. An empty area (nothing drawn) when the surface cannot be drawn.
+PictureArea PaintPictureArea(SDL_Surface* target, const ScreenPicture& picture, const PictureArea& area,
+                             double zoom = std::numeric_limits<int>::max());
 
 }  // namespace cv::window

@@ -22,8 +22,11 @@ Speaker::~Speaker() { Close(); }
 
 void Speaker::Open() {
   tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  subsystem_ = true;
+  rested_ = false;
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    subsystem_ = true;
+  }
   SDL_AudioSpec want{};
   want.freq = SampleRate;
   want.format = AUDIO_S16SYS;
@@ -37,11 +40,18 @@ void Speaker::Open() {
 }
 
 void Speaker::Play(int hz, int ms) {
-  if (!tried_) Open();
+  if (!tried_ || rested_) Open();
   if (device_ == 0) return;
   SDL_ClearQueuedAudio(device_);
   const std::vector<int16_t> wave = SquareWave(hz, std::clamp(ms, 0, 5000), SampleRate, ToneAmplitude);
   if (!wave.empty()) SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
+}
+
+void Speaker::Rest() {
+  if (device_ == 0 || SDL_GetQueuedAudioSize(device_) != 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  rested_ = true;
 }
 
 void Speaker::Close() {

@@ -25,11 +25,15 @@ class Speaker {
 
   // Starts the tone; returns at once (the caller waits for its length).
   void Play(int hz, int ms);
+  // Closes the device once its tone has played, so that no audio thread runs while the program
+  // waits; the next tone opens it again.
+  void Rest();
   void Close();
   bool available() const { return device_ != 0; }
 
  private:
-  bool tried_ = false;
+  bool tried_ = false;   // a device was asked for (none is asked for again where there is none)
+  bool rested_ = false;  // the device was closed by Rest and opens again at the next tone
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   void Open();
