@@ -154,6 +154,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreen, ::testing::Values(Size{25, 80}, 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalScreenFramed, ::testing::Values(Size{30, 100}, Size{26, 81}, Size{25, 81}),
                          [](const ::testing::TestParamInfo<Size>& p) { return SizeName(p.param); });
 
+// Row `row` of the emulator's screen as text, blanks at its end left out.
+std::string RowText(const Emulator& term, int row) {
+  std::string line;
+  for (int col = 1; col <= term.cols(); ++col) line += static_cast<char>(term.CharAt(row, col));
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
 TEST(TerminalScreenSmall, MessageUntilLargeEnough) {
   Emulator term(24, 80);
   ScreenWriter writer;
@@ -162,10 +169,28 @@ TEST(TerminalScreenSmall, MessageUntilLargeEnough) {
   std::string out;
   writer.Draw(video, out);
   term.Feed(out);
-  std::string first;
-  for (int col = 1; col <= 8; ++col) first += static_cast<char>(term.CharAt(1, col));
-  EXPECT_EQ(first, "Curvador");
+  EXPECT_EQ(RowText(term, 1), "Curvador: o terminal precisa de 80 x 25 caracteres (este tem 80 x 24).");
+  EXPECT_EQ(RowText(term, 5), "Curvador: the terminal needs 80 x 25 characters (this one has 80 x 24).");
+  std::string all;
+  for (int row = 1; row <= term.rows(); ++row) all += RowText(term, row) + "\n";
+  for (const char* says : {"--frontend=window", "Make the terminal larger", "Aumente a janela", "ESC ou Ctrl-C: sair / leave."})
+    EXPECT_NE(all.find(says), std::string::npos) << says << " in\n" << all;
   EXPECT_FALSE(term.cursorVisible());
+}
+
+// A terminal much smaller than the message gets each line cut at its width, none wrapped onto
+// the next, and as many lines as it has rows.
+TEST(TerminalScreenSmall, MessageCutToATinyTerminal) {
+  Emulator term(6, 30);
+  ScreenWriter writer;
+  writer.Resize(6, 30);
+  std::string out;
+  writer.Draw(TestPattern(), out);
+  term.Feed(out);
+  EXPECT_EQ(RowText(term, 1), "Curvador: o terminal precisa d");
+  EXPECT_EQ(RowText(term, 4), "");
+  EXPECT_EQ(RowText(term, 5), "Curvador: the terminal needs 8");
+  EXPECT_EQ(RowText(term, 6), "Make the terminal larger (or i");
 }
 
 }  // namespace

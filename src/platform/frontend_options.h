@@ -19,6 +19,10 @@ enum class FrontendKind { Automatic, Terminal, Window, Headless };
 
 // The largest zoom of the window front-end (--zoom=N).
 inline constexpr int MostZoom = 16;
+// ESC keys a front-end gives once the user left (the window closed, ESC at the terminal's size
+// message) before the run is ended without the program's exit; a program that never gets from
+// its screens to its end in that many is no program any more.
+inline constexpr int MaxClosingKeys = 1000;
 
 struct FrontendOptions {
   FrontendKind frontend = FrontendKind::Automatic;

@@ -2,13 +2,12 @@
 #include "frontends/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/cp437.h"
 
 namespace cv::terminal {
 namespace {
-
-constexpr const char* TooSmallMessage = "Curvador: o terminal precisa de 80 x 25 caracteres.";
 
 std::string Number(int n) { return std::to_string(n); }
 
@@ -86,11 +85,31 @@ void ScreenWriter::PaintNotice(uint8_t border, std::string& out) {
   noticeShown_ = true;
 }
 
+std::vector<std::string> TooSmallMessage(int rows, int cols) {
+  const std::string size = Number(cols) + " x " + Number(rows);
+  return {
+      "Curvador: o terminal precisa de 80 x 25 caracteres (este tem " + size + ").",
+      "Aumente a janela do terminal (ou diminua a fonte) ou use --frontend=window,",
+      "que abre uma janela propria. O programa segue quando houver espaco.",
+      "",
+      "Curvador: the terminal needs 80 x 25 characters (this one has " + size + ").",
+      "Make the terminal larger (or its font smaller), or use --frontend=window,",
+      "which opens a window of its own. The program goes on once there is room.",
+      "",
+      "ESC ou Ctrl-C: sair / leave.",
+  };
+}
+
 void ScreenWriter::ShowTooSmall(std::string& out) {
   if (messageShown_) return;
   ResetPen(out);
   out += "\x1b[?25l\x1b[H\x1b[2J";
-  out += TooSmallMessage;
+  // Each line on a row of its own, cut at the terminal's width, as many as it has rows.
+  const std::vector<std::string> lines = TooSmallMessage(rows_, cols_);
+  for (int row = 1; row <= std::min(rows_, static_cast<int>(lines.size())); ++row) {
+    if (row > 1) out += CursorPosition(row, 1);
+    out += lines[static_cast<size_t>(row - 1)].substr(0, static_cast<size_t>(std::max(cols_, 1)));
+  }
   cursorShown_ = 0;
   cursorRow_ = cursorCol_ = 0;
   messageShown_ = true;

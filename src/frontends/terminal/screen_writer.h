@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -68,6 +69,10 @@ class ScreenWriter {
   // Writes the unchanged cells up to (row, col) again when that is shorter than moving.
   bool RewriteGap(int row, int col, size_t moveLength, std::string& out);
 };
+
+// What a terminal of `rows` x `cols` shows instead of the screen, a line a row: the size needed,
+// how to get it, in Portuguese and in English.
+std::vector<std::string> TooSmallMessage(int rows, int cols);
 
 // The pen of a PC attribute byte: foreground low nibble, background bits 4-6, blink bit 7.
 int PcToAnsiColour(int pcColour);

@@ -221,6 +221,34 @@ void TerminalFrontend::UpdateSize() {
   graphicsShown_ = false;
 }
 
+void TerminalFrontend::AskForRoom() {
+  if (roomAsked_ || !writer_.TooSmall()) return;
+  roomAsked_ = true;
+  // xterm's window operation 8 (also understood by VTE, konsole and others; ignored by terminals
+  // that cannot resize): the text area made large enough, each side kept where it suffices. A
+  // terminal that grows says so by SIGWINCH; the message stays until then.
+  Write("\x1b[8;" + std::to_string(std::max(writer_.rows(), ScreenRows)) + ";" +
+        std::to_string(std::max(writer_.cols(), ScreenCols)) + "t");
+}
+
+void TerminalFrontend::TakeKeys(Platform& p, const std::vector<uint8_t>& keys) {
+  if (!writer_.TooSmall()) {
+    for (uint8_t b : keys) p.keyboard.Push(b);
+    return;
+  }
+  // Keys typed at the message would go to a screen nobody sees; only ESC is taken, to leave.
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == 0) ++i;  // an extended key: its scan code follows
+    else if (keys[i] == 27) leaving_ = true;
+  }
+}
+
+void TerminalFrontend::GiveLeavingKey(Platform& p) {
+  // ESC leads from every screen to the end of the program, as it does when the window closes.
+  if (++leavingKeys_ > MaxClosingKeys) throw ProgramExit{0};
+  p.keyboard.Push(27);
+}
+
 void TerminalFrontend::Write(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -266,8 +294,7 @@ bool TerminalFrontend::ReadInput(Platform& p, int timeoutMs, bool keep) {
     }
     std::vector<uint8_t> keys;
     decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys);
-    if (keep)
-      for (uint8_t b : keys) p.keyboard.Push(b);
+    if (keep) TakeKeys(p, keys);
   }
   return true;
 }
@@ -275,12 +302,16 @@ bool TerminalFrontend::ReadInput(Platform& p, int timeoutMs, bool keep) {
 void TerminalFrontend::WaitForKey(Platform& p) {
   Enter();
   while (p.keyboard.Empty() && StopSignal() == 0) {
+    if (leaving_) {
+      GiveLeavingKey(p);
+      break;
+    }
     Present(p);
     bool holding = decoder_.Holding();
     if (!ReadInput(p, holding ? EscapeTimeoutMs : -1, true) && holding) {
       std::vector<uint8_t> keys;
       decoder_.Expire(keys);
-      for (uint8_t b : keys) p.keyboard.Push(b);
+      TakeKeys(p, keys);
     }
   }
 }
@@ -293,7 +324,7 @@ bool TerminalFrontend::KeyWaiting(Platform& p) {
   if (p.keyboard.Empty() && decoder_.Holding() && !ReadInput(p, EscapeTimeoutMs, true)) {
     std::vector<uint8_t> keys;
     decoder_.Expire(keys);
-    for (uint8_t b : keys) p.keyboard.Push(b);
+    TakeKeys(p, keys);
   }
   return !p.keyboard.Empty();
 }
@@ -320,6 +351,7 @@ void TerminalFrontend::Present(Platform& p) {
   HandleWakeups();
   std::string out;
   if (writer_.TooSmall()) {
+    AskForRoom();
     graphicsShown_ = false;
     writer_.Draw(p.video, out);
   } else if (p.graphics.Active()) {

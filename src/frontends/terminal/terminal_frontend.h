@@ -56,8 +56,17 @@ class TerminalFrontend : public Frontend {
   std::vector<uint8_t> shownPixels_;
   int shownBackground_ = -1;
   int cellWidth_ = 0, cellHeight_ = 0;
+  // A terminal smaller than the screen is asked once to grow; ESC typed at its message leaves
+  // the program, by ESC keys given at every wait from then on.
+  bool roomAsked_ = false;
+  bool leaving_ = false;
+  int leavingKeys_ = 0;
 
   void Enter();
+  void AskForRoom();
+  // Queues the decoded keys, or while the terminal is too small notes only an ESC among them.
+  void TakeKeys(Platform& p, const std::vector<uint8_t>& keys);
+  void GiveLeavingKey(Platform& p);
   void UpdateSize();
   void Write(const std::string& bytes);
   // Waits up to `timeoutMs` (-1: without end) for input and decodes it; with `keep` false the

@@ -27,10 +27,6 @@
 
 namespace cv::window {
 
-// ESC keys given after the window closed before the run is ended without the program's exit;
-// a program that never gets from its screens to its end in that many is no program any more.
-inline constexpr int MaxClosingKeys = 1000;
-
 class WindowFrontend : public Frontend {
  public:
   // Opens the window at `zoom`, or at the largest zoom that fits the display when it is 0;
