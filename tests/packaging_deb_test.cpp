@@ -91,7 +91,7 @@ void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
   const fs::path icon = root / "usr/share/icons/hicolor/scalable/apps/curvador.svg";
   const std::string text = test::ReadBytes(entry);
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
-  EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window\n")) << text;
+  EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window --desktop\n")) << text;
   EXPECT_TRUE(Contains(text, "\nIcon=curvador\n")) << text;
   if (test::ToolPresent("desktop-file-validate")) {
     std::string out;
