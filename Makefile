@@ -45,7 +45,7 @@ demo: install
 	cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/
 
 # A key script named with a relative path (--keys=demo/first-run.keys) is taken from this folder.
-RUN_ARGS = $(foreach arg,$(ARGS),$(if $(filter --keys=%,$(arg)),--keys=$(abspath $(arg:--keys=%=%)),$(arg)))
+RUN_ARGS = $(foreach arg,$(ARGS),$(if $(filter --keys=%,$(arg)),--keys=$(abspath $(patsubst --keys=%,%,$(arg))),$(arg)))
 
 run: deps demo
 	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(RUN_ARGS)
