@@ -41,8 +41,10 @@ install:
 # the build made with the program itself: scripts/make-demo.sh); data the user changed there is
 # kept.
 demo: install
-	mkdir -p $(DEMO)
-	cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/
+	mkdir -p "$(DEMO)"
+	for file in "$(PREFIX)"/share/curvador/demo/*; do \
+	  [ -e "$(DEMO)/$${file##*/}" ] || cp "$$file" "$(DEMO)/" || exit 1; \
+	done
 
 # A key script named with a relative path (--keys=demo/first-run.keys) is taken from this folder.
 RUN_ARGS = $(foreach arg,$(ARGS),$(if $(filter --keys=%,$(arg)),--keys=$(abspath $(patsubst --keys=%,%,$(arg))),$(arg)))
@@ -82,7 +84,8 @@ bench: deps
 	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
 
 # Everything `cmake --install` installs, with the prefix /usr: the programs, the front-end
-# modules, the resource files and the demo, the man page, the desktop entry and its icon.
+# modules, the resource files and the demo, the man pages, README and the copyright file in
+# share/doc/curvador, the desktop entry and its icon.
 deb: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
