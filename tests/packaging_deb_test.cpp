@@ -86,6 +86,7 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
   EXPECT_TRUE(Contains(help.stdoutText, "else from the program's own copies in " + share.string() + "\n")) << help.stdoutText;
   const fs::path readme = root / "usr/share/doc/curvador/README.md";
   EXPECT_TRUE(Contains(help.stdoutText, "README.md: " + readme.string() + "\n")) << help.stdoutText;
+  EXPECT_TRUE(Contains(help.stdoutText, ": " + (share / "demo").string() + "\n")) << help.stdoutText;
   EXPECT_EQ(test::ReadBytes(readme), test::ReadBytes(fs::path(CURVADOR_SOURCE_DIR) / "README.md"));
   E2eResult version = run.RunWithArgs({"--version"});
   EXPECT_EQ(version.stdoutText, "curvador " CURVADOR_PROJECT_VERSION "\n");

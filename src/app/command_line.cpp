@@ -69,6 +69,7 @@ std::string HelpText(const std::string& currentFolder, const std::string& instal
          "with its own scale, previewed on the screen, printed on a 9-pin printer and plotted in\n"
          "HP-GL. Its screens are in Portuguese; README.md and curvador(1) explain every field and key.\n"
          "README.md: " + readme + "\n"
+         "The demo, and in its README.txt how to chart it: " + installedFolder + "/demo\n"
          "\n" +
          UsageText() +
          "--frontend=window opens an SDL window, --zoom=N its scale (default: the largest that fits);\n"
