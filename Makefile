@@ -28,32 +28,29 @@ build:
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Only what is installed: the program and its resource files (the tests are built by `make test`).
+# Builds what is installed (the target curvador_installation: the programs, their modules, the
+# resource files, the man pages, README, the demo folder) and installs it; the tests are built by
+# `make test`.
 install:
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j$(JOBS) --target curvador curvador-print curvador-data curvador_resources
+	cmake --build $(BUILD) -j$(JOBS) --target curvador_installation
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The program takes the resource files from the install (PREFIX/share/curvador), so the demo
-# folder holds only the demo data; data the user changed there is kept. The sample curve data
-# files are made from the bundled text files by the program's own conversion (F5, automatic
-# mode), and their charts are then given titles, shared scales and page letters on the chart
-# form and saved with F7 (demo/NAME.keys), both run headless with key scripts.
+# folder holds only the demo data, copied from the installed demo folder (whose curve data files
+# the build made with the program itself: scripts/make-demo.sh); data the user changed there is
+# kept.
 demo: install
-	mkdir -p $(DEMO)
-	if [ -d $(PREFIX)/share/curvador/demo ]; then cp -rn $(PREFIX)/share/curvador/demo/. $(DEMO)/; fi
-	cd $(DEMO) && for name in BOMBAS TROCADOR; do \
-	  if [ -f $$name.TXT ] && [ ! -f $$name.CVD ]; then \
-	    printf '<F5>%s.TXT<DOWN>%s.CVD<DOWN>S<ENTER><ESC>' $$name $$name > .convert.keys; \
-	    $(PREFIX)/bin/curvador --frontend=headless --keys=.convert.keys --lpt1=/dev/null || exit 1; \
-	    rm -f .convert.keys; \
-	    $(PREFIX)/bin/curvador --frontend=headless --keys=$(CURDIR)/demo/$$name.keys --lpt1=/dev/null \
-	      || { rm -f $$name.CVD; exit 1; }; \
-	  fi; \
+	mkdir -p "$(DEMO)"
+	for file in "$(PREFIX)"/share/curvador/demo/*; do \
+	  [ -e "$(DEMO)/$${file##*/}" ] || cp "$$file" "$(DEMO)/" || exit 1; \
 	done
 
+# A key script named with a relative path (--keys=demo/first-run.keys) is taken from this folder.
+RUN_ARGS = $(foreach arg,$(ARGS),$(if $(filter --keys=%,$(arg)),--keys=$(abspath $(patsubst --keys=%,%,$(arg))),$(arg)))
+
 run: deps demo
-	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(ARGS)
+	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(RUN_ARGS)
 
 test: deps test-normal test-asan test-fuzz
 
@@ -87,7 +84,8 @@ bench: deps
 	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
 
 # Everything `cmake --install` installs, with the prefix /usr: the programs, the front-end
-# modules, the resource files and the demo, the man page, the desktop entry and its icon.
+# modules, the resource files and the demo, the man pages, README and the copyright file in
+# share/doc/curvador, the desktop entry and its icon.
 deb: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)

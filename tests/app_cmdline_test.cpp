@@ -28,6 +28,21 @@ TEST(AppCommandLine, ParsesEveryOption) {
   EXPECT_FALSE(o.help);
 }
 
+// --desktop takes the virtual printer and plotter for the ports the command line does not name,
+// wherever it stands among the options.
+TEST(AppCommandLine, DesktopTakesTheVirtualDevicesForThePortsNotNamed) {
+  const std::vector<std::string> orders[] = {{"--desktop", "--com2=COM2.PLT"}, {"--com2=COM2.PLT", "--desktop"}};
+  for (const auto& args : orders) {
+    FrontendOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(args, o, error)) << error;
+    EXPECT_TRUE(o.desktop);
+    EXPECT_EQ(o.targets.lpt1, "printout.pdf");
+    EXPECT_EQ(o.targets.com1, "plot.svg");
+    EXPECT_EQ(o.targets.com2, "COM2.PLT") << "a port named on the command line keeps its target";
+  }
+}
+
 TEST(AppCommandLine, DefaultsAndVideoNames) {
   FrontendOptions o;
   std::string error;

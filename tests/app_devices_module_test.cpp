@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/e2e.h"
+#include "support/raster.h"
 #include "support/temp_dir.h"
 
 namespace cv::test {
@@ -59,6 +60,60 @@ TEST(AppDevicesModule, ADocumentNameThatCannotBeUsedStopsAtStart) {
   E2eResult r = run.RunWithArgs({"--frontend=headless", "--com1=plot%x.svg"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.stderrText.rfind("curvador: --com1: document name 'plot%x.svg': ", 0), 0u) << r.stderrText;
+}
+
+// CUPS prints an SVG as the pages of its source text: an SVG or PNG piped to lp or lpr is
+// refused at start, with the target that works; other commands, and a PDF to lp, are taken.
+TEST(AppDevicesModule, AnSvgOrPngPipedToLpIsRefusedAtStartWithPdfNamed) {
+  struct Case {
+    std::string option;
+    std::string pdf;  // what the message gives instead; empty when the target is taken
+  } cases[] = {
+      {"--com1=svg:|lp", "pdf:|lp"},
+      {"--com2=SVG:| lp -d office", "pdf:| lp -d office"},
+      {"--com1=png:|/usr/bin/lpr -P office", "pdf:|/usr/bin/lpr -P office"},
+      {"--lpt1=png:|lp", "pdf:|lp"},
+      {"--com1=svg:|cat >/dev/null", ""},
+      {"--com1=svg:|lpq", ""},
+      {"--com1=pdf:|lp", ""},
+  };
+  for (const Case& c : cases) {
+    E2eRun run;
+    if (!run.resources()) GTEST_SKIP() << "resource files not built";
+    // A target that is taken starts the program, which ends before it prints or plots.
+    E2eResult r = run.Run("<ESC>", {c.option});
+    if (c.pdf.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << c.option << ": " << r.stderrText;
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 2) << c.option;
+    const std::string option = c.option.substr(0, c.option.find('='));
+    EXPECT_EQ(r.stderrText.rfind("curvador: " + option + ": '" + c.option.substr(option.size() + 1) + "' ", 0), 0u)
+        << r.stderrText;
+    EXPECT_TRUE(Contains(r.stderrText, "give " + c.pdf + "\n")) << r.stderrText;
+    EXPECT_EQ(r.stdoutText, "");
+  }
+}
+
+// The plotter takes pdf:|command as the printer does: each plot a PDF of one page.
+TEST(AppDevicesModule, ThePlotterSendsEachPlotAsAPdfToACommand) {
+  E2eRun run;
+  if (!run.resources()) GTEST_SKIP() << "resource files not built";
+  fs::copy_file(fs::path(CURVADOR_SHARE_DIR) / "demo" / "BOMBAS.CVD", run.dir() / "BOMBAS.CVD");
+  E2eResult r = run.Run("<ENTER>BOMBAS.CVD<ENTER><ENTER><F10><PGDN><F10><ESC><ESC><ESC>",
+                        {"--lpt1=/dev/null", "--com1=pdf:|cat > plot-$$.pdf"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  int plots = 0;
+  for (const std::string& name : FolderEntries(run.dir())) {
+    if (name.rfind("plot-", 0) != 0) continue;
+    ++plots;
+    EXPECT_EQ(run.ReadFile(name).rfind("%PDF-", 0), 0u) << name;
+    if (ToolPresent("pdfinfo")) {
+      EXPECT_EQ(PdfPageCount(run.dir() / name), 1) << name;
+    }
+  }
+  EXPECT_EQ(plots, 2);
+  EXPECT_TRUE(Contains(r.stderrText, "curvador: plot written to |cat > plot-$$.pdf\n")) << r.stderrText;
 }
 
 }  // namespace

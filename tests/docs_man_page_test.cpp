@@ -26,12 +26,16 @@ std::set<std::string> OptionsIn(const std::string& text) {
   return names;
 }
 
-// The man page's text with roff's escaped minus signs as plain ones.
-std::string ManPageText() {
-  std::string page = test::ReadBytes(CURVADOR_MAN_PAGE);
+// A man page's text with roff's escaped minus signs as plain ones.
+std::string WithoutRoffMinus(std::string page) {
   for (size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
   return page;
 }
+
+std::string ManPageText() { return WithoutRoffMinus(test::ReadBytes(CURVADOR_MAN_PAGE)); }
+
+// The man page of each program, beside curvador(1) in the build.
+fs::path ManPageOf(const std::string& program) { return fs::path(CURVADOR_MAN_PAGE).parent_path() / (program + ".1"); }
 
 TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
   // A value each option takes; a flag has none.
@@ -39,7 +43,7 @@ TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
       {"--frontend", "headless"}, {"--keys", "k"},  {"--screen-log", "s"}, {"--graphics-log", "g"},
       {"--video", "ega"},         {"--lpt1", "p"},  {"--com1", "c"},       {"--com2", "d"},
       {"--device-timeout", "5"},  {"--zoom", "2"},  {"--quiet", ""},       {"--help", ""},
-      {"--version", ""}};
+      {"--version", ""},          {"--desktop", ""}};
   const std::set<std::string> usage = OptionsIn(UsageText());
   ASSERT_GE(usage.size(), 13u);
   for (const std::string& name : usage) {
@@ -65,18 +69,65 @@ TEST(DocsCommandLine, TheManPageAndReadmeNameEveryOption) {
   EXPECT_NE(ManPageText().find(".TH CURVADOR 1 \"\" \"curvador " CURVADOR_PROJECT_VERSION "\""), std::string::npos);
 }
 
+std::string HelpOf(const std::vector<std::string>& command) {
+  std::string out;
+  EXPECT_EQ(test::RunProgram(command, fs::current_path(), &out), 0) << command[0];
+  return out;
+}
+
+// curvador-data's commands, as its overview lists them ("  list     the charts of a file").
+std::vector<std::string> DataToolCommands(const std::string& overview) {
+  std::vector<std::string> commands;
+  const std::regex line("\n  ([a-z]+) +[a-z]");
+  for (auto it = std::sregex_iterator(overview.begin(), overview.end(), line); it != std::sregex_iterator(); ++it)
+    commands.push_back((*it)[1]);
+  return commands;
+}
+
+TEST(DocsManPages, CurvadorPrintsPageNamesEveryOptionOfItsHelp) {
+  const std::string page = WithoutRoffMinus(test::ReadBytes(ManPageOf("curvador-print")));
+  const std::set<std::string> options = OptionsIn(HelpOf({CURVADOR_PRINT_BINARY, "--help"}));
+  ASSERT_GE(options.size(), 2u);
+  for (const std::string& name : options) EXPECT_TRUE(OptionsIn(page).contains(name)) << name;
+  EXPECT_NE(page.find(".TH CURVADOR-PRINT 1 \"\" \"curvador " CURVADOR_PROJECT_VERSION "\""), std::string::npos);
+}
+
+TEST(DocsManPages, CurvadorDatasPageNamesEveryCommandAndOptionOfItsHelp) {
+  const std::string page = WithoutRoffMinus(test::ReadBytes(ManPageOf("curvador-data")));
+  std::string overview;
+  test::RunProgram({"sh", "-c", "'" + std::string(CURVADOR_DATA_BINARY) + "' 2>&1"}, fs::current_path(), &overview);
+  const std::vector<std::string> commands = DataToolCommands(overview);
+  ASSERT_GE(commands.size(), 6u) << overview;
+  const std::set<std::string> documented = OptionsIn(page);
+  for (const std::string& command : commands) {
+    EXPECT_NE(page.find(".B curvador-data " + command + "\n"), std::string::npos) << command << " has no synopsis";
+    EXPECT_NE(page.find(".B " + command + "\n"), std::string::npos) << command << " is not described";
+    for (const std::string& name : OptionsIn(HelpOf({CURVADOR_DATA_BINARY, command, "--help"})))
+      EXPECT_TRUE(documented.contains(name)) << command << " " << name;
+  }
+  EXPECT_NE(page.find(".TH CURVADOR-DATA 1 \"\" \"curvador " CURVADOR_PROJECT_VERSION "\""), std::string::npos);
+}
+
+// Every page renders without a warning and says what its program is.
 TEST(DocsManPage, RendersWithoutAWarning) {
   if (!test::ToolPresent("groff")) GTEST_SKIP() << "groff is not installed";
   test::TempDir dir;
-  std::string out;
-  // -ww: every warning; -z: no output but the warnings, which go to standard output here.
-  const std::string command = "groff -man -Tutf8 -ww -z '" + std::string(CURVADOR_MAN_PAGE) + "' 2>&1";
-  EXPECT_EQ(test::RunProgram({"sh", "-c", command}, dir.path(), &out), 0);
-  EXPECT_EQ(out, "");
-  // Rendered, the page says what the program is and names its options plainly.
-  ASSERT_EQ(test::RunProgram({"sh", "-c", "groff -man -Tutf8 -P-cbou '" + std::string(CURVADOR_MAN_PAGE) + "'"}, dir.path(), &out), 0);
-  EXPECT_NE(out.find("curvador - chart families of curves"), std::string::npos) << out;
-  EXPECT_NE(out.find("--zoom=N"), std::string::npos) << out;
+  const std::pair<const char*, const char*> pages[] = {
+      {"curvador", "curvador - chart families of curves"},
+      {"curvador-data", "curvador-data - curve data files of curvador on the command line"},
+      {"curvador-print", "curvador-print - raw printer and plotter files as PDF, PNG or SVG pages"}};
+  for (const auto& [program, name] : pages) {
+    const std::string file = ManPageOf(program).string();
+    std::string out;
+    EXPECT_EQ(test::RunProgram({"sh", "-c", "groff -man -Tutf8 -ww -z '" + file + "' 2>&1"}, dir.path(), &out), 0);
+    EXPECT_EQ(out, "") << program;
+    ASSERT_EQ(test::RunProgram({"sh", "-c", "groff -man -Tutf8 -P-cbou '" + file + "'"}, dir.path(), &out), 0);
+    EXPECT_NE(out.find(name), std::string::npos) << out;
+    // Rendered, options read plainly.
+    if (std::string(program) == "curvador") {
+      EXPECT_NE(out.find("--zoom=N"), std::string::npos) << out;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // earlier file as it was. The tmpfs needs the right to mount; without it the tests are skipped.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include "support/fault_files.h"
@@ -52,6 +54,47 @@ TEST_F(FaultFilesystem, ReadOnlyFolderStopsAtStartWhenThePrinterFileIsThere) {
   E2eResult r = run.Run("<ESC>");
   ExpectFailedAt(r, 5, "<ESC>", "", {"LPT1 target 'LPT1.PRN'", "Read-only file system"});
   EXPECT_TRUE(Files(run) == before) << "a file changed, or a file was left behind";
+}
+
+// What the folder lacks and what to do, said in the report; the same when an earlier run's
+// printer file is there.
+std::string ReadOnlyAdvice(const E2eRun& run) {
+  return "; the working folder " + fs::canonical(run.dir()).string() +
+         " cannot be written: charts need a folder that can (the curve data file is opened for writing),"
+         " so start the program in one; --lpt1 names another target for the printer\n";
+}
+
+TEST_F(FaultFilesystem, ReadOnlyFolderSaysChartsNeedAFolderThatCanBeWritten) {
+  small.MakeReadOnly();
+  E2eResult r = run.Run("<ESC>");
+  ExpectFailedAt(r, 5, "<ESC>", "", {"LPT1 target 'LPT1.PRN': Read-only file system" + ReadOnlyAdvice(run)});
+}
+
+TEST_F(FaultFilesystem, ReadOnlyFolderWithAnEarlierPrinterFileSaysTheSame) {
+  run.WriteFile("LPT1.PRN", "an earlier printout");
+  small.MakeReadOnly();
+  E2eResult r = run.Run("<ESC>");
+  ExpectFailedAt(r, 5, "<ESC>", "", {"LPT1 target 'LPT1.PRN': Read-only file system" + ReadOnlyAdvice(run)});
+  EXPECT_EQ(run.ReadFile("LPT1.PRN"), "an earlier printout");
+}
+
+// The same for a folder of the user's own that the user may not write into (root may write
+// into any folder; the read-only file system above shows it there).
+TEST(FaultFolderRights, AFolderThatCannotBeWrittenSaysSoAtStart) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  E2eRun run;
+  fs::permissions(run.dir(), fs::perms::owner_write, fs::perm_options::remove);
+  E2eResult r = run.Run("<ESC>");
+  fs::permissions(run.dir(), fs::perms::owner_write, fs::perm_options::add);
+  ExpectFailedAt(r, 5, "<ESC>", "",
+                 {"LPT1 target 'LPT1.PRN': Permission denied" + ReadOnlyAdvice(run)});
+  // A printer file in another folder that cannot be written names that folder.
+  fs::create_directory(run.dir() / "out");
+  fs::permissions(run.dir() / "out", fs::perms::owner_write, fs::perm_options::remove);
+  r = run.Run("<ESC>", {"--lpt1=out/LPT1.PRN"});
+  fs::permissions(run.dir() / "out", fs::perms::owner_write, fs::perm_options::add);
+  ExpectFailedAt(r, 5, "<ESC>", "",
+                 {"LPT1 target 'out/LPT1.PRN': Permission denied; the folder out cannot be written: --lpt1 names another target\n"});
 }
 
 // With the printer elsewhere the forms refuse what cannot be done there: the curve data file

@@ -44,7 +44,16 @@ void ExpectTheFilesOfAnInstallation(const std::set<std::string>& files) {
                                      "usr/share/curvador/CURVADOR.HLP",
                                      "usr/share/curvador/CURVADOR.CFG",
                                      "usr/share/curvador/demo/BOMBAS.TXT",
+                                     "usr/share/curvador/demo/BOMBAS.CVD",
+                                     "usr/share/curvador/demo/TROCADOR.TXT",
+                                     "usr/share/curvador/demo/TROCADOR.CVD",
+                                     "usr/share/curvador/demo/README.txt",
+                                     "usr/share/curvador/demo/first-run.keys",
+                                     "usr/share/doc/curvador/README.md",
+                                     "usr/share/doc/curvador/copyright",
                                      "usr/share/man/man1/curvador.1.gz",
+                                     "usr/share/man/man1/curvador-data.1.gz",
+                                     "usr/share/man/man1/curvador-print.1.gz",
                                      "usr/share/applications/curvador.desktop",
                                      "usr/share/icons/hicolor/scalable/apps/curvador.svg"};
   if (CURVADOR_HAVE_DATA_TOOL) wanted.push_back("usr/bin/curvador-data");
@@ -75,6 +84,10 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
   E2eResult help = run.RunWithArgs({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(Contains(help.stdoutText, "else from the program's own copies in " + share.string() + "\n")) << help.stdoutText;
+  const fs::path readme = root / "usr/share/doc/curvador/README.md";
+  EXPECT_TRUE(Contains(help.stdoutText, "README.md: " + readme.string() + "\n")) << help.stdoutText;
+  EXPECT_TRUE(Contains(help.stdoutText, ": " + (share / "demo").string() + "\n")) << help.stdoutText;
+  EXPECT_EQ(test::ReadBytes(readme), test::ReadBytes(fs::path(CURVADOR_SOURCE_DIR) / "README.md"));
   E2eResult version = run.RunWithArgs({"--version"});
   EXPECT_EQ(version.stdoutText, "curvador " CURVADOR_PROJECT_VERSION "\n");
 #ifdef CURVADOR_WINDOW_MODULE
@@ -86,12 +99,59 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
 #endif
 }
 
+// The installed demo as its README.txt says to use it: copied into a folder of the user's own,
+// charted by the installed program headless with its key script, which previews, prints and
+// plots chart 1 of BOMBAS.CVD.
+void ExpectTheInstalledDemoToChart(const fs::path& root) {
+  const fs::path demo = root / "usr/share/curvador/demo";
+  const std::string readme = test::ReadBytes(demo / "README.txt");
+  EXPECT_TRUE(Contains(readme, "curvador --frontend=headless --keys=first-run.keys --lpt1=demo.pdf --com1=plot.svg"))
+      << readme;
+  EXPECT_FALSE(Contains(readme, "make demo") || Contains(readme, "make run")) << "an installed user has no Makefile";
+  for (const char* name : {"BOMBAS.CVD", "TROCADOR.CVD"})
+    EXPECT_EQ(test::ReadBytes(demo / name), test::ReadBytes(fs::path(CURVADOR_SHARE_DIR) / "demo" / name)) << name;
+  E2eRun run(false);
+  run.UseBinary(root / "usr/bin/curvador");
+  for (const auto& entry : fs::directory_iterator(demo)) fs::copy_file(entry.path(), run.dir() / entry.path().filename());
+  E2eResult r =
+      run.RunWithArgs({"--frontend=headless", "--keys=first-run.keys", "--lpt1=demo.pdf", "--com1=plot.svg"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText, "curvador: printed page 1 to demo.pdf\ncurvador: plot written to plot.svg\n");
+  if (test::ToolPresent("pdfinfo")) {
+    EXPECT_EQ(test::PdfPageCount(run.dir() / "demo.pdf"), 1);
+  }
+  EXPECT_TRUE(Contains(run.ReadFile("plot.svg"), "<svg"));
+}
+
+// As the desktop entry starts it: ~/Curvador made with the installed demo in it.
+void ExpectTheInstalledDesktopRunToWorkInTheHomeFolder(const fs::path& root) {
+  E2eRun run(false);
+  run.UseBinary(root / "usr/bin/curvador");
+  const fs::path home = run.dir() / "home";
+  fs::create_directory(home);
+  run.SetEnvironment("HOME", home.string());
+  E2eResult r = run.Run(test::ReadBytes(root / "usr/share/curvador/demo/first-run.keys"), {"--desktop"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.stderrText.rfind("curvador: working in ~/Curvador: F9 prints to printout.pdf, F10 plots to plot.svg\n", 0), 0u)
+      << r.stderrText;
+  EXPECT_EQ(test::ReadBytes(home / "Curvador/BOMBAS.CVD"), test::ReadBytes(root / "usr/share/curvador/demo/BOMBAS.CVD"));
+  EXPECT_TRUE(fs::exists(home / "Curvador/printout.pdf"));
+  EXPECT_TRUE(fs::exists(home / "Curvador/plot.svg"));
+}
+
+void ExpectTheCopyrightFile(const fs::path& root) {
+  const std::string text = test::ReadBytes(root / "usr/share/doc/curvador/copyright");
+  EXPECT_EQ(text.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u) << text;
+  // The stroked font's terms ask for its acknowledgement to go with it.
+  EXPECT_TRUE(Contains(text, "The Hershey Fonts were originally created by Dr.")) << text;
+}
+
 void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
   const fs::path entry = root / "usr/share/applications/curvador.desktop";
   const fs::path icon = root / "usr/share/icons/hicolor/scalable/apps/curvador.svg";
   const std::string text = test::ReadBytes(entry);
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
-  EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window\n")) << text;
+  EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window --desktop\n")) << text;
   EXPECT_TRUE(Contains(text, "\nIcon=curvador\n")) << text;
   if (test::ToolPresent("desktop-file-validate")) {
     std::string out;
@@ -104,16 +164,27 @@ void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
   }
 }
 
-void ExpectTheManPageToRender(const fs::path& root) {
+void ExpectTheManPagesToRender(const fs::path& root) {
   if (!test::ToolPresent("man")) return;
+  const std::pair<const char*, const char*> pages[] = {{"curvador", "curvador - chart families of curves"},
+                                                       {"curvador-data", "curvador-data - curve data files"},
+                                                       {"curvador-print", "curvador-print - raw printer and plotter files"}};
+  for (const auto& [program, name] : pages) {
+    std::string out;
+    const fs::path page = root / "usr/share/man/man1" / (std::string(program) + ".1.gz");
+    ASSERT_EQ(test::RunProgram({"man", "-l", page.string()}, ".", &out), 0) << program;
+    EXPECT_TRUE(Contains(out, name)) << out;
+  }
+  // curvador(1) says where README and the demo are installed.
   std::string out;
   ASSERT_EQ(test::RunProgram({"man", "-l", (root / "usr/share/man/man1/curvador.1.gz").string()}, ".", &out), 0);
-  EXPECT_TRUE(Contains(out, "curvador - chart families of curves")) << out;
+  EXPECT_TRUE(Contains(out, "/usr/share/doc/curvador/README.md")) << out;
+  EXPECT_TRUE(Contains(out, "/usr/share/curvador/demo")) << out;
 }
 
 // One test, so that the package is made once: cpack installs the whole build into a folder of
 // its own and packs it.
-TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesManPageAndDesktopEntryThatRun) {
+TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsManPagesAndDesktopEntryThatRun) {
   if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   test::TempDir folder;
   std::string out;
@@ -132,8 +203,11 @@ TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesManPageAndDesktopEntryTh
   const fs::path root = folder.path() / "root";
   ASSERT_EQ(test::RunProgram({"dpkg-deb", "--extract", package.string(), root.string()}, "."), 0);
   ExpectTheInstalledProgramToRun(root);
+  ExpectTheInstalledDemoToChart(root);
+  ExpectTheInstalledDesktopRunToWorkInTheHomeFolder(root);
+  ExpectTheCopyrightFile(root);
   ExpectTheDesktopEntryToStartTheInstalledWindow(root);
-  ExpectTheManPageToRender(root);
+  ExpectTheManPagesToRender(root);
 }
 
 }  // namespace

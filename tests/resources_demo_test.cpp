@@ -1,6 +1,6 @@
 // The demo text files convert as the conversion reads them: line 1 "N 0", N curve names of at
 // most 55 characters, then rows of N + 1 numbers, the last row ended by a line break. The demo's
-// curve data files, made as `make demo` makes them (the conversion, then the demo's key script on
+// curve data files, made as the build makes them (the conversion, then the demo's key script on
 // the chart form, saved with F7), carry shared scales and titles, so that the first preview shows
 // the pump's five head curves apart on one scale.
 
@@ -111,15 +111,13 @@ std::vector<std::vector<double>> Rows(const std::string& text, int columns) {
   return rows;
 }
 
-// A demo folder as `make demo` leaves it: NAME.TXT converted by the Makefile's key script, then
-// the charts set up by demo/NAME.keys.
+// The demo folder as the build made it (scripts/make-demo.sh: NAME.TXT converted by F5, then the
+// charts set up by demo/NAME.keys), which is installed as share/curvador/demo: its NAME.CVD
+// copied into the run's folder.
 void MakeDemoFile(test::E2eRun& run, const std::string& name) {
-  run.WriteFile(name + ".TXT", SourceFile(name + ".TXT"));
-  test::E2eResult convert =
-      run.Run("<F5>" + name + ".TXT<DOWN>" + name + ".CVD<DOWN>S<ENTER><ESC>", {"--lpt1=/dev/null"});
-  ASSERT_EQ(convert.exitCode, 0) << convert.stderrText;
-  test::E2eResult charts = run.Run(SourceFile(name + ".keys"), {"--lpt1=/dev/null"});
-  ASSERT_EQ(charts.exitCode, 0) << charts.stderrText;
+  const fs::path built = fs::path(CURVADOR_SHARE_DIR) / "demo";
+  ASSERT_EQ(test::ReadBytes(built / (name + ".TXT")), SourceFile(name + ".TXT"));
+  run.WriteFile(name + ".CVD", test::ReadBytes(built / (name + ".CVD")));
 }
 
 struct SavedChart {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "app/desktop_folder.h"
+
 namespace cv {
 namespace {
 
@@ -53,22 +55,27 @@ std::string UsageText() {
   return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
          "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]\n"
-         "                [--zoom=N] [--quiet] [--help] [--version]\n"
+         "                [--zoom=N] [--desktop] [--quiet] [--help] [--version]\n"
          "TARGET is a file (appended to; a %03d in its name gives a file per plot or printout),\n"
          "a character device, |command, or the virtual printer or plotter: NAME.pdf, NAME.png,\n"
-         "NAME.svg (never overwritten), or pdf:|command (each document piped to the command).\n"
+         "NAME.svg (never overwritten), or pdf:|command (each document piped to the command,\n"
+         "for example pdf:|lp to a CUPS printer).\n"
          "SECONDS (default 30, 0 for no limit): how long a device or command may take no data,\n"
          "or a command take to end, before the run stops with run-time error 101.\n";
 }
 
-std::string HelpText(const std::string& currentFolder, const std::string& installedFolder) {
+std::string HelpText(const std::string& currentFolder, const std::string& installedFolder, const std::string& readme) {
   return "Curvador charts families of curves: up to ten x-y curves over one list of x values, each\n"
          "with its own scale, previewed on the screen, printed on a 9-pin printer and plotted in\n"
          "HP-GL. Its screens are in Portuguese; README.md and curvador(1) explain every field and key.\n"
+         "README.md: " + readme + "\n"
+         "The demo, and in its README.txt how to chart it: " + installedFolder + "/demo\n"
          "\n" +
          UsageText() +
          "--frontend=window opens an SDL window, --zoom=N its scale (default: the largest that fits);\n"
          "--frontend=headless runs a key script (--keys) and logs every screen (--screen-log).\n"
+         "--desktop (the desktop menu's entry) works in ~/Curvador, made with the demo in it at\n"
+         "the first start, and prints to printout.pdf and plots to plot.svg there.\n"
          "\n"
          "Keys:\n"
          "  title screen   ENTER the charts, F5 text file to curve data file, ESC end\n"
@@ -89,6 +96,7 @@ std::string HelpText(const std::string& currentFolder, const std::string& instal
 std::string VersionText() { return std::string("curvador ") + CURVADOR_VERSION + "\n"; }
 
 bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error) {
+  bool printerNamed = false, plotterNamed[2] = {false, false};
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       options.help = true;
@@ -100,6 +108,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
     }
     if (arg == "--quiet") {
       options.quiet = true;
+      continue;
+    }
+    if (arg == "--desktop") {
+      options.desktop = true;
       continue;
     }
     size_t eq = arg.find('=');
@@ -132,10 +144,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
       options.graphicsLog = value;
     } else if (name == "--lpt1") {
       options.targets.lpt1 = value;
+      printerNamed = true;
     } else if (name == "--com1") {
       options.targets.com1 = value;
+      plotterNamed[0] = true;
     } else if (name == "--com2") {
       options.targets.com2 = value;
+      plotterNamed[1] = true;
     } else if (name == "--zoom") {
       if (!ParseZoom(value, options.zoom)) {
         error = "bad zoom " + value + " (a whole number, 1 to " + std::to_string(MostZoom) + ")";
@@ -150,6 +165,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
       error = "unknown option " + arg;
       return false;
     }
+  }
+  if (options.desktop) {
+    // The virtual printer and plotter, where the command line names no other target.
+    if (!printerNamed) options.targets.lpt1 = DesktopPrinterTarget;
+    if (!plotterNamed[0]) options.targets.com1 = DesktopPlotterTarget;
+    if (!plotterNamed[1]) options.targets.com2 = DesktopPlotterTarget;
   }
   return true;
 }

@@ -13,9 +13,10 @@ namespace cv {
 bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& options, std::string& error);
 // The options' syntax, shown after a bad command line.
 std::string UsageText();
-// --help: what the program is, the usage, the keys that matter and the folders of the resource
-// files (the current folder and the folder of the program's own copies, as given).
-std::string HelpText(const std::string& currentFolder, const std::string& installedFolder);
+// --help: what the program is, where its README is, the usage, the keys that matter and the
+// folders of the resource files (the current folder and the folder of the program's own copies,
+// as given).
+std::string HelpText(const std::string& currentFolder, const std::string& installedFolder, const std::string& readme);
 // --version: "curvador <version>".
 std::string VersionText();
 

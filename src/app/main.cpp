@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/desktop_folder.h"
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
@@ -27,12 +28,19 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::error_code ec;
     const std::filesystem::path current = std::filesystem::current_path(ec);
-    std::fputs(HelpText(ec ? "." : current.string(), InstalledDataFolder().string()).c_str(), stdout);
+    const std::filesystem::path data = InstalledDataFolder();
+    const std::filesystem::path readme = (data / ".." / "doc" / "curvador" / "README.md").lexically_normal();
+    std::fputs(HelpText(ec ? "." : current.string(), data.string(), readme.string()).c_str(), stdout);
     return 0;
   }
   if (options.version) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
+  }
+  const std::filesystem::path desktopFolder = options.desktop ? DesktopFolder() : std::filesystem::path();
+  if (options.desktop && !EnterDesktopFolder(desktopFolder, InstalledDataFolder() / "demo", options, error)) {
+    std::fprintf(stderr, "curvador: %s\n", error.c_str());
+    return 2;
   }
   if (!LoadVirtualDevices(options.targets, error)) {
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
@@ -47,6 +55,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Platform platform(std::move(frontend), options.targets, options.video);
+  if (options.desktop) platform.Feedback(DesktopFeedback(desktopFolder, platform.targets));
   const int code = RunUntilExit(platform, [&platform] {
     // The printer channel is opened at start (a file is created at its first byte) and stays
     // open for the whole run.

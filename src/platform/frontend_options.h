@@ -6,7 +6,7 @@
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
 //            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]
-//            [--zoom=N] [--quiet] [--help] [--version]
+//            [--zoom=N] [--desktop] [--quiet] [--help] [--version]
 
 #include <memory>
 #include <string>
@@ -34,6 +34,7 @@ struct FrontendOptions {
   bool help = false;
   bool version = false;
   bool quiet = false;  // --quiet: no sound (terminal, window), no feedback lines (headless)
+  bool desktop = false;  // --desktop: the run works in ~/Curvador (app/desktop_folder.h)
   int zoom = 0;        // --zoom: the window's whole scale; 0 for the largest that fits the display
 };
 

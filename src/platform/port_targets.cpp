@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/device_files.h"
 #include "platform/run_error.h"
@@ -31,8 +32,30 @@ std::string ExtensionOf(const std::string& name) {
 
 std::string Describe(const PortRequest& r) { return r.portName + " target '" + r.target + "'"; }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What a file target that cannot be created in its folder needs: a folder that can be written.
+// The working folder is the one the charts are made in, too.
+std::string UnwritableFolderAdvice(const PortRequest& r) {
+  const std::string option = "--" + Lower(r.portName);
+  const std::string folder = FolderOf(r.target);
+  if (folder != ".")
+    return "; the folder " + folder + " cannot be written: " + option + " names another target";
+  std::error_code ec;
+  const std::string current = std::filesystem::current_path(ec).string();
+  return "; the working folder " + (ec ? std::string(".") : current) +
+         " cannot be written: charts need a folder that can (the curve data file is opened for writing),"
+         " so start the program in one; " + option + " names another target for the printer";
+}
+
 [[noreturn]] void TargetFailed(const PortRequest& r, int err) {
-  RunError(ErrorCodeFromErrno(err, AccessDenied), Describe(r) + ": " + std::strerror(err));
+  std::string detail = Describe(r) + ": " + std::strerror(err);
+  const bool denied = err == EACCES || err == EPERM || err == EROFS;
+  if (denied && ::access(FolderOf(r.target).c_str(), W_OK | X_OK) != 0) detail += UnwritableFolderAdvice(r);
+  RunError(ErrorCodeFromErrno(err, AccessDenied), detail);
 }
 
 // The errno that creating or appending to the file `path` would fail with, 0 when it would not;
@@ -44,8 +67,7 @@ int WhyNotWritable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
   }
   if (errno != ENOENT) return errno;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = FolderOf(path);
   if (::stat(folder.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
@@ -201,8 +223,26 @@ PortTarget ParsePortTarget(const std::string& target) {
   return t;
 }
 
+namespace {
+
+// Whether `command` runs the CUPS client lp or lpr (by name or path), which takes a document it
+// does not know for text.
+bool RunsLp(const std::string& command) {
+  const size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  const size_t end = command.find_first_of(" \t;|&<>", start);
+  const std::string program = command.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const std::string name = program.substr(program.rfind('/') == std::string::npos ? 0 : program.rfind('/') + 1);
+  return name == "lp" || name == "lpr";
+}
+
+}  // namespace
+
 std::optional<std::string> PortTargetProblem(const std::string& target) {
   PortTarget t = ParsePortTarget(target);
+  if (t.kind == PortTarget::Kind::DocumentCommand && t.name != "pdf" && RunsLp(t.command))
+    return "'" + target + "' sends " + t.name + " to the printer spooler, which prints it as pages of its text"
+           " or not at all: give pdf:|" + t.command;
   if (t.kind != PortTarget::Kind::Documents) return std::nullopt;
   if (auto problem = DocumentNames::Problem(target)) return "document name '" + target + "': " + *problem;
   return std::nullopt;

@@ -28,7 +28,8 @@ struct PortTarget {
 
 PortTarget ParsePortTarget(const std::string& target);
 
-// Why the target cannot name what it seems to (a document name with a stray '%'), or nothing.
+// Why the target cannot name what it seems to (a document name with a stray '%'; an SVG or PNG
+// piped to lp or lpr, which CUPS would print as text), or nothing.
 std::optional<std::string> PortTargetProblem(const std::string& target);
 
 // A port's sink that is told where one printout ends (a hardcopy, a screen print).
