@@ -19,28 +19,16 @@
 #include <vector>
 
 #include "support/case_name.h"
-#include "support/control_files.h"
 #include "support/datatool_support.h"
 #include "support/e2e.h"
+#include "support/small_inputs.h"
 #include "support/raster.h"
 
 namespace cv::test {
 namespace {
 
 namespace fs = std::filesystem;
-namespace tf = testfiles;
 using testfiles::PrintTo;
-
-const std::string Text = "2 0\nALTURA\nVAZAO\n0 1.5 20\n1 1.75 21.5\n2 2 23\n";
-
-std::string ChartFile() {
-  tf::ChartSpec c;
-  c.title1 = "BOMBAS";
-  c.curves = {{1, 2, 3}, {3, 2, 1}};
-  c.low = {0, 0};
-  c.high = {4, 4};
-  return tf::CurveDataFile({0, 1, 2}, {c});
-}
 
 // A character device of the memory driver (1,3 is a null device, 1,7 a full one) made in the
 // test's own folder, so that the system's are never at stake.
@@ -116,8 +104,8 @@ class DatatoolOutputs : public ::testing::TestWithParam<OutputJob> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(run_.resources());
-    run_.WriteFile("DADOS.CVD", ChartFile());
-    run_.WriteFile("DADOS.TXT", Text);
+    run_.WriteFile("DADOS.CVD", TwoCurveChartFile());
+    run_.WriteFile("DADOS.TXT", TwoCurveText);
     ToolResult reference = RunDataTool(GetParam().toStandardOutput, dir());
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     ASSERT_FALSE(reference.out.empty());
@@ -278,7 +266,7 @@ TEST_P(E2eConvertResourceName, IsRefusedOnTheFormAndTheFileKept) {
   const ResourceNameCase& c = GetParam();
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  run.WriteFile("DADOS.TXT", Text);
+  run.WriteFile("DADOS.TXT", TwoCurveText);
   run.WriteFile("LPT1.PRN", "");
   const std::string kept = run.ReadFile(c.file);
   const auto before = FolderEntries(run.dir());

@@ -13,6 +13,7 @@
 #include "support/case_name.h"
 #include "support/control_files.h"
 #include "support/e2e.h"
+#include "support/small_inputs.h"
 
 namespace cv::test {
 namespace {
@@ -20,15 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace tf = testfiles;
 using testfiles::PrintTo;
-
-std::string ChartFile() {
-  tf::ChartSpec c;
-  c.title1 = "BOMBAS";
-  c.curves = {{1, 2, 3}, {3, 2, 1}};
-  c.low = {0, 0};
-  c.high = {4, 4};
-  return tf::CurveDataFile({0, 1, 2}, {c});
-}
 
 const std::string Preview = "<ENTER>DADOS.CVD<ENTER><ENTER><ESC><ESC><ESC>";
 const std::string PrintPage = "<ENTER>DADOS.CVD<ENTER><ENTER><F9><ESC><ESC><ESC>";
@@ -77,7 +69,7 @@ TEST_P(E2eOwnedNames, AreNeverWrittenThroughWhatStandsThere) {
   const OwnedNameCase& c = GetParam();
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  run.WriteFile("DADOS.CVD", ChartFile());
+  run.WriteFile("DADOS.CVD", TwoCurveChartFile());
   TempDir outside;
   const fs::path victim = outside.path() / "victim";
   const std::string kept = "bytes of a file outside the folder\n";
@@ -126,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Names, E2eOwnedNames, ::testing::ValuesIn(OwnedNameCase
 TEST(E2eOwnedNames, AWorkFileLeftBehindIsMadeAnewWithoutTouchingItsOtherNames) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  run.WriteFile("DADOS.CVD", ChartFile());
+  run.WriteFile("DADOS.CVD", TwoCurveChartFile());
   const std::string kept(3 * tf::RecordBytes, 'k');
   run.WriteFile("GUARDADO.BIN", kept);
   fs::create_hard_link(run.dir() / "GUARDADO.BIN", run.dir() / "CURVADOR.WRK");

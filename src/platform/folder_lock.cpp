@@ -50,18 +50,25 @@ std::optional<std::string> FolderLock::TakeCurrentFolder() {
   // Closed on exec, so that a command the ports run does not hold the lock after the run.
   const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  int result;
-  do result = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (result != 0 && errno == EINTR);
-  if (result == 0) {
-    fd_ = fd;
-    return std::nullopt;
+  long holder = 0;
+  // A holder that the kernel no longer lists has just ended: the lock is tried once more.
+  for (int attempt = 0; attempt < 2 && holder == 0; ++attempt) {
+    int result;
+    do result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    struct stat st{};
+    if (result == 0) {
+      fd_ = fd;
+      return std::nullopt;
+    }
+    // A file system without locks is worked in without one.
+    if (errno != EWOULDBLOCK || ::fstat(fd, &st) != 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    holder = FlockHolder(st);
   }
-  const int err = errno;
-  struct stat st{};
-  const long holder = err == EWOULDBLOCK && ::fstat(fd, &st) == 0 ? FlockHolder(st) : 0;
   ::close(fd);
-  if (err != EWOULDBLOCK) return std::nullopt;
   std::string text = "the folder " + CurrentFolderName() + " is in use by another run of the program";
   if (holder > 0) text += " (process " + std::to_string(holder) + ")";
   return text + "; one program works in a folder at a time";
