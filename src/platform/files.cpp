@@ -59,6 +59,15 @@ std::string TrimName(const std::string& name) {
 
 int OpenErrorCode(int err) { return ErrorCodeFromErrno(err, AccessDenied); }
 
+// What stands at a name where the program wants a plain file of its own.
+std::string_view KindOfEntry(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something other than a file";
+}
+
 // An optional sign, then decimal digits, or "$" and hexadecimal digits: a well-formed integer of
 // any size.
 bool AllDigits(std::string_view text) {
@@ -173,15 +182,6 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
   struct stat st{};
   regular_ = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   return 0;
-}
-
-// What stands at a name where the program wants a plain file of its own.
-std::string_view KindOfEntry(mode_t mode) {
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "something other than a file";
 }
 
 void RecordFile::CreateOwn(const std::string& name, int recordSize) {
