@@ -1,5 +1,6 @@
 // The real program in a folder on a small file system of its own (a tmpfs the test mounts):
-// read-only, or full during an F7 save, a conversion and a printout to a file. Each ends in the
+// read-only, or full during an F7 save, a conversion, a printout to a file and curvador-data's
+// import. Each ends in the
 // run-time error report at the step that failed, or is refused on the form, and leaves every
 // earlier file as it was. The tmpfs needs the right to mount; without it the tests are skipped.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <map>
 
+#include "support/datatool_support.h"
 #include "support/fault_files.h"
 #include "support/small_fs.h"
 
@@ -159,6 +161,26 @@ TEST_F(FaultFilesystem, FullFilesystemDuringAPrintoutToAFileKeepsTheEarlierPrint
   std::string printed = run.ReadFile("LPT1.PRN");
   EXPECT_TRUE(printed.substr(0, earlier.size()) == earlier) << "the earlier printout changed";
   EXPECT_TRUE(run.ReadFile("DADOS.CVD") == TwoChartFile());
+}
+
+// Whichever write the disk fills at (a copy of a resource file, whole or in part, the text, the
+// conversion), curvador-data says "No space left on device" and leaves nothing behind.
+TEST_F(FaultFilesystem, FullFilesystemDuringAnImportIsNoSpaceLeftOnDevice) {
+  std::string text = "3 0\nA\nB\nC\n";
+  for (int row = 0; row < 200; ++row) text += std::to_string(row) + " 1 2 3\n";
+  run.WriteFile("DADOS.TXT", text);
+  for (int blocks = 0; blocks <= 12; ++blocks) {
+    SCOPED_TRACE(std::to_string(blocks) + " blocks free");
+    run.WriteFile("ESPACO.BIN", std::string(static_cast<size_t>(blocks) * 4096, 'g'));
+    small.Fill();
+    fs::remove(run.dir() / "ESPACO.BIN");
+    auto before = Files(run);
+    ToolResult t = RunDataTool({"import", "DADOS.TXT", "NOVO.CVD"}, run.dir());
+    EXPECT_EQ(t.exitCode, 1) << t.err;
+    EXPECT_TRUE(Contains(t.err, ": No space left on device\n")) << t.err;
+    EXPECT_TRUE(Files(run) == before) << "a file or a working folder was left";
+    fs::remove(run.dir() / "CHEIO.BIN");
+  }
 }
 
 }  // namespace

@@ -170,6 +170,21 @@ TEST_F(WindowFrontendRun, ScreenshotKeySavesTheNextFreeNumberAndTypesNothing) {
   EXPECT_EQ(Bytes(test::ReadBytes("curvador-shot-003.png"), 16, 8), std::string("\0\0\x02\xD0\0\0\x01\x5C", 8));
 }
 
+// A name is taken only by creating the file: a link at it, dangling or not, is passed by and
+// nothing is written through it.
+TEST_F(WindowFrontendRun, AScreenshotIsNeverWrittenThroughALink) {
+  test::TempDir outside;
+  const std::filesystem::path victim = outside.path() / "victim.png", missing = outside.path() / "missing.png";
+  test::WriteBytes(victim, "kept");
+  std::filesystem::create_symlink(victim, "curvador-shot-001.png");
+  std::filesystem::create_symlink(missing, "curvador-shot-002.png");
+  EXPECT_EQ(window->SaveScreenshot(*platform), "curvador-shot-003.png");
+  EXPECT_EQ(test::ReadBytes(victim), "kept");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(std::filesystem::is_symlink("curvador-shot-002.png"));
+  EXPECT_EQ(Bytes(test::ReadBytes("curvador-shot-003.png"), 0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 TEST_F(WindowFrontendRun, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
   const VideoMemory before = platform->video;
   platform->Feedback("printed page 1 to out.pdf");

@@ -12,9 +12,27 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
+#include "platform/device_files.h"
+#include "platform/folder_lock.h"
 #include "platform/modules.h"
+#include "platform/port_targets.h"
 #include "platform/signals.h"
 #include "program/program.h"
+
+namespace {
+
+// What runs that were killed left in the folders this run writes: the current folder and those
+// of the documents its ports write.
+void RemoveLeftoversOfEndedRuns(const cv::PortTargets& targets) {
+  cv::RemoveLeftovers(".");
+  for (const std::string& target : {targets.lpt1, targets.com1, targets.com2}) {
+    const cv::PortTarget port = cv::ParsePortTarget(target);
+    if (port.kind == cv::PortTarget::Kind::Documents && !cv::DocumentNames::Problem(port.name))
+      cv::RemoveLeftovers(cv::DocumentNames(port.name).Folder());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace cv;
@@ -42,6 +60,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
     return 2;
   }
+  FolderLock folderLock;
+  if (auto held = folderLock.TakeCurrentFolder()) {
+    std::fprintf(stderr, "curvador: %s\n", held->c_str());
+    return 2;
+  }
+  RemoveLeftoversOfEndedRuns(options.targets);
   if (!LoadVirtualDevices(options.targets, error)) {
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
     return 2;

@@ -48,7 +48,7 @@ bool TakeChartUp(Program& p) {
   // them over a crash) would make the erasure at the end of the run wait for the disk. Where it
   // cannot be erased it is emptied as before.
   if (p.files.EraseWorkFileAtExit) p.files.WorkFile.TryErase();
-  p.files.WorkFile.Create(std::string(WorkFileName), CurveRecordSize);
+  p.files.WorkFile.CreateOwn(std::string(WorkFileName), CurveRecordSize);
   // From here the work file is this run's, also when the chart stops the run with an error.
   p.files.EraseWorkFileAtExit = true;
   BuildWorkFile(p);

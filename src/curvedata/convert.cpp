@@ -14,6 +14,7 @@
 #include "layout/screens.h"
 #include "platform/memory.h"
 #include "platform/numbers.h"
+#include "platform/resource_files.h"
 #include "platform/signals.h"
 
 namespace cv {
@@ -302,7 +303,8 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 
 // The conversion writes the file named in item 2: a curve data file left open by an earlier
 // conversion is closed first rather than written over. The file is created only once the text
-// file is open, so that it can be told apart from the text file, which it must never replace.
+// file is open, so that it can be told apart from the text file, which it must never replace,
+// nor may it take a resource file's name (every later start in that folder would read it).
 // It is written as a replacement: an existing file of that name stays as it was until the
 // conversion ends.
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
@@ -315,7 +317,7 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
     valid = false;
   } else if (!s.textOpen) {
     valid = false;
-  } else if (SameFile(name, s.text.name())) {
+  } else if (SameFile(name, s.text.name()) || NamesResourceFile(name)) {
     ShowInvalid(p, ConversionItem::DataFile, true);
     valid = false;
   } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {

@@ -18,7 +18,7 @@ void CloseCurveFiles(Program& p) {
     // The work file variable keeps the name it was last opened with; one that was never opened
     // here is given the work file's name first.
     if (work.name().empty()) {
-      work.Create(std::string(WorkFileName), CurveRecordSize);
+      work.CreateOwn(std::string(WorkFileName), CurveRecordSize);
       work.Close();
     }
     work.Erase();

@@ -26,7 +26,7 @@ CurveFileReader::CurveFileReader(const std::filesystem::path& workFolder)
     : platform_(std::make_unique<Platform>(std::make_unique<ScriptedFrontend>(std::vector<ScriptKey>{}),
                                            PortTargets{}, VideoAdapter::Vga)),
       program_(std::make_unique<Program>(*platform_)) {
-  program_->files.WorkFile.Create((workFolder / WorkFileName).string(), CurveRecordSize);
+  program_->files.WorkFile.CreateOwn((workFolder / WorkFileName).string(), CurveRecordSize);
 }
 
 CurveFileReader::~CurveFileReader() {

@@ -80,8 +80,10 @@ int RunExport(const std::vector<std::string>& arguments) {
   const std::string output = args.value("--output").value_or("-");
   const std::string format = args.choice("--format", {"csv", "tsv", "json"}).value_or(FormatOfName(output));
 
+  const Output out(output);
   TempFolder work;
   DataFileArgument file(args.files()[0], work.path());
+  out.RequireOtherThan(file.path());
   CurveFileReader reader(work.path());
   OpenCurveFile(reader, file);
   std::vector<ChartData> charts;
@@ -96,14 +98,14 @@ int RunExport(const std::vector<std::string>& arguments) {
     charts.push_back(RequireChart(reader, file, *chart));
   }
 
-  std::string out;
+  std::string text;
   if (format == "json") {
     if (all) {
       std::vector<std::string> items;
       for (const ChartData& c : charts) items.push_back(ChartJson(c));
-      out = "{\"file\":" + JsonString(file.shown()) + ",\"charts\":" + JsonArray(items) + "}\n";
+      text = "{\"file\":" + JsonString(file.shown()) + ",\"charts\":" + JsonArray(items) + "}\n";
     } else {
-      out = ChartJson(charts[0]) + "\n";
+      text = ChartJson(charts[0]) + "\n";
     }
   } else {
     ColumnTable table;
@@ -115,9 +117,9 @@ int RunExport(const std::vector<std::string>& arguments) {
                         std::to_string(c.points) + ": export them one at a time (--chart N) or as JSON");
       AddChart(table, c);
     }
-    out = DelimitedTable(table, format == "tsv" ? '\t' : ',');
+    text = DelimitedTable(table, format == "tsv" ? '\t' : ',');
   }
-  WriteOutput(output, out);
+  out.Write(text);
   return ExitOk;
 }
 

@@ -207,6 +207,8 @@ int RunImport(const std::vector<std::string>& arguments) {
   std::error_code ec;
   if (output != "-" && !force && fs::exists(output, ec))
     throw DataError(output + ": the file exists (--force replaces it)");
+  const Output out(output);
+  out.RequireOtherThan(input);
   fs::path resources = FindResources(args.value("--resources"));
 
   std::string text = ReadInput(input);
@@ -225,7 +227,7 @@ int RunImport(const std::vector<std::string>& arguments) {
     conversionText = ConversionText(shownInput, ColumnRows(text));
 
   // The file is made beside its destination, so that putting it in place is a rename.
-  TempFolder work(output == "-" ? fs::path() : FolderOfName(output));
+  TempFolder work(out.folder());
   CopyResources(resources, work.path());
   WriteOutput((work.path() / TextName).string(), conversionText);
   ProgramRunResult run =
@@ -243,10 +245,7 @@ int RunImport(const std::vector<std::string>& arguments) {
                       " points (--truncate takes the first of them, as F5 does)");
     Report(shown(notice));
   }
-  if (output == "-")
-    WriteStandardOutput(ReadInput((work.path() / DataName).string()));
-  else
-    PlaceFile(work.path() / DataName, output, force);
+  out.Place(work.path() / DataName, force);
   return ExitOk;
 }
 

@@ -6,10 +6,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "datatool/tool.h"
+#include "platform/device_files.h"
+#include "platform/files.h"
+#include "platform/resource_files.h"
 
 namespace cv::datatool {
 namespace {
@@ -24,6 +28,7 @@ bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -34,7 +39,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 TempFolder::TempFolder(const fs::path& parent) {
   fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
-  std::string pattern = (base / ".curvador-data-XXXXXX").string();
+  RemoveLeftovers(base.string());
+  std::string pattern = WorkingFolderTemplate(base.string());
   if (!::mkdtemp(pattern.data()))
     throw DataError(Failure(base.string(), "cannot make a working folder there", errno));
   // Absolute, so that it stays the same folder while a run makes it the current one.
@@ -70,27 +76,78 @@ void WriteStandardOutput(std::string_view bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes)) throw DataError(Failure("standard output", "cannot write", errno));
 }
 
-void PlaceFile(const fs::path& temporary, const std::string& destination, bool replace) {
+Output::Output(const std::string& name) : name_(name), path_(name) {
+  if (name == "-") {
+    kind_ = Kind::StandardOutput;
+    return;
+  }
+  struct stat st{};
+  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* target = ::realpath(name.c_str(), nullptr);
+    if (!target)
+      throw DataError(Failure(name, "a symbolic link to no file, which is not written through", errno));
+    path_ = target;
+    std::free(target);
+  }
+  if (NamesResourceFile(name_) || NamesResourceFile(path_))
+    throw DataError(name_ + ": the name of a resource file of the program, which is never written as an output");
+  if (::stat(path_.c_str(), &st) != 0) {
+    if (errno != ENOENT) throw DataError(Failure(name_, "cannot write there", errno));
+  } else if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+    kind_ = Kind::Stream;
+    return;
+  } else if (!S_ISREG(st.st_mode)) {
+    throw DataError(name_ + ": neither a file nor a character device or named pipe");
+  }
+  RemoveLeftovers(FolderOfName(path_).string());
+}
+
+std::filesystem::path Output::folder() const { return kind_ == Kind::File ? FolderOfName(path_) : fs::path(); }
+
+void Output::RequireOtherThan(const std::string& input) const {
+  if (kind_ != Kind::StandardOutput && input != "-" && SameFile(path_, input))
+    throw DataError(name_ + ": the same file as the input " + input + ", which an output never replaces");
+}
+
+// A device or a pipe is written as it stands: nothing is created, emptied or renamed there.
+void Output::WriteStream(std::string_view bytes) const {
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw DataError(Failure(name_, "cannot open", errno));
+  struct stat st{};
+  bool ok = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+  if (!ok) errno = EEXIST;  // a file was put in its place since
+  ok = ok && WriteAll(fd, bytes);
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) throw DataError(Failure(name_, "cannot write", err));
+}
+
+void Output::Place(const fs::path& complete, bool replace) const {
+  if (kind_ != Kind::File) return Write(ReadInput(complete.string()));
   if (replace) {
-    if (::rename(temporary.c_str(), destination.c_str()) != 0)
-      throw DataError(Failure(destination, "cannot put the new file in place", errno));
+    if (::rename(complete.c_str(), path_.c_str()) != 0)
+      throw DataError(Failure(name_, "cannot put the new file in place", errno));
     return;
   }
   // A link fails when the name is taken, so an existing file is never replaced, even one that
   // appeared while the command ran.
-  if (::link(temporary.c_str(), destination.c_str()) != 0) {
+  if (::link(complete.c_str(), path_.c_str()) != 0) {
     int err = errno;
-    if (err == EEXIST) throw DataError(destination + ": the file exists (--force replaces it)");
-    throw DataError(Failure(destination, "cannot put the new file in place", err));
+    if (err == EEXIST) throw DataError(name_ + ": the file exists (--force replaces it)");
+    throw DataError(Failure(name_, "cannot put the new file in place", err));
   }
-  ::unlink(temporary.c_str());
+  ::unlink(complete.c_str());
 }
 
-void WriteOutput(const std::string& name, std::string_view bytes) {
-  if (name == "-") return WriteStandardOutput(bytes);
-  std::string temporary = (FolderOfName(name) / (fs::path(name).filename().string() + ".tmp-XXXXXX")).string();
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw DataError(Failure(name, "cannot create a temporary file beside it", errno));
+void Output::Write(std::string_view bytes) const {
+  if (kind_ == Kind::StandardOutput) return WriteStandardOutput(bytes);
+  if (kind_ == Kind::Stream) return WriteStream(bytes);
+  std::string temporary = ReplacementTemplate(path_);
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw DataError(Failure(name_, "cannot create a temporary file beside it", errno));
   // The new file takes the permissions a file created by name would have.
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -103,14 +160,28 @@ void WriteOutput(const std::string& name, std::string_view bytes) {
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    throw DataError(Failure(name, "cannot write", err));
+    throw DataError(Failure(name_, "cannot write", err));
   }
   try {
-    PlaceFile(temporary, name, true);
+    Place(temporary, true);
   } catch (...) {
     ::unlink(temporary.c_str());
     throw;
   }
+}
+
+void WriteOutput(const std::string& name, std::string_view bytes) { Output(name).Write(bytes); }
+
+void CopyInto(const fs::path& from, const fs::path& to) {
+  const std::string bytes = ReadInput(from.string());
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  int err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) throw DataError(Failure(from.string(), "cannot copy it", err));
 }
 
 }  // namespace cv::datatool

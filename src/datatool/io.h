@@ -1,7 +1,7 @@
 #pragma once
-// Files of the commands: standard input and output for "-", outputs written whole into a
-// temporary file beside their name and renamed over it (so a command that fails half-way
-// writes nothing), and private working folders.
+// Files of the commands: standard input and output for "-", outputs (written as streams to a
+// device or pipe, else whole into a temporary file beside their file and renamed over it, so
+// that a command that fails half-way writes nothing), and private working folders.
 
 #include <filesystem>
 #include <string>
@@ -9,8 +9,9 @@
 
 namespace cv::datatool {
 
-// A fresh folder ".curvador-data-XXXXXX" in `parent` (the system's temporary folder when
-// empty), removed with everything in it at the end of the object.
+// A fresh folder ".curvador-data-PID-XXXXXX" in `parent` (the system's temporary folder when
+// empty), removed with everything in it at the end of the object; those that killed runs left
+// in `parent` are removed first.
 class TempFolder {
  public:
   explicit TempFolder(const std::filesystem::path& parent = {});
@@ -29,13 +30,41 @@ std::filesystem::path FolderOfName(const std::string& name);
 // The whole of a file, or of standard input for "-"; DataError naming the file otherwise.
 std::string ReadInput(const std::string& name);
 
-// Writes `bytes` to standard output for "-", else whole into a temporary file beside `name`
-// that replaces `name` once complete. DataError naming the file when that fails.
+// Where a command writes: standard output for "-"; a character device or a named pipe, written
+// as it is; else a file, replaced whole. A symbolic link is followed to the file it names, which
+// is replaced in its own folder, so that the link stays. Replacement files that killed runs left
+// in that folder are removed when the output is taken.
+class Output {
+ public:
+  // DataError when the name cannot be an output: a resource file's name, a link to nothing, a
+  // folder or a block device.
+  explicit Output(const std::string& name);
+  const std::string& name() const { return name_; }
+  // Where a file that is to be put in the output's place is made (Place): the folder of the file
+  // it replaces; empty for standard output and streams, which take a copy of it.
+  std::filesystem::path folder() const;
+  // DataError when `input` is the very file the output writes (under any name or link).
+  void RequireOtherThan(const std::string& input) const;
+  // Writes `bytes` as the whole output; DataError naming it when that fails.
+  void Write(std::string_view bytes) const;
+  // Puts the complete file `complete` (made in folder()) in the output's place: replacing an
+  // existing file only when `replace`, otherwise DataError when one is there.
+  void Place(const std::filesystem::path& complete, bool replace) const;
+
+ private:
+  enum class Kind { StandardOutput, Stream, File };
+  std::string name_;  // as the command line gives it
+  std::string path_;  // the file written, links followed
+  Kind kind_ = Kind::File;
+  void WriteStream(std::string_view bytes) const;
+};
+
+// Output(name).Write(bytes).
 void WriteOutput(const std::string& name, std::string_view bytes);
 
-// Puts the complete file `temporary` (in the same folder) in the place of `destination`:
-// replacing an existing file only when `replace`, otherwise DataError when one is there.
-void PlaceFile(const std::filesystem::path& temporary, const std::string& destination, bool replace);
+// Copies the file `from` to `to` (a file of a private working folder, replaced when it is
+// there); DataError naming `from` when that fails, with the reason of the failed read or write.
+void CopyInto(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes bytes to standard output; DataError when that fails.
 void WriteStandardOutput(std::string_view bytes);

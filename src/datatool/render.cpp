@@ -75,8 +75,10 @@ int RunRender(const std::vector<std::string>& arguments) {
   const VideoAdapter video = VideoOf(args);
   fs::path resources = FindResources(args.value("--resources"));
 
+  const Output out(*output);
   TempFolder work;
   DataFileArgument file(args.files()[0], work.path());
+  out.RequireOtherThan(file.path());
   {
     // The program would stop on a chart it cannot take up; say so before running it.
     CurveFileReader reader(work.path());
@@ -99,14 +101,14 @@ int RunRender(const std::vector<std::string>& arguments) {
     throw DataError(file.shown() + ": chart " + std::to_string(*chart) + ": the program did not show the chart (" +
                     run.statusLine + ")");
   if (!plot) {
-    WriteOutput(*output, run.pictures.back());
+    out.Write(run.pictures.back());
     return ExitOk;
   }
   std::string stream = ReadInput((work.path() / PlotterName).string());
   std::string document = PlottedPage(stream, format);
   if (document.empty())
     throw DataError(file.shown() + ": chart " + std::to_string(*chart) + ": the plot drew nothing");
-  WriteOutput(*output, document);
+  out.Write(document);
   return ExitOk;
 }
 

@@ -8,6 +8,7 @@
 
 #include "control/control.h"
 #include "program/program.h"
+#include "datatool/io.h"
 #include "datatool/tool.h"
 #include "platform/cp437.h"
 #include "platform/png.h"
@@ -127,16 +128,7 @@ fs::path FindResources(const std::optional<std::string>& given) {
 }
 
 void CopyResources(const fs::path& from, const fs::path& to) {
-  for (std::string_view name : ResourceNames) {
-    std::error_code ec;
-    // The kernel's copy gives up when a signal with a handler arrives (a timer, a terminal that
-    // was resized); the copy is then made again from the start.
-    do {
-      ec.clear();
-      fs::copy_file(from / name, to / name, fs::copy_options::overwrite_existing, ec);
-    } while (ec == std::errc::interrupted);
-    if (ec) throw DataError((from / name).string() + ": cannot copy it: " + ec.message());
-  }
+  for (std::string_view name : ResourceNames) CopyInto(from / name, to / name);
 }
 
 }  // namespace cv::datatool

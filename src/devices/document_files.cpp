@@ -14,16 +14,6 @@ namespace cv {
 
 namespace {
 
-void WriteAll(int fd, std::string_view bytes, const std::string& name) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw DeviceError(FileFailure("cannot write", name, errno), errno);
-    done += static_cast<size_t>(n);
-  }
-}
-
 // Puts the folder's entries (a new or renamed document) on disk.
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -37,11 +27,8 @@ void SyncFolder(const std::string& folder) {
 FileDocumentSink::FileDocumentSink(DocumentNames names) : names_(std::move(names)) {}
 
 std::string FileDocumentSink::WriteTemporary(std::string_view bytes) {
-  const std::string first = names_.Candidate(0);
-  const size_t base = FileNameStart(first);
-  const std::string stem = first.substr(0, base) + "." + first.substr(base) + "." + std::to_string(::getpid()) + "-";
   for (;;) {
-    std::string name = stem + std::to_string(++temporaries_) + ".tmp";
+    std::string name = HiddenDocumentName(names_.Candidate(0), ++temporaries_);
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) throw DeviceError(FileFailure("cannot create", name, errno), errno);

@@ -1,13 +1,20 @@
 // Files that never overwrite: free names taken by creating or moving a file there.
 #include "platform/device_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cv {
 
@@ -117,6 +124,118 @@ NewFile CreateFreeFile(const DocumentNames& names) {
     if (errno != EEXIST) throw DeviceError(FileFailure("cannot create", name, errno), errno);
   }
   throw DeviceError("no free file name after " + names.Candidate(DocumentNames::MaxCandidates - 1), EEXIST);
+}
+
+namespace {
+
+// The folder part of a path, with its slash ("" for a bare name), and the name after it; a name
+// is cut so that what the run adds to it keeps it within the system's limit of 255 bytes.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+  const size_t base = FileNameStart(path);
+  return {path.substr(0, base), path.substr(base, 200)};
+}
+
+constexpr std::string_view ReplacementMark = ".tmp-";
+constexpr std::string_view WorkingFolderStart = ".curvador-data-";
+constexpr std::string_view HiddenEnd = ".tmp";
+
+bool AllOf(std::string_view text, int (*kind)(int)) {
+  for (char c : text)
+    if (!kind(static_cast<unsigned char>(c))) return false;
+  return !text.empty();
+}
+
+// The process id that `digits` spells (a positive number of at most nine digits), 0 otherwise.
+pid_t ProcessIdOf(std::string_view digits) {
+  if (digits.size() > 9 || !AllOf(digits, ::isdigit)) return 0;
+  pid_t pid = 0;
+  for (char c : digits) pid = pid * 10 + (c - '0');
+  return pid;
+}
+
+// "PID-XXXXXX" (six letters or digits, as mkstemp makes them): the process id, 0 otherwise.
+pid_t ProcessIdBeforeUniqueEnd(std::string_view text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string_view::npos || text.size() - dash - 1 != 6 || !AllOf(text.substr(dash + 1), ::isalnum))
+    return 0;
+  return ProcessIdOf(text.substr(0, dash));
+}
+
+struct Leftover {
+  pid_t pid = 0;
+  bool folder = false;
+};
+
+// What a name in a folder is of the kinds above: the process that wrote it, and whether it is a
+// working folder; a pid of 0 for any other name.
+Leftover LeftoverOf(std::string_view name) {
+  if (name.starts_with(WorkingFolderStart))
+    return {ProcessIdBeforeUniqueEnd(name.substr(WorkingFolderStart.size())), true};
+  if (const size_t mark = name.rfind(ReplacementMark); mark != std::string_view::npos && mark > 0)
+    if (pid_t pid = ProcessIdBeforeUniqueEnd(name.substr(mark + ReplacementMark.size()))) return {pid, false};
+  if (name.size() > 1 + HiddenEnd.size() && name[0] == '.' && name.ends_with(HiddenEnd)) {
+    const std::string_view body = name.substr(1, name.size() - 1 - HiddenEnd.size());
+    const size_t dot = body.rfind('.');
+    const size_t dash = body.rfind('-');
+    if (dot != std::string_view::npos && dot > 0 && dash != std::string_view::npos && dash > dot &&
+        AllOf(body.substr(dash + 1), ::isdigit))
+      return {ProcessIdOf(body.substr(dot + 1, dash - dot - 1)), false};
+  }
+  return {};
+}
+
+bool ProcessEnded(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+std::string ReplacementTemplate(const std::string& path) {
+  auto [folder, name] = FolderAndName(path);
+  return folder + name + std::string(ReplacementMark) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+std::string HiddenDocumentName(const std::string& name, int n) {
+  auto [folder, base] = FolderAndName(name);
+  return folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + std::string(HiddenEnd);
+}
+
+std::string WorkingFolderTemplate(const std::string& parent) {
+  std::string folder = parent.empty() || parent.back() == '/' ? parent : parent + "/";
+  return folder + std::string(WorkingFolderStart) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+void RemoveLeftovers(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::pair<std::string, bool>> ended;
+  while (dirent* e = ::readdir(dir)) {
+    const Leftover leftover = LeftoverOf(e->d_name);
+    if (leftover.pid > 0 && ProcessEnded(leftover.pid)) ended.emplace_back(e->d_name, leftover.folder);
+  }
+  const int fd = ::dirfd(dir);
+  for (const auto& [name, isFolder] : ended) {
+    struct stat st{};
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!isFolder && S_ISREG(st.st_mode)) {
+      ::unlinkat(fd, name.c_str(), 0);
+    } else if (isFolder && S_ISDIR(st.st_mode)) {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::path(folder.empty() ? "." : folder) / name, ec);
+    }
+  }
+  ::closedir(dir);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& name) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : EIO;
+      throw DeviceError(FileFailure("cannot write", name, err), err);
+    }
+    done += static_cast<size_t>(n);
+  }
 }
 
 }  // namespace cv

@@ -63,4 +63,28 @@ struct NewFile {
 };
 NewFile CreateFreeFile(const DocumentNames& names);
 
+// ---- Files on their way to a name ------------------------------------------------------------
+// What a run writes under a name of its own before it moves it to the name it is for carries the
+// run's process id, so that a later run can tell the files of a run that ended without removing
+// them (a killed run) from any other file:
+//   NAME.tmp-PID-XXXXXX          a file that will replace NAME (the X's made unique by mkstemp)
+//   .NAME.PID-N.tmp              the N-th hidden copy of the document NAME being written
+//   .curvador-data-PID-XXXXXX    a private working folder of curvador-data (a folder)
+
+// The mkstemp template of a file that will replace `path`: the same folder, its name, this
+// process's id and six X's.
+std::string ReplacementTemplate(const std::string& path);
+// The hidden file beside the document `name` that its n-th copy is written into.
+std::string HiddenDocumentName(const std::string& name, int n);
+// The mkdtemp template of a private working folder in `parent` ("" for the current folder).
+std::string WorkingFolderTemplate(const std::string& parent);
+
+// Removes from `folder` the files (and working folders) named as above whose process has ended;
+// those of running processes, this one's and every other file are left. Nothing that cannot be
+// removed is reported: a leftover only takes room.
+void RemoveLeftovers(const std::string& folder);
+
+// Writes all of `bytes` to `fd`; DeviceError naming `name` when a write fails.
+void WriteAll(int fd, std::string_view bytes, const std::string& name);
+
 }  // namespace cv

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device_files.h"
 #include "platform/numbers.h"
 #include "platform/run_error.h"
 
@@ -57,6 +58,15 @@ std::string TrimName(const std::string& name) {
 }
 
 int OpenErrorCode(int err) { return ErrorCodeFromErrno(err, AccessDenied); }
+
+// What stands at a name where the program wants a plain file of its own.
+std::string_view KindOfEntry(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "something other than a file";
+}
 
 // An optional sign, then decimal digits, or "$" and hexadecimal digits: a well-formed integer of
 // any size.
@@ -174,6 +184,37 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
   return 0;
 }
 
+void RecordFile::CreateOwn(const std::string& name, int recordSize) {
+  if (int code = Assign(name, recordSize); code != 0)
+    RunError(code, "cannot create " + name_ + ": " + std::strerror(errno));
+  struct stat st{};
+  if (::lstat(path_.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode))
+      RunError(AccessDenied, "cannot create " + name_ + ": " + std::string(KindOfEntry(st.st_mode)) +
+                                 " stands at that name, where the program keeps a file of its own");
+    // Made anew rather than emptied, so that another name of the same file keeps what it holds.
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+      RunError(OpenErrorCode(errno), "cannot create " + name_ + ": " + std::strerror(errno));
+  }
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) RunError(OpenErrorCode(errno), "cannot create " + name_ + ": " + std::strerror(errno));
+  TakeDescriptor(fd);
+}
+
+// The variable takes a plain file just created, for reading and writing.
+void RecordFile::TakeDescriptor(int fd) {
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(path_.c_str());
+    RunError(OpenErrorCode(err), "cannot create " + name_ + ": " + std::strerror(err));
+  }
+  file_ = f;
+  readOnly_ = false;
+  regular_ = true;
+}
+
 namespace {
 
 // The permissions a file created now gets (0666 less the process's mask).
@@ -183,12 +224,11 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// A temporary name beside `path`: the same folder, the file's own name and a unique ending.
-std::string TemporaryNameBeside(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + base.substr(0, 200) + ".tmp-XXXXXX";
+// The folder a path lies in ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -209,8 +249,9 @@ int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
     }
     mode = st.st_mode & 07777;
   }
-  std::string temporary = TemporaryNameBeside(path_);
-  int fd = ::mkstemp(temporary.data());
+  RemoveLeftovers(FolderOf(path_));
+  std::string temporary = ReplacementTemplate(path_);
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return OpenErrorCode(errno);
   std::FILE* f = ::fdopen(fd, "w+b");
   if (!f || ::fchmod(fd, mode) != 0) {

@@ -41,10 +41,16 @@ class RecordFile {
   // Creates the file, or empties it when it exists (Rewrite), for reading and writing.
   void Create(const std::string& name, int recordSize);
   int TryCreate(const std::string& name, int recordSize);
+  // Creates a file under a name of the program's own (the work file), as Create does but never
+  // through a link: a plain file of that name is erased and made anew; a symbolic link or
+  // anything else standing there stops the program with run-time error 5 naming it, and is left
+  // as it is.
+  void CreateOwn(const std::string& name, int recordSize);
   // Creates the file anew as TryCreate does, but writes it under a temporary name in the same
   // folder: a file of that name keeps its contents until Close puts the new one in its place,
   // under the name the existing file has. A replacement that is not closed is never put in
-  // place; Discard (or the end of the variable) removes it.
+  // place; Discard (or the end of the variable) removes it. The temporary name carries the
+  // process id (platform/device_files.h), and what killed runs left beside it is removed first.
   int TryCreateReplacement(const std::string& name, int recordSize);
   // Closes the file; a replacement takes the place of the file it replaces.
   void Close();
@@ -89,6 +95,7 @@ class RecordFile {
   bool readOnly_ = false;
   bool regular_ = false;  // a plain file, whose reads find its end themselves
   int Assign(const std::string& name, int recordSize);
+  void TakeDescriptor(int fd);
   void RequireOpen(const char* what) const;
   unsigned long long RecordCountBytes();
 };

@@ -1,10 +1,14 @@
 // PNG encoding: signature, IHDR, PLTE, one zlib-compressed IDAT, IEND.
 #include "platform/png.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "platform/device_files.h"
 #include "platform/graphics.h"
 
 namespace cv {
@@ -97,6 +101,20 @@ bool WritePngFile(const std::string& path, const std::string& data) {
   if (!f) return false;
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   return std::fclose(f) == 0 && ok;
+}
+
+int CreatePngFile(const std::string& path, const std::string& data) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = 0;
+  try {
+    WriteAll(fd, data, path);
+  } catch (const DeviceError& e) {
+    err = e.err;
+  }
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  return err;
 }
 
 std::string EncodeGraphicsScreen(const Graphics& graphics) {

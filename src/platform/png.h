@@ -34,5 +34,8 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
                      const std::array<Rgb, 16>& palette);
 // Writes encoded PNG bytes to `path`; false when there are none or the file cannot be written.
 bool WritePngFile(const std::string& path, const std::string& data);
+// Writes encoded PNG bytes into a new file `path`, created only when nothing stands at that name
+// (never through a link). Returns 0, or the errno of the failure (EEXIST: the name is taken).
+int CreatePngFile(const std::string& path, const std::string& data);
 
 }  // namespace cv

@@ -1,10 +1,12 @@
 // Finding the resource files in the current folder or among the installed copies.
 #include "platform/resource_files.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "layout/resources.h"
 #include "platform/files.h"
 #include "platform/modules.h"
 #include "platform/run_error.h"
@@ -46,6 +48,19 @@ std::string FindResourceFile(const std::string& name) {
     looked += (looked.empty() ? "" : ", ") + Describe(folder);
   }
   RunError(FileNotFound, "cannot open " + name + ": not found in " + looked);
+}
+
+bool NamesResourceFile(std::string_view name) {
+  name = name.substr(0, name.find_last_not_of(' ') + 1);
+  name = name.substr(name.rfind('/') + 1);
+  for (std::string_view resource : {ScreenFileName, HelpFileName, SettingsFileName}) {
+    if (name.size() != resource.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(name[i])) == resource[i];
+    if (same) return true;
+  }
+  return false;
 }
 
 }  // namespace cv

@@ -7,6 +7,7 @@
 // ../share/curvador (an install).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cv {
@@ -18,5 +19,10 @@ std::vector<std::string> ResourceFolders();
 // (names matched as ResolveFileName matches them). When none has it the program stops with
 // run-time error 2, whose detail names every place looked at.
 std::string FindResourceFile(const std::string& name);
+
+// Whether the file name at the end of `name` is a resource file's (CURVADOR.SCR, CURVADOR.HLP,
+// CURVADOR.CFG, in any case), in whatever folder: such a name is never written as an output,
+// since every later run in that folder would read it.
+bool NamesResourceFile(std::string_view name);
 
 }  // namespace cv

@@ -44,6 +44,7 @@ class E2eProcess {
   ~E2eProcess();
 
   void Signal(int sig) const;
+  pid_t pid() const { return pid_; }
   // Waits for the end of the process and returns its result.
   E2eResult Finish();
   // The same within `bound`; nothing when the process had not ended by then (it is killed).
@@ -81,6 +82,9 @@ class E2eRun {
   // session of its own.
   E2eProcess StartWithArgs(const std::vector<std::string>& args, const std::string& terminal = {});
 
+  // Runs the binary in `folder` from now on instead of the run's own (a second program in the
+  // folder of another run); the run's key script, logs and outputs stay its own.
+  void WorkIn(const std::filesystem::path& folder) { work_ = folder; }
   // Runs this binary instead of the build's (a copy elsewhere, to see what it finds there).
   void UseBinary(const std::filesystem::path& binary) { binary_ = binary; }
   // Gives the binary this environment variable on top of the test's environment.

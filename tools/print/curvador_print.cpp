@@ -1,11 +1,17 @@
 // curvador-print: a printer or plotter stream that an earlier run wrote to a file (LPT1.PRN,
 // COM1.PLT) read by the virtual printer or plotter into PDF, PNG or SVG pages.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "devices/document_files.h"
 #include "devices/plotter.h"
@@ -18,7 +24,7 @@ constexpr const char* Usage =
     "  INPUT   a printer stream (LPT1.PRN) or a plotter stream (COM1.PLT); - reads standard input\n"
     "  OUTPUT  NAME.pdf, NAME.png or NAME.svg; an existing file is never overwritten (NAME-001.pdf\n"
     "          ... is taken instead), and a number field such as page-%03d.png gives every page\n"
-    "          a file of its own\n"
+    "          a file of its own; a character device or named pipe is written as it stands\n"
     "The device is the one the option names, else the printer for a name ending in .PRN and the\n"
     "plotter for one ending in .PLT; each plot of a plotter file (each IN) is a page.\n";
 
@@ -47,6 +53,36 @@ void Feed(std::FILE* in, const std::string& inName, DeviceType& device) {
   if (std::ferror(in)) throw cv::DeviceError("cannot read '" + inName + "': " + std::strerror(errno), errno);
   device.Finish();
 }
+
+// Whether `name` is a character device or a named pipe, which is written as it stands.
+bool IsStream(const std::string& name) {
+  struct stat st{};
+  return ::stat(name.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
+// Documents sent one after the other to a device or a pipe, each once it is complete.
+class StreamDocumentSink : public cv::DocumentSink {
+ public:
+  explicit StreamDocumentSink(std::string name) : name_(std::move(name)) {
+    fd_ = ::open(name_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) throw cv::DeviceError(cv::FileFailure("cannot open", name_, errno), errno);
+  }
+  ~StreamDocumentSink() override { ::close(fd_); }
+  void Update(std::string_view bytes) override { document_ = bytes; }
+  void Close() override {
+    if (document_.empty()) return;
+    cv::WriteAll(fd_, document_, name_);
+    document_.clear();
+    wrote_ = true;
+  }
+  std::vector<std::string> files() const { return wrote_ ? std::vector<std::string>{name_} : std::vector<std::string>{}; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  std::string document_;
+  bool wrote_ = false;
+};
 
 }  // namespace
 
@@ -80,11 +116,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<cv::DocumentWriter> writer;
+  const StreamDocumentSink* stream = nullptr;
   try {
-    writer = cv::OpenDocumentFiles(files[1]);
+    if (IsStream(files[1])) {
+      auto format = cv::DocumentFormatOfName(files[1]);
+      if (!format) throw std::invalid_argument("document name '" + files[1] + "': not .pdf, .png or .svg");
+      auto sink = std::make_unique<StreamDocumentSink>(files[1]);
+      stream = sink.get();
+      cv::DocumentOptions options;
+      options.format = *format;
+      writer = std::make_unique<cv::DocumentWriter>(std::move(sink), options);
+    } else {
+      writer = cv::OpenDocumentFiles(files[1]);
+      cv::RemoveLeftovers(cv::DocumentNames(files[1]).Folder());
+    }
   } catch (const std::invalid_argument& e) {
     std::cerr << "curvador-print: " << e.what() << "\n";
     return 2;
+  } catch (const cv::DeviceError& e) {
+    std::cerr << "curvador-print: " << e.what() << "\n";
+    return 1;
   }
   std::FILE* in = files[0] == "-" ? stdin : std::fopen(files[0].c_str(), "rb");
   if (!in) {
@@ -107,7 +158,8 @@ int main(int argc, char** argv) {
     code = 1;
   }
   if (in != stdin) std::fclose(in);
-  const auto& written = static_cast<cv::FileDocumentSink&>(writer->sink()).files();
+  const std::vector<std::string> written =
+      stream ? stream->files() : static_cast<cv::FileDocumentSink&>(writer->sink()).files();
   for (const std::string& name : written) std::cout << name << "\n";
   if (code == 0 && written.empty()) std::cerr << "curvador-print: nothing was printed on any page\n";
   return code;

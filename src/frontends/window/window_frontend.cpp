@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -295,12 +294,14 @@ std::string WindowFrontend::SaveScreenshot(const Platform& p) {
   // The blinking text is saved as shown in its visible half; the cursor as the window shows it.
   ScreenPicture picture;
   DrawScreen(p, BlinkPhase{true, Phase().cursorShown}, picture);
+  const std::string png = EncodePalettePng(picture.width, picture.height, picture.pixels, PcPalette());
   for (int n = 1; n <= MostShots; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "curvador-shot-%03d.png", n);
-    std::error_code ec;
-    if (std::filesystem::exists(name, ec) || ec) continue;
-    if (!WritePalettePng(name, picture.width, picture.height, picture.pixels, PcPalette())) break;
+    // A name is taken only by creating the file: whatever stands there (a link) is passed by.
+    const int err = CreatePngFile(name, png);
+    if (err == EEXIST) continue;
+    if (err != 0) break;
     ShowInTitle(std::string("screenshot ") + name);
     return name;
   }
