@@ -1,0 +1,154 @@
+// The preview's cursor in the real program, headless: its readout for every move over the points
+// and pages of a chart, the picture it is drawn over, and printouts and plots that never hold it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/control_files.h"
+#include "support/e2e.h"
+#include "support/raster.h"
+
+namespace cv::test {
+namespace {
+
+namespace tf = testfiles;
+
+// 25 points, x = 0, 2, ..., 48 (a tenth of them is 2). Page 1: A = 1.5 i on 0..10 (beyond its
+// scale from i = 7 on), B = 100 - i on 0..100; page 2: C = i * i on 0..600.
+std::string CursorChart() {
+  std::vector<float> xs;
+  tf::ChartSpec c;
+  c.title1 = "CURSOR";
+  c.curves.resize(3);
+  for (int i = 0; i <= 24; ++i) {
+    xs.push_back(2.0f * i);
+    c.curves[0].push_back(1.5f * i);
+    c.curves[1].push_back(100.0f - i);
+    c.curves[2].push_back(static_cast<float>(i * i));
+  }
+  c.low = {0, 0, 0};
+  c.high = {10, 100, 600};
+  c.letters1 = "AB";
+  c.letters2 = "C";
+  return tf::CurveDataFile(xs, {c});
+}
+
+constexpr const char* ToPreview = "<ENTER>DADOS.CVD<ENTER><ENTER>";
+// The same with A and B on page 1 and C on page 2, typed on the chart form.
+constexpr const char* ToPreviewOfTwoPages =
+    "<ENTER>DADOS.CVD<ENTER><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><DOWN>AB   C    <ENTER>";
+constexpr const char* BackOut = "<ESC><ESC><ESC>";
+
+// The readout lines of a run's standard error.
+std::vector<std::string> Readouts(const std::string& stderrText) {
+  std::vector<std::string> lines;
+  std::istringstream in(stderrText);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("curvador: x=", 0) == 0) lines.push_back(line.substr(10));
+  return lines;
+}
+
+TEST(E2ePreviewCursor, EveryMoveWritesTheReadoutOfThePageShown) {
+  struct Step {
+    const char* keys;
+    const char* readout;  // nothing when the key leaves the cursor where it is
+  } steps[] = {
+      {"<HOME>", "x=0.00 A=0.00 B=100.00"},
+      {"M", "x=2.00 A=1.50 B=99.00"},  // "M" has Right's code, as "C" has F9's
+      {"<CTRL-RIGHT>", "x=6.00 A=4.50 B=97.00"},
+      {"<END>", "x=48.00 A=36.00 B=76.00"},  // A beyond its scale, shown as it is
+      {"<RIGHT>", nullptr},
+      {"<CTRL-LEFT>", "x=44.00 A=33.00 B=78.00"},
+      {"<LEFT>", "x=42.00 A=31.50 B=79.00"},
+      {"<DOWN>", nullptr},  // not a key of the preview: ignored as before
+      {"<PGDN>", "x=42.00 C=441.00"},  // the other page at the same x
+      {"<HOME>", "x=0.00 C=0.00"},
+      {"<HOME>", nullptr},
+      {"<LEFT>", nullptr},
+      {"<PGUP>", "x=0.00 A=0.00 B=100.00"},
+  };
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  run.WriteFile("DADOS.CVD", CursorChart());
+  std::string keys = ToPreviewOfTwoPages;
+  std::vector<std::string> expected;
+  for (const Step& s : steps) {
+    keys += s.keys;
+    if (s.readout) expected.push_back(s.readout);
+  }
+  E2eResult r = run.Run(keys + BackOut);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(Readouts(r.stderrText), expected) << r.stderrText;
+  // ESC still leaves the preview at once: the chart form and the options form take the others.
+  EXPECT_EQ(r.log.snapshots.back().kind, "exit");
+  // --quiet writes no feedback lines, the readout among them.
+  E2eResult quiet = run.Run(keys + BackOut, {"--quiet"});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_TRUE(Readouts(quiet.stderrText).empty()) << quiet.stderrText;
+}
+
+TEST(E2ePreviewCursor, PrintoutsAndPlotsAreTheSameWithTheCursorShown) {
+  E2eRun plain, cursor;
+  for (E2eRun* run : {&plain, &cursor}) {
+    ASSERT_TRUE(run->resources());
+    run->WriteFile("DADOS.CVD", CursorChart());
+  }
+  E2eResult a = plain.Run(std::string(ToPreview) + "<F9><F10><PGDN><F9><F10>" + BackOut);
+  E2eResult b = cursor.Run(std::string(ToPreview) + "<END><F9><LEFT><F10><CTRL-LEFT><PGDN><HOME><F9><RIGHT><F10>" +
+                           BackOut);
+  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
+  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_EQ(Readouts(b.stderrText).size(), 5u) << b.stderrText;
+  const std::string printout = plain.ReadFile("LPT1.PRN"), plot = plain.ReadFile("COM1.PLT");
+  EXPECT_GT(printout.size(), 50000u);
+  EXPECT_GT(plot.size(), 1000u);
+  EXPECT_TRUE(cursor.ReadFile("LPT1.PRN") == printout);
+  EXPECT_TRUE(cursor.ReadFile("COM1.PLT") == plot);
+}
+
+// The pictures of one run: the page (the chart's letters as the chart form gives them: A, B and
+// C) without the cursor and with it at x = 4 (column 155 + Trunc(4 * 440 / 48) = 191 on the
+// 640 x 480 screen; frame rows 42 to 390, 348 rows high). A at 3 of 0..10 is row 42 + 348 -
+// Trunc(348 * 0.3) = 286, B at 98 of 0..100 row 42 + 348 - Trunc(341.04) = 49, C at 4 of 0..600
+// row 42 + 348 - Trunc(2.32) = 388.
+TEST(E2ePreviewCursor, TheCursorIsDrawnOverThePageAndNothingElseChanges) {
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  run.WriteFile("DADOS.CVD", CursorChart());
+  E2eResult r = run.Run(std::string(ToPreview) + "<HOME><CTRL-RIGHT>" + BackOut);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  std::vector<std::string> images;
+  for (const Snapshot& s : r.log.snapshots)
+    if (s.graphics) images.push_back(s.image);
+  ASSERT_EQ(images.size(), 3u);
+  Raster page = Raster::OfPngFile(run.imageDir() / images[0], 72);
+  Raster shown = Raster::OfPngFile(run.imageDir() / images[2], 72);
+  ASSERT_EQ(shown.width(), 640);
+  ASSERT_EQ(shown.height(), 480);
+  auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  auto is = [&](const Raster& picture, int x, int y, Rgb colour) {
+    return same(picture.At(x + 0.5, y + 0.5), colour);
+  };
+  const Rgb yellow{255, 255, 85}, lightBlue{85, 85, 255}, lightRed{255, 85, 85}, lightGreen{85, 255, 85};
+  for (int y : {43, 100, 300, 380}) EXPECT_TRUE(is(shown, 191, y, yellow)) << y;
+  EXPECT_FALSE(is(shown, 191, 41, yellow));
+  EXPECT_FALSE(is(shown, 191, 392, yellow));
+  // The marks: squares round the crossings in the curves' colours (CURVADOR.CFG: 9, 12, 10).
+  for (int d = -3; d <= 3; ++d) {
+    EXPECT_TRUE(is(shown, 188, 286 + d, lightBlue)) << d;
+    EXPECT_TRUE(is(shown, 191 + d, 289, lightBlue)) << d;
+    EXPECT_TRUE(is(shown, 194, 49 + d, lightRed)) << d;
+    EXPECT_TRUE(is(shown, 191 + d, 391, lightGreen)) << d;
+  }
+  int changed = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (same(page.At(x + 0.5, y + 0.5), shown.At(x + 0.5, y + 0.5))) continue;
+      ++changed;
+      EXPECT_TRUE(x >= 188 && x <= 194) << x << "," << y;
+    }
+  EXPECT_GT(changed, 300);
+}
+
+}  // namespace
+}  // namespace cv::test
