@@ -2,11 +2,18 @@
 // and pages of a chart, the picture it is drawn over, and printouts and plots that never hold it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
+#include "support/background.h"
 #include "support/control_files.h"
 #include "support/e2e.h"
 #include "support/raster.h"
+#ifdef CURVADOR_HAVE_WINDOW
+#include "frontends/window/window_picture.h"
+#endif
 
 namespace cv::test {
 namespace {
@@ -149,6 +156,65 @@ TEST(E2ePreviewCursor, TheCursorIsDrawnOverThePageAndNothingElseChanges) {
     }
   EXPECT_GT(changed, 300);
 }
+
+#ifdef CURVADOR_HAVE_WINDOW
+// The window's title once it holds `part`, or as it is after half a minute.
+std::string TitleWith(const std::string& display, const std::string& id, const std::string& part) {
+  std::string title;
+  for (int tries = 0; tries < 600; ++tries) {
+    title = Xdotool(display, {"getwindowname", id});
+    title = title.substr(0, title.find('\n'));
+    if (Contains(title, part)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return title;
+}
+
+// The real program in a window on a virtual display, driven by xdotool as a user would: the
+// cursor keys, a click and a drag move the cursor, whose readout the title bar shows. Page 1
+// holds A, B and C; the points' columns are 155 + Trunc(x * 440 / 48): x = 4 is column 191,
+// x = 26 column 393 and x = 28 column 411.
+TEST(E2ePreviewCursorWindow, AClickAndADragPutTheCursorOnTheNearestPoint) {
+  if (!ToolPresent("Xvfb") || !ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool not installed";
+  E2eRun run;
+  if (!run.resources()) GTEST_SKIP() << "resource files not built";
+  run.WriteFile("DADOS.CVD", CursorChart());
+  VirtualDisplay display("1024x768x24");
+  const std::string& x = display.name();
+  if (x.empty()) GTEST_SKIP() << "Xvfb did not start";
+  Background program({CURVADOR_BINARY, "--frontend=window", "--quiet", "--zoom=1"}, WindowEnvironment(x), -1,
+                     run.dir());
+  ASSERT_TRUE(program.started());
+  const std::string id = WindowNamed(x, "^Curvador");
+  ASSERT_FALSE(id.empty()) << "no window";
+  Xdotool(x, {"windowfocus", "--sync", id, "key", "Return"});
+  Xdotool(x, {"type", "DADOS.CVD"});
+  Xdotool(x, {"key", "Return", "Return", "End"});
+  EXPECT_EQ(TitleWith(x, id, "x=48"), "Curvador - x=48.00 A=36.00 B=76.00 C=576.00");
+
+  const std::string geometry = Xdotool(x, {"getwindowgeometry", "--shell", id});
+  const int width = std::atoi(geometry.c_str() + geometry.find("WIDTH=") + 6);
+  const int height = std::atoi(geometry.c_str() + geometry.find("HEIGHT=") + 7);
+  const window::Placement page = window::FitPicture(width, height, 640, 480, 1);
+  auto at = [&](int column) { return std::to_string(page.x + column * page.scale); };
+  const std::string row = std::to_string(page.y + 200 * page.scale);
+  // Column 198 is nearer 191 (x = 4) than 210 (x = 6).
+  Xdotool(x, {"mousemove", "--window", id, at(198), row, "click", "1"});
+  EXPECT_EQ(TitleWith(x, id, "x=4.00"), "Curvador - x=4.00 A=3.00 B=98.00 C=4.00");
+  // A drag from there to column 400, nearer 393 than 411.
+  Xdotool(x, {"mousedown", "1", "mousemove", "--window", id, at(300), row, "mousemove", "--window", id, at(400), row,
+              "mouseup", "1"});
+  EXPECT_EQ(TitleWith(x, id, "x=26.00"), "Curvador - x=26.00 A=19.50 B=87.00 C=169.00");
+  // ESC back to the chart form, the options form and out, one at a time: a form throws away keys
+  // typed ahead of it.
+  bool ended = false;
+  for (int tries = 0; tries < 20 && !ended; ++tries) {
+    Xdotool(x, {"key", "Escape"});
+    ended = Eventually([&] { return !run.FileExists("CURVADOR.WRK"); }, std::chrono::seconds(1));
+  }
+  EXPECT_TRUE(ended) << "the program did not end";
+}
+#endif
 
 }  // namespace
 }  // namespace cv::test

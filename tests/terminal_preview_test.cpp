@@ -103,13 +103,8 @@ TEST(TerminalPreview, TheCursorIsDrawnIntoThePictureAndItsReadoutBelowIt) {
   const int col = area.left + 32;
   EXPECT_EQ(CellsOf(s.term, col, 5, 18, 14), 0);
 
-  PreviewCursor cursor;
-  cursor.column = 320;
-  cursor.top = 42;
-  cursor.bottom = 390;
-  cursor.colour = 14;
-  cursor.marks = {{200, 12}};
-  cursor.readout = "x=12.50 A=38.21 B=77.10";
+  PreviewCursor cursor{.column = 320, .top = 42, .bottom = 390, .colour = 14, .marks = {{200, 12}},
+                       .readout = "x=12.50 A=38.21 B=77.10"};
   s.frontend->ShowOverlay(*s.platform, cursor);
   s.term.Feed(s.pty.Output());
   EXPECT_GE(CellsOf(s.term, col, 5, 18, 14) + CellsOf(s.term, col - 1, 5, 18, 14), 12);

@@ -101,6 +101,7 @@ void WindowFrontend::Draw(const Platform& p) {
   if (closed_) return;
   ScreenPicture picture;
   DrawScreen(p, Phase(), picture);
+  if (overlay_ && p.graphics.Active()) DrawPreviewCursor(*overlay_, picture.width, picture.height, picture.pixels);
   const int border = BorderColour(p);
   if (!repaint_ && border == shownBorder_ && picture == shown_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -160,8 +161,24 @@ void WindowFrontend::HandleEvent(Platform& p, const SDL_Event& event, bool keep)
         for (uint8_t b : keys) p.keyboard.Push(b);
       return;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      if (keep && event.button.button == SDL_BUTTON_LEFT) HandlePointer(p, event.button.x, event.button.y);
+      return;
+    case SDL_MOUSEMOTION:
+      if (keep && (event.motion.state & SDL_BUTTON_LMASK)) HandlePointer(p, event.motion.x, event.motion.y);
+      return;
     default: return;
   }
+}
+
+void WindowFrontend::HandlePointer(Platform& p, int x, int y) {
+  if (closed_ || !p.graphics.Active()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const GraphicsMode& mode = p.graphics.mode();
+  const Placement place = FitPicture(surface->w, surface->h, mode.width, mode.height, zoom_);
+  if (std::optional<int> column = PictureColumnAt(place, mode.width, mode.height, x, y))
+    p.keyboard.PushPointer(*column);
 }
 
 void WindowFrontend::PumpEvents(Platform& p, bool keep) {
@@ -243,6 +260,14 @@ void WindowFrontend::ShowInTitle(const std::string& utf8) {
 }
 
 void WindowFrontend::Notice(Platform&, std::string_view text) { ShowInTitle(Cp437ToUtf8(text)); }
+
+void WindowFrontend::ShowOverlay(Platform& p, const PreviewCursor& cursor) {
+  overlay_ = cursor;
+  Feedback(p, cursor.readout);
+  Draw(p);
+}
+
+void WindowFrontend::ClearOverlay(Platform&) { overlay_.reset(); }
 
 }  // namespace cv::window
 

@@ -66,6 +66,13 @@ Placement FitPicture(int windowWidth, int windowHeight, int width, int height, i
   return p;
 }
 
+std::optional<int> PictureColumnAt(const Placement& place, int width, int height, int x, int y) {
+  if (place.scale <= 0 || x < place.x || y < place.y) return std::nullopt;
+  const int column = (x - place.x) / place.scale, row = (y - place.y) / place.scale;
+  if (column >= width || row >= height) return std::nullopt;
+  return column;
+}
+
 FrameSize FrameSizeAt(int zoom) {
   return FrameSize{LargestPictureWidth * zoom + 2 * MinBorder, LargestPictureHeight * zoom + 2 * MinBorder};
 }

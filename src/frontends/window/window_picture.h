@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/frontend_options.h"
@@ -67,6 +68,9 @@ struct Placement {
 };
 Placement FitPicture(int windowWidth, int windowHeight, int width, int height,
                      int mostScale = std::numeric_limits<int>::max());
+// The picture's column under window point (x, y) when the picture, `width` x `height`, stands at
+// `place`; nothing when the point is not on the picture.
+std::optional<int> PictureColumnAt(const Placement& place, int width, int height, int x, int y);
 
 // The zoom is the window's whole scale: at zoom z the window holds the largest picture of all
 // modes, 720 x 480 (Hercules width, VGA height), z times over, with MinBorder around it.
