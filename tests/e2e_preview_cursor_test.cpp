@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -92,6 +93,61 @@ TEST(E2ePreviewCursor, EveryMoveWritesTheReadoutOfThePageShown) {
   E2eResult quiet = run.Run(keys + BackOut, {"--quiet"});
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_TRUE(Readouts(quiet.stderrText).empty()) << quiet.stderrText;
+}
+
+// The same chart with x = 4 not finite (that point has no place in the frame) and B's value at
+// x = 6 not finite.
+std::string ChartWithGaps() {
+  std::vector<float> xs;
+  tf::ChartSpec c;
+  c.curves.resize(2);
+  for (int i = 0; i <= 24; ++i) {
+    xs.push_back(i == 2 ? std::numeric_limits<float>::quiet_NaN() : 2.0f * i);
+    c.curves[0].push_back(1.5f * i);
+    c.curves[1].push_back(i == 3 ? std::numeric_limits<float>::infinity() : 100.0f - i);
+  }
+  c.low = {0, 0};
+  c.high = {10, 100};
+  return tf::CurveDataFile(xs, {c});
+}
+
+std::string Downs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "<DOWN>";
+  return keys;
+}
+
+TEST(E2ePreviewCursor, TheCursorStaysOnThePointsInTheFrame) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string options;  // typed on the options form after the data file's name
+    std::string keys;
+    std::vector<std::string> readouts;
+  } cases[] = {
+      {"points that are not finite",
+       ChartWithGaps(),
+       "",
+       "<HOME><RIGHT><RIGHT><END>",
+       {"x=0.00 A=0.00 B=100.00", "x=2.00 A=1.50 B=99.00", "x=6.00 A=4.50 B=-", "x=48.00 A=36.00 B=76.00"}},
+      // The options form's x range 10 to 30 (its fields 29 and 30, 29 <DOWN>s after the data
+      // file's): points 10, 12, ..., 30 are in
+      // the frame, eleven of them, so a tenth is one.
+      {"the x range of the options form",
+       CursorChart(),
+       Downs(29) + "10<CTRL-END><DOWN>30<CTRL-END>",
+       "<LEFT><HOME><CTRL-LEFT><CTRL-RIGHT><END><RIGHT>",
+       {"x=30.00 A=22.50 B=85.00 C=225.00", "x=10.00 A=7.50 B=95.00 C=25.00", "x=12.00 A=9.00 B=94.00 C=36.00",
+        "x=30.00 A=22.50 B=85.00 C=225.00"}},
+  };
+  for (const Case& c : cases) {
+    E2eRun run;
+    ASSERT_TRUE(run.resources());
+    run.WriteFile("DADOS.CVD", c.data);
+    E2eResult r = run.Run("<ENTER>DADOS.CVD" + c.options + "<ENTER><ENTER>" + c.keys + BackOut);
+    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.stderrText;
+    EXPECT_EQ(Readouts(r.stderrText), c.readouts) << c.name;
+  }
 }
 
 TEST(E2ePreviewCursor, PrintoutsAndPlotsAreTheSameWithTheCursorShown) {
