@@ -101,7 +101,7 @@ void WindowFrontend::Draw(const Platform& p) {
   if (closed_) return;
   ScreenPicture picture;
   DrawScreen(p, Phase(), picture);
-  if (overlay_ && p.graphics.Active()) DrawPreviewCursor(*overlay_, picture.width, picture.height, picture.pixels);
+  DrawOverlay(p, picture);
   const int border = BorderColour(p);
   if (!repaint_ && border == shownBorder_ && picture == shown_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -109,6 +109,10 @@ void WindowFrontend::Draw(const Platform& p) {
   shown_ = std::move(picture);
   shownBorder_ = border;
   repaint_ = false;
+}
+
+void WindowFrontend::DrawOverlay(const Platform& p, ScreenPicture& picture) const {
+  if (overlay_ && p.graphics.Active()) DrawPreviewCursor(*overlay_, picture.width, picture.height, picture.pixels);
 }
 
 void WindowFrontend::CloseRequested() {
@@ -242,6 +246,7 @@ std::string WindowFrontend::SaveScreenshot(const Platform& p) {
   // The blinking text is saved as shown in its visible half; the cursor as the window shows it.
   ScreenPicture picture;
   DrawScreen(p, BlinkPhase{true, Phase().cursorShown}, picture);
+  DrawOverlay(p, picture);
   for (int n = 1; n <= MostShots; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "curvador-shot-%03d.png", n);

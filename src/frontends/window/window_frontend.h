@@ -53,7 +53,8 @@ class WindowFrontend : public Frontend {
   void ClearOverlay(Platform& p) override;
   void Finish(Platform& p, int code) override;
 
-  // Saves the screen as the next free curvador-shot-NNN.png in the current folder and returns
+  // Saves the screen as the next free curvador-shot-NNN.png in the current folder (with the
+  // preview's cursor as the window shows it) and returns
   // its name; empty when it could not be written.
   std::string SaveScreenshot(const Platform& p);
 
@@ -88,6 +89,8 @@ class WindowFrontend : public Frontend {
 
   BlinkPhase Phase() const;
   int MsToNextPhase() const;
+  // The preview's cursor over the graphics page, while one is shown.
+  void DrawOverlay(const Platform& p, ScreenPicture& picture) const;
   // Draws the screen when it, the blink phase or the window changed.
   void Draw(const Platform& p);
   // Handles the events that are waiting; with `keep` false their keys are dropped.
