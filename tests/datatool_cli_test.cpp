@@ -42,7 +42,7 @@ TEST(DatatoolCli, BadUsageExitsWith2AndSaysHow) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  for (const char* command : {"list", "show", "export", "import", "check", "render"}) {
+  for (const char* command : {"list", "show", "export", "import", "check", "render", "value"}) {
     ToolResult r = RunDataTool({command, "--help"}, dir.path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.rfind(std::string("usage: curvador-data ") + command, 0), 0u) << r.out;

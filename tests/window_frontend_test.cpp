@@ -15,6 +15,7 @@
 #include "support/case_name.h"
 #include "support/control_files.h"
 #include "app/run_until_exit.h"
+#include "platform/keys.h"
 #include "platform/run_error.h"
 #include "support/window_events.h"
 #include "frontends/window/window_frontend.h"
@@ -192,6 +193,86 @@ TEST_F(WindowFrontendRun, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
   platform->Notice("Gr\xA0" "fico");  // code page 437 text
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - Gr\u00e1fico");
   EXPECT_EQ(platform->video.cells, before.cells);
+}
+
+SDL_Event Click(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event Motion(int x, int y, Uint32 buttons) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.state = buttons;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+// The first window pixel that shows picture column (row) `n` of a picture `pixels` wide (high)
+// that fills `area`: the window shows each window pixel's nearest picture pixel.
+int WindowX(const PictureArea& area, int pixels, int n) { return area.x + (n * area.width + pixels - 1) / pixels; }
+int WindowY(const PictureArea& area, int pixels, int n) { return area.y + (n * area.height + pixels - 1) / pixels; }
+
+TEST_F(WindowFrontendRun, ThePreviewCursorIsDrawnOverThePageAndItsReadoutIsInTheTitleBar) {
+  Graphics& g = platform->graphics;
+  ASSERT_EQ(g.Start(platform->adapter), 0);
+  g.SetColor(15);
+  g.Rectangle(155, 21, 595, 240);
+  const std::vector<uint8_t> memory = g.pixels();
+  window->ShowOverlay(*platform, PreviewCursor{.column = 300, .top = 21, .bottom = 240, .colour = 14,
+                                               .marks = {{100, 12}}, .readout = "x=12.50 A=38.21"});
+  window->Present(*platform);
+  SDL_Surface* s = Surface();
+  const PictureArea page = PlacePicture(s->w, s->h, 640, 350, window->zoom());
+  auto at = [&](int x, int y) { return SurfaceRgb(s, WindowX(page, 640, x), WindowY(page, 350, y)); };
+  EXPECT_EQ(at(300, 21), Yellow);
+  EXPECT_EQ(at(300, 60), Yellow);
+  EXPECT_EQ(at(300, 240), Yellow);
+  EXPECT_EQ(at(300, 241), Black);
+  EXPECT_EQ(at(297, 100), Rgb(0xFF, 0x55, 0x55));
+  EXPECT_EQ(at(301, 60), Black);
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - x=12.50 A=38.21");
+  EXPECT_TRUE(g.pixels() == memory) << "the cursor is not drawn into the graphics screen";
+  window->ClearOverlay(*platform);
+  window->Present(*platform);
+  EXPECT_EQ(at(300, 60), Black);
+}
+
+TEST_F(WindowFrontendRun, AClickOrADragOnThePageGivesThePointersColumn) {
+  ASSERT_EQ(platform->graphics.Start(platform->adapter), 0);
+  window->Present(*platform);
+  SDL_Surface* s = Surface();
+  const PictureArea page = PlacePicture(s->w, s->h, 640, 350, window->zoom());
+  auto x = [&](int column) { return WindowX(page, 640, column); };
+  auto y = [&](int row) { return WindowY(page, 350, row); };
+  Push(Click(x(124) - 1, y(40)));  // the last window pixel of picture column 123
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{0, keys::Pointer}));
+  EXPECT_EQ(platform->keyboard.TakePointer(), 123);
+  // A drag queues its latest column once; a move without the button, or a click beside the
+  // page, none.
+  Push(Motion(x(200), page.y, SDL_BUTTON_LMASK));
+  Push(Motion(x(639), y(349), SDL_BUTTON_LMASK));
+  Push(Motion(x(10), page.y, 0));
+  Push(Click(page.x - 1, page.y));
+  Push(Click(page.x, page.y + page.height));
+  Push(Text("k"));
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{0, keys::Pointer, 'k'}));
+  EXPECT_EQ(platform->keyboard.TakePointer(), 639);
+  EXPECT_EQ(platform->keyboard.TakePointer(), std::nullopt);
+  // On the text screen the mouse gives nothing.
+  platform->graphics.Close();
+  Push(Click(x(10), y(10)));
+  Push(Text("k"));
+  window->WaitForKey(*platform);
+  EXPECT_EQ(Drain(platform->keyboard), (std::vector<uint8_t>{'k'}));
 }
 
 TEST_F(WindowFrontendRun, ToneWaitsItsLengthAndKeepsKeysTypedMeanwhile) {

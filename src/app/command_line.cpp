@@ -85,6 +85,8 @@ std::string HelpText(const std::string& currentFolder, const std::string& instal
          "                 Ctrl-End clears to the end of the field\n"
          "  chart form     ENTER preview, F7 save the chart's titles, scales and pages\n"
          "  preview        F9 print (LPT1), F10 plot (COM1/COM2), PgDn/PgUp page 2/1, ESC back\n"
+         "                 Home/End/Right/Left (Ctrl: a tenth) or the mouse move a cursor that\n"
+         "                 reads each curve's value\n"
          "  window         Ctrl-+ and Ctrl-- zoom, F12 screenshot\n"
          "\n"
          "The resource files CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG are read from the current\n"

@@ -38,6 +38,7 @@ Args::Args(const std::vector<std::string>& args, const std::vector<OptionSpec>& 
       inlineValue = args[++i];
     }
     values_[known->name] = *inlineValue;
+    allValues_[known->name].push_back(*inlineValue);
   }
 }
 
@@ -45,6 +46,11 @@ std::optional<std::string> Args::value(const std::string& name) const {
   auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
   return it->second;
+}
+
+std::vector<std::string> Args::values(const std::string& name) const {
+  auto it = allValues_.find(name);
+  return it == allValues_.end() ? std::vector<std::string>() : it->second;
 }
 
 std::optional<int> Args::integer(const std::string& name, int lo, int hi) const {

@@ -24,6 +24,8 @@ class Args {
 
   bool flag(const std::string& name) const { return flags_.count(name) > 0; }
   std::optional<std::string> value(const std::string& name) const;
+  // Every value of an option given more than once, in order (value() is the last).
+  std::vector<std::string> values(const std::string& name) const;
   // An integer option within lo..hi; UsageError for anything else.
   std::optional<int> integer(const std::string& name, int lo, int hi) const;
   // One of the listed words.
@@ -35,6 +37,7 @@ class Args {
  private:
   std::set<std::string> flags_;
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> allValues_;
   std::vector<std::string> files_;
 };
 

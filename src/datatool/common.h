@@ -16,6 +16,7 @@ int RunExport(const std::vector<std::string>& args);
 int RunImport(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
+int RunValue(const std::vector<std::string>& args);
 
 // A curve data file named on the command line; "-" is standard input, kept in `folder` for the
 // program to read.

@@ -55,6 +55,16 @@ const Command Commands[] = {
      "  Chart N's page drawn by the program: OUT.png is the preview's graphics screen in the\n"
      "  chosen mode; OUT.svg and OUT.pdf are the plot the program sends to the plotter, laid\n"
      "  on its sheet by the virtual plotter.\n"},
+    {"value", RunValue,
+     "usage: curvador-data value FILE.CVD --chart N --x X [--x X2 ...] [--json]\n"
+     "  Each curve's value at X, one line per X (\"x=12.5 A=38.21 B=-\"), or as JSON an object\n"
+     "  per X: {\"chart\":N,\"x\":X,\"curves\":[{\"letter\":\"A\",\"name\":...,\"y\":...}]}, a list\n"
+     "  of them for more than one X. The value is read off the straight line between the two\n"
+     "  points either side of X, in the file's order of points (the x values need not\n"
+     "  increase): the first point at X or the first two points in a row around it. It is\n"
+     "  worked out in double precision and written as the shortest text of its nearest single.\n"
+     "  Beyond the data's x range, or where a point that is not finite leaves a gap, there is\n"
+     "  no value: \"-\" in text, null in JSON.\n"},
 };
 
 const char* const Overview =
@@ -66,6 +76,7 @@ const char* const Overview =
     "  import   a curve data file from a text file, CSV or columns\n"
     "  check    what the program would stop on or take silently\n"
     "  render   a chart page as PNG (the preview) or SVG, PDF (the plot)\n"
+    "  value    each curve's value at an x\n"
     "'curvador-data COMMAND --help' describes a command. A FILE of - is standard input or\n"
     "output. Exit codes: 0 done, 1 a problem with the data or the files, 2 bad usage.\n"
     "The program's resource files (for import and render) are taken from --resources DIR, the\n"

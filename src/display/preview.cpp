@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "display/chart_cursor.h"
 #include "display/display.h"
 #include "forms/forms.h"
 #include "platform/keys.h"
@@ -33,6 +34,19 @@ void RegisterOrExit(Program& p, int result, const char* item) {
   printer.Write(std::string(item) + ": " + Graphics::ErrorText(g.GraphResult()) + "\r\n");
   printer.Flush();
   throw ProgramExit{1};
+}
+
+// A key of the list the preview set; the cursor's keys, taken at every wait besides the list's,
+// move the cursor meanwhile.
+uint8_t ReadPreviewKey(Program& p, ChartCursor& cursor) {
+  FormsState& f = p.forms;
+  for (uint8_t k : {keys::Home, keys::End, keys::Left, keys::Right, keys::CtrlLeft, keys::CtrlRight, keys::Pointer})
+    f.AllowedKeys[++f.AllowedKeyCount] = k;
+  for (;;) {
+    uint8_t key = ReadAllowedKey(p);
+    if (!ChartCursor::IsCursorKey(key)) return key;
+    cursor.Move(key);
+  }
 }
 
 }  // namespace
@@ -96,34 +110,37 @@ void ChartPreview(Program& p) {
   uint8_t& key = p.cycle.FormKey;
   int shownPage = 0;
   uint8_t pageKey = 0;
+  ChartCursor cursor(p);
 
   GraphicsStart(p);
   SelectChartPage(p, 1, shownPage, pageKey);
   ShowPage(p);
   AllowKeys(p, {KeyEsc, KeyHardcopy, KeyPlotter, pageKey});
-  key = batch ? KeyHardcopy : ReadAllowedKey(p);
+  key = batch ? KeyHardcopy : ReadPreviewKey(p, cursor);
   bool leavePreview = false;
   if (key == KeyHardcopy) {
     PrintPage(p);
     AllowKeys(p, {KeyEsc, pageKey, KeyPlotter});
-    key = batch ? pageKey : ReadAllowedKey(p);
+    key = batch ? pageKey : ReadPreviewKey(p, cursor);
   }
   if (key == KeyPlotter) {
     PlotChart(p);
     AllowKeys(p, {KeyEsc, pageKey});
-    key = ReadAllowedKey(p);
+    key = ReadPreviewKey(p, cursor);
   }
   if (key == KeyEsc) leavePreview = true;
 
   while (!leavePreview) {
     StopIfSignalled();  // a batch run shows and prints page 2 without a key wait
+    cursor.Hide();
     p.platform.graphics.Close();
     p.platform.frontend().Present(p.platform);
     GraphicsStart(p);
     SelectChartPage(p, shownPage, shownPage, pageKey);
     ShowPage(p);
+    cursor.PageShown();
     AllowKeys(p, {KeyEsc, KeyHardcopy, KeyPlotter, pageKey});
-    key = batch ? KeyHardcopy : ReadAllowedKey(p);
+    key = batch ? KeyHardcopy : ReadPreviewKey(p, cursor);
     // An empty page 2 prints nothing; page 1, when the user comes back to it, prints as it did
     // on its first display.
     const bool pageOneShown = shownPage == 2;
@@ -134,17 +151,18 @@ void ChartPreview(Program& p) {
         leavePreview = true;
         key = KeyEsc;
       } else {
-        key = ReadAllowedKey(p);
+        key = ReadPreviewKey(p, cursor);
       }
     }
     if (key == KeyPlotter) {
       PlotChart(p);
       AllowKeys(p, {KeyEsc, pageKey});
-      key = ReadAllowedKey(p);
+      key = ReadPreviewKey(p, cursor);
     }
     if (key != pageKey) leavePreview = true;
   }
 
+  cursor.Hide();
   p.platform.graphics.Close();
   p.platform.frontend().Present(p.platform);
   p.display.BorderColour = 1;

@@ -52,6 +52,8 @@ inline constexpr uint8_t Alt1 = 120;  // Alt-1 .. Alt-9 and Alt-0 follow in turn
 inline constexpr uint8_t CtrlPgUp = 132;
 inline constexpr uint8_t F11 = 133;
 inline constexpr uint8_t F12 = 134;
+// Not a key: the window's pointer moved the preview's cursor (Keyboard::PushPointer).
+inline constexpr uint8_t Pointer = 255;
 
 // The key a PC keyboard gives for Ctrl held with a cursor key; other keys stay as they are.
 inline uint8_t WithCtrl(uint8_t scan) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <exception>
 
+#include "platform/keys.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
 
@@ -46,7 +47,19 @@ bool Keyboard::KeyWaiting() {
 
 void Keyboard::Flush() {
   queue_.clear();
+  pointer_.reset();
   platform_.frontend().DiscardTypeAhead(platform_);
+}
+
+void Keyboard::PushPointer(int column) {
+  if (!pointer_) PushExtended(keys::Pointer);
+  pointer_ = column;
+}
+
+std::optional<int> Keyboard::TakePointer() {
+  std::optional<int> column = pointer_;
+  pointer_.reset();
+  return column;
 }
 
 namespace {

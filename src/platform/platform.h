@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "layout/text_screen.h"
 #include "platform/graphics.h"
 #include "platform/port_targets.h"
+#include "platform/preview_cursor.h"
 #include "platform/sinks.h"
 
 namespace cv {
@@ -64,6 +66,10 @@ class Frontend {
   // What a device or a save just did ("printed page 1 to out.pdf"), shown outside the 80 x 25
   // screen and the graphics page; the front-ends show it as a notice unless they say otherwise.
   virtual void Feedback(Platform& p, std::string_view text) { Notice(p, text); }
+  // The chart preview's cursor, drawn over the graphics screen and never into it, until the next
+  // call, ClearOverlay or the end of the graphics screen; its readout is shown as feedback is.
+  virtual void ShowOverlay(Platform& p, const PreviewCursor& cursor) { Feedback(p, cursor.readout); }
+  virtual void ClearOverlay(Platform& p) { (void)p; }
   // The process ends with `code` (after EndProgram, a run-time error or the end of a script).
   virtual void Finish(Platform& p, int code) { (void)p, (void)code; }
   // Undo terminal modes at once; safe to call from a signal handler path and more than once.
@@ -88,10 +94,15 @@ class Keyboard {
     queue_.push_back(scan);
   }
   bool Empty() const { return queue_.empty(); }
+  // The window's pointer chose column `column` of the graphics screen: queued as the key
+  // keys::Pointer, whose column TakePointer then gives (the latest, when it moved again first).
+  void PushPointer(int column);
+  std::optional<int> TakePointer();
 
  private:
   Platform& platform_;
   std::deque<uint8_t> queue_;
+  std::optional<int> pointer_;
 
   void AwaitKey();
 };

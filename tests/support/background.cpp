@@ -68,4 +68,9 @@ std::string Xdotool(const std::string& display, const std::vector<std::string>& 
   return out;
 }
 
+std::string WindowNamed(const std::string& display, const std::string& pattern) {
+  const std::string ids = Xdotool(display, {"search", "--sync", "--name", pattern});
+  return ids.substr(0, ids.find('\n'));
+}
+
 }  // namespace cv::test

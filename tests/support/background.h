@@ -49,5 +49,8 @@ std::map<std::string, std::string> WindowEnvironment(const std::string& display)
 
 // The standard output of xdotool with `args` on `display`, given at most a minute.
 std::string Xdotool(const std::string& display, const std::vector<std::string>& args);
+// The first window on `display` whose name matches `pattern`, once there is one (xdotool search
+// --sync); empty when none came.
+std::string WindowNamed(const std::string& display, const std::string& pattern);
 
 }  // namespace cv::test

@@ -39,8 +39,10 @@ constexpr std::array<KeyName, 26> KeyNames{{
     {"END", Extended(keys::End)},       {"DOWN", Extended(keys::Down)},     {"PGDN", Extended(keys::PgDn)},
     {"INS", Extended(keys::Ins)},       {"DEL", Extended(keys::Del)},
 }};
-constexpr std::array<KeyName, 3> MoreKeyNames{{
+constexpr std::array<KeyName, 5> MoreKeyNames{{
     {"CTRL-END", Extended(keys::CtrlEnd)},
+    {"CTRL-LEFT", Extended(keys::CtrlLeft)},
+    {"CTRL-RIGHT", Extended(keys::CtrlRight)},
     {"ALT-P", Extended(keys::AltP)},
     {"ALT-R", Extended(keys::AltR)},
 }};
@@ -195,9 +197,24 @@ void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std
            " image=" + imageName + " ===\n");
   if (graphicsDir_.empty()) return;
   std::string path = graphicsDir_ + "/" + imageName;
-  if (!WritePngFile(path, EncodeGraphicsScreen(p.graphics)))
+  if (!WritePngFile(path, GraphicsPicture(p.graphics)))
     std::fprintf(stderr, "curvador: cannot write %s\n", path.c_str());
 }
+
+std::string HeadlessFrontend::GraphicsPicture(const Graphics& graphics) const {
+  if (!overlay_) return EncodeGraphicsScreen(graphics);
+  const GraphicsMode& mode = graphics.mode();
+  std::vector<uint8_t> colours = ShownColours(graphics);
+  DrawPreviewCursor(*overlay_, mode.width, mode.height, colours);
+  return EncodePalettePng(mode.width, mode.height, colours, PcPalette());
+}
+
+void HeadlessFrontend::ShowOverlay(Platform& p, const PreviewCursor& cursor) {
+  overlay_ = cursor;
+  Feedback(p, cursor.readout);
+}
+
+void HeadlessFrontend::ClearOverlay(Platform&) { overlay_.reset(); }
 
 void HeadlessFrontend::WaitForKey(Platform& p) {
   ++waits_;

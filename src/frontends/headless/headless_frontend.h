@@ -13,6 +13,8 @@
 // and the program waits for one more key, that wait is logged, "curvador: key script ended" goes
 // to standard error and the run ends with ProgramExit{254}. A notice of the program (a message
 // that the screen shows until a key is pressed) goes to standard error as "curvador: <text>".
+// The preview's cursor is drawn over the pictures while it is shown, and its readout is a
+// feedback line.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +37,8 @@ struct ScriptKey {
 };
 
 // Parses a key script: bytes as they stand, UTF-8 mapped to code page 437, CR and LF ignored,
-// names in angle brackets (<ESC>, <F1>..<F10>, <UP>, <LT> for "<" ...; case does not matter).
+// names in angle brackets (<ESC>, <F1>..<F10>, <UP>, <CTRL-RIGHT>, <LT> for "<" ...; case does
+// not matter).
 // Returns nothing and sets `error` for an unknown name, an unclosed "<", or a character that
 // code page 437 lacks.
 std::optional<std::vector<ScriptKey>> ParseKeyScript(std::string_view script, std::string& error);
@@ -61,6 +64,8 @@ class HeadlessFrontend : public Frontend {
   // A notice too, unless the feedback is silenced (--quiet); the program's own notices are not.
   void Feedback(Platform& p, std::string_view text) override;
   void SilenceFeedback() { quietFeedback_ = true; }
+  void ShowOverlay(Platform& p, const PreviewCursor& cursor) override;
+  void ClearOverlay(Platform& p) override;
   void Finish(Platform& p, int code) override;
 
   // More keys behind those not yet typed (tests that type between steps).
@@ -72,6 +77,8 @@ class HeadlessFrontend : public Frontend {
   HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string graphicsDir);
   void Snapshot(Platform& p, const std::string& label, const std::string& imageName);
   void WriteLog(std::string_view text);
+  // The graphics screen as a PNG, with the cursor over it while one is shown.
+  std::string GraphicsPicture(const Graphics& graphics) const;
 
   std::vector<ScriptKey> keys_;
   size_t next_ = 0;
@@ -80,6 +87,7 @@ class HeadlessFrontend : public Frontend {
   int waits_ = 0;
   bool finished_ = false;
   bool quietFeedback_ = false;
+  std::optional<PreviewCursor> overlay_;
 };
 
 // The headless front-end of the command line: reads and parses the key script (--keys), which it

@@ -9,27 +9,26 @@
 namespace cv::terminal {
 namespace {
 
-// The framebuffer as RGBA, colour 0 showing as the background colour. With `thicken` above 0
-// every drawn pixel also covers that many pixels round it: character art has a few dots a cell,
-// and the chart's one-pixel dotted lines would otherwise all but vanish.
-std::vector<uint8_t> ToRgba(const Graphics& graphics, int thicken) {
-  const auto& pixels = graphics.pixels();
-  const int width = graphics.mode().width, height = graphics.mode().height;
-  std::vector<uint8_t> colours(pixels.size(), 0);
+// The picture as RGBA. With `thicken` above 0 every pixel drawn (of another colour than the
+// background) also covers that many pixels round it: character art has a few dots a cell, and
+// the chart's one-pixel dotted lines would otherwise all but vanish.
+std::vector<uint8_t> ToRgba(const ShownPicture& picture, int thicken) {
+  const int width = picture.width, height = picture.height;
+  const auto background = static_cast<uint8_t>(picture.background);
+  std::vector<uint8_t> colours(picture.colours.size(), background);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      uint8_t c = pixels[static_cast<size_t>(y) * width + x];
-      if (c == 0) continue;
+      uint8_t c = picture.colours[static_cast<size_t>(y) * width + x];
+      if (c == background) continue;
       for (int dy = -thicken; dy <= thicken; ++dy)
         for (int dx = -thicken; dx <= thicken; ++dx) {
           int px = x + dx, py = y + dy;
           if (px >= 0 && px < width && py >= 0 && py < height) colours[static_cast<size_t>(py) * width + px] = c;
         }
     }
-  std::vector<uint8_t> rgba(pixels.size() * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    int colour = colours[i] == 0 ? graphics.background() : colours[i];
-    uint32_t rgb = PcColourRgb(colour);
+  std::vector<uint8_t> rgba(colours.size() * 4);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    uint32_t rgb = PcColourRgb(colours[i]);
     rgba[i * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
     rgba[i * 4 + 2] = static_cast<uint8_t>(rgb);
@@ -54,13 +53,14 @@ std::string Position(int row, int col) { return "\x1b[" + std::to_string(row) + 
 
 bool PicturesAvailable() { return true; }
 
-void DrawGraphicsScreen(const Graphics& graphics, PixelProtocol protocol, bool trueColour, PictureArea area,
+void DrawGraphicsScreen(const ShownPicture& picture, PixelProtocol protocol, bool trueColour, PictureArea area,
                         int cellWidth, int cellHeight, std::string& out) {
-  const GraphicsMode& mode = graphics.mode();
-  if (graphics.pixels().size() != static_cast<size_t>(mode.width) * static_cast<size_t>(mode.height)) return;
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.colours.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
+    return;
   // Pixel protocols show every pixel; character art gets lines about a quarter of a cell thick.
-  int thicken = protocol == PixelProtocol::Symbols && area.cols > 0 ? mode.width / (area.cols * 4) : 0;
-  std::vector<uint8_t> rgba = ToRgba(graphics, thicken);
+  int thicken = protocol == PixelProtocol::Symbols && area.cols > 0 ? picture.width / (area.cols * 4) : 0;
+  std::vector<uint8_t> rgba = ToRgba(picture, thicken);
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, area.cols, area.rows);
@@ -77,8 +77,8 @@ void DrawGraphicsScreen(const Graphics& graphics, PixelProtocol protocol, bool t
   chafa_canvas_config_set_work_factor(config, 0.5f);
 
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), mode.width, mode.height,
-                               mode.width * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), picture.width, picture.height,
+                               picture.width * 4);
   ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
   GString* printed = chafa_canvas_print(canvas, info);
 

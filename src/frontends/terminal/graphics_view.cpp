@@ -20,6 +20,13 @@ bool HasAttribute(std::string_view attributes, std::string_view wanted) {
 
 }  // namespace
 
+ShownPicture PictureOf(const Graphics& graphics, const std::optional<PreviewCursor>& cursor) {
+  ShownPicture picture{graphics.mode().width, graphics.mode().height, graphics.background() & 0x0F,
+                       ShownColours(graphics)};
+  if (cursor) DrawPreviewCursor(*cursor, picture.width, picture.height, picture.colours);
+  return picture;
+}
+
 uint32_t PcColourRgb(int colour) {
   static constexpr uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,

@@ -2,10 +2,13 @@
 // The graphics screen shown inside a terminal: as a picture where the terminal takes one
 // (sixel, kitty or iTerm2 images), else as coloured character art.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
+#include "platform/preview_cursor.h"
 
 namespace cv::terminal {
 
@@ -27,8 +30,18 @@ PictureArea FitPicture(int rows, int cols, int cellWidth, int cellHeight, bool k
 // message.
 bool PicturesAvailable();
 
-// Appends to `out` the graphics screen drawn into `area` (the screen is already cleared).
-void DrawGraphicsScreen(const Graphics& graphics, PixelProtocol protocol, bool trueColour, PictureArea area,
+// The graphics screen as the terminal shows it: its colour numbers (row-major, nothing drawn as
+// the background colour) with the preview's cursor over them while one is shown.
+struct ShownPicture {
+  int width = 0, height = 0;
+  int background = 0;
+  std::vector<uint8_t> colours;
+  bool operator==(const ShownPicture&) const = default;
+};
+ShownPicture PictureOf(const Graphics& graphics, const std::optional<PreviewCursor>& cursor);
+
+// Appends to `out` the picture drawn into `area` (the screen is already cleared).
+void DrawGraphicsScreen(const ShownPicture& picture, PixelProtocol protocol, bool trueColour, PictureArea area,
                         int cellWidth, int cellHeight, std::string& out);
 
 // The 16 PC colours as 0xRRGGBB.

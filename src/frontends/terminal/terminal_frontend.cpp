@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
 
@@ -371,24 +372,47 @@ void TerminalFrontend::Present(Platform& p) {
 
 void TerminalFrontend::Notice(Platform& p, std::string_view text) {
   writer_.SetNoticeLine(text);
-  if (!p.graphics.Active()) Present(p);
+  graphicsLine_.assign(text);
+  Present(p);
 }
 
+void TerminalFrontend::ShowOverlay(Platform& p, const PreviewCursor& cursor) {
+  overlay_ = cursor;
+  Feedback(p, cursor.readout);
+}
+
+void TerminalFrontend::ClearOverlay(Platform&) { overlay_.reset(); }
+
 void TerminalFrontend::PresentGraphics(Platform& p, std::string& out) {
-  const auto& pixels = p.graphics.pixels();
-  int background = p.graphics.background();
-  if (graphicsShown_ && background == shownBackground_ && pixels == shownPixels_) return;
-  PixelProtocol protocol = ChoosePixelProtocol(Environment("TERM"), Environment("TERM_PROGRAM"),
-                                               std::getenv("KITTY_WINDOW_ID") != nullptr,
-                                               decoder_.deviceAttributes());
-  if (protocol == PixelProtocol::Kitty) out += KittyDeleteImages;
-  out += "\x1b[0m\x1b[?25l\x1b[2J";
-  PictureArea area = FitPicture(writer_.rows(), writer_.cols(), cellWidth_, cellHeight_, protocol != PixelProtocol::Symbols);
-  DrawGraphicsScreen(p.graphics, protocol, TrueColourTerminal(), area, cellWidth_, cellHeight_, out);
+  ShownPicture picture = PictureOf(p.graphics, overlay_);
+  if (!graphicsShown_ || picture != shownPicture_) {
+    PixelProtocol protocol = ChoosePixelProtocol(Environment("TERM"), Environment("TERM_PROGRAM"),
+                                                 std::getenv("KITTY_WINDOW_ID") != nullptr,
+                                                 decoder_.deviceAttributes());
+    if (protocol == PixelProtocol::Kitty) out += KittyDeleteImages;
+    out += "\x1b[0m\x1b[?25l\x1b[2J";
+    // The last row stays free for the feedback line (and a sixel picture there would scroll).
+    shownArea_ = FitPicture(writer_.rows(), writer_.cols(), cellWidth_, cellHeight_, true);
+    DrawGraphicsScreen(picture, protocol, TrueColourTerminal(), shownArea_, cellWidth_, cellHeight_, out);
+    writer_.Invalidate();
+    graphicsShown_ = true;
+    shownPicture_ = std::move(picture);
+    shownGraphicsLine_ = std::string();  // the row is blank now
+  }
+  PresentGraphicsLine(out);
+}
+
+// The latest notice on the row below the picture, in the terminal's own colours.
+void TerminalFrontend::PresentGraphicsLine(std::string& out) {
+  if (shownGraphicsLine_ == graphicsLine_) return;
+  const int row = shownArea_.top + shownArea_.rows;
+  if (row > writer_.rows()) return;
+  std::string text;
+  const size_t room = static_cast<size_t>(std::max(0, writer_.cols() - shownArea_.left + 1));
+  for (char c : std::string_view(graphicsLine_).substr(0, room)) AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  out += "\x1b[0m\x1b[" + std::to_string(row) + ";" + std::to_string(shownArea_.left) + "H\x1b[K" + text;
   writer_.Invalidate();
-  graphicsShown_ = true;
-  shownPixels_ = pixels;
-  shownBackground_ = background;
+  shownGraphicsLine_ = graphicsLine_;
 }
 
 void TerminalFrontend::Finish(Platform& p, int code) {

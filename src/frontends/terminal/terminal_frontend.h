@@ -11,6 +11,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ class TerminalFrontend : public Frontend {
   void DiscardTypeAhead(Platform& p) override;
   void Tone(Platform& p, int hz, int ms) override;
   void Present(Platform& p) override;
-  // On the row below the centred screen when the terminal is taller than 25 rows.
+  // On the row below the centred screen when the terminal is taller than 25 rows; while the
+  // graphics screen shows, on the row below the picture.
   void Notice(Platform& p, std::string_view text) override;
+  // The cursor drawn into the picture, its readout on the row below the picture.
+  void ShowOverlay(Platform& p, const PreviewCursor& cursor) override;
+  void ClearOverlay(Platform& p) override;
   void Finish(Platform& p, int code) override;
   void RestoreTerminal() override;
 
@@ -53,14 +58,19 @@ class TerminalFrontend : public Frontend {
   uint64_t bytesWritten_ = 0;
   // What the graphics screen last showed, to draw it again only when it changed.
   bool graphicsShown_ = false;
-  std::vector<uint8_t> shownPixels_;
-  int shownBackground_ = -1;
+  ShownPicture shownPicture_;
+  PictureArea shownArea_;
   int cellWidth_ = 0, cellHeight_ = 0;
   // A terminal smaller than the screen is asked once to grow; ESC typed at its message leaves
   // the program, by ESC keys given at every wait from then on.
   bool roomAsked_ = false;
   bool leaving_ = false;
   int leavingKeys_ = 0;
+  std::optional<PreviewCursor> overlay_;
+  // The latest notice or feedback (code page 437), shown below the picture; and what that row
+  // shows now.
+  std::string graphicsLine_;
+  std::optional<std::string> shownGraphicsLine_;
 
   void Enter();
   void AskForRoom();
@@ -74,6 +84,7 @@ class TerminalFrontend : public Frontend {
   bool ReadInput(Platform& p, int timeoutMs, bool keep);
   void HandleWakeups();
   void PresentGraphics(Platform& p, std::string& out);
+  void PresentGraphicsLine(std::string& out);
 };
 
 }  // namespace cv::terminal

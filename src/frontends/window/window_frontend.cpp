@@ -154,6 +154,7 @@ void WindowFrontend::Draw(const Platform& p) {
   if (closed_) return;
   ScreenPicture picture;
   DrawScreen(p, Phase(), picture);
+  DrawOverlay(p, picture);
   const int border = BorderColour(p);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
@@ -170,6 +171,10 @@ void WindowFrontend::Draw(const Platform& p) {
   shown_ = std::move(picture);
   shownBorder_ = border;
   repaint_ = false;
+}
+
+void WindowFrontend::DrawOverlay(const Platform& p, ScreenPicture& picture) const {
+  if (overlay_ && p.graphics.Active()) DrawPreviewCursor(*overlay_, picture.width, picture.height, picture.pixels);
 }
 
 void WindowFrontend::CloseRequested() {
@@ -226,8 +231,24 @@ void WindowFrontend::HandleEvent(Platform& p, const SDL_Event& event, bool keep)
         for (uint8_t b : keys) p.keyboard.Push(b);
       return;
     }
+    case SDL_MOUSEBUTTONDOWN:
+      if (keep && event.button.button == SDL_BUTTON_LEFT) HandlePointer(p, event.button.x, event.button.y);
+      return;
+    case SDL_MOUSEMOTION:
+      if (keep && (event.motion.state & SDL_BUTTON_LMASK)) HandlePointer(p, event.motion.x, event.motion.y);
+      return;
     default: return;
   }
+}
+
+void WindowFrontend::HandlePointer(Platform& p, int x, int y) {
+  if (closed_ || !p.graphics.Active()) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const GraphicsMode& mode = p.graphics.mode();
+  const PictureArea area = PlacePicture(surface->w, surface->h, mode.width, mode.height, zoom_);
+  if (std::optional<int> column = PictureColumnAt(area, mode.width, x, y))
+    p.keyboard.PushPointer(*column);
 }
 
 void WindowFrontend::PumpEvents(Platform& p, bool keep) {
@@ -294,6 +315,7 @@ std::string WindowFrontend::SaveScreenshot(const Platform& p) {
   // The blinking text is saved as shown in its visible half; the cursor as the window shows it.
   ScreenPicture picture;
   DrawScreen(p, BlinkPhase{true, Phase().cursorShown}, picture);
+  DrawOverlay(p, picture);
   const std::string png = EncodePalettePng(picture.width, picture.height, picture.pixels, PcPalette());
   for (int n = 1; n <= MostShots; ++n) {
     char name[32];
@@ -314,6 +336,14 @@ void WindowFrontend::ShowInTitle(const std::string& utf8) {
 }
 
 void WindowFrontend::Notice(Platform&, std::string_view text) { ShowInTitle(Cp437ToUtf8(text)); }
+
+void WindowFrontend::ShowOverlay(Platform& p, const PreviewCursor& cursor) {
+  overlay_ = cursor;
+  Feedback(p, cursor.readout);
+  Draw(p);
+}
+
+void WindowFrontend::ClearOverlay(Platform&) { overlay_.reset(); }
 
 }  // namespace cv::window
 

@@ -9,13 +9,15 @@
 // for is ESC, and ESC leads from every screen back to the end of the program, which closes its
 // files and erases the work file. SIGINT, SIGTERM and SIGHUP are the program's stop signals
 // (platform/signals.h), which SDL is told to leave alone: a wait returns without a key once one
-// is noted.
+// is noted. In the preview a click of the left button, or a drag with it, puts the preview's
+// cursor on the point nearest the pointer's column, which the window draws over the picture.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -43,9 +45,13 @@ class WindowFrontend : public Frontend {
   void Present(Platform& p) override;
   // In the title bar, after the program's name, until the next notice.
   void Notice(Platform& p, std::string_view text) override;
+  // The cursor drawn over the graphics page, its readout in the title bar.
+  void ShowOverlay(Platform& p, const PreviewCursor& cursor) override;
+  void ClearOverlay(Platform& p) override;
   void Finish(Platform& p, int code) override;
 
-  // Saves the screen as the next free curvador-shot-NNN.png in the current folder and returns
+  // Saves the screen as the next free curvador-shot-NNN.png in the current folder (with the
+  // preview's cursor as the window shows it) and returns
   // its name; empty when it could not be written.
   std::string SaveScreenshot(const Platform& p);
 
@@ -80,6 +86,8 @@ class WindowFrontend : public Frontend {
   int shownBorder_ = -1;
   bool repaint_ = true;
   std::function<void(Platform&)> waitHook_;
+  std::optional<PreviewCursor> overlay_;
+
   // The thread that turns a stop signal into an SDL event, and the pipe that ends it.
   std::thread watcher_;
   int watcherQuit_[2] = {-1, -1};
@@ -87,11 +95,15 @@ class WindowFrontend : public Frontend {
   BlinkPhase Phase() const;
   // Milliseconds to the next change of a blink the screen shows; -1 when nothing blinks.
   int MsToNextPhase(const Platform& p) const;
+  // The preview's cursor over the graphics page, while one is shown.
+  void DrawOverlay(const Platform& p, ScreenPicture& picture) const;
   // Draws the screen when it, the blink phase or the window changed.
   void Draw(const Platform& p);
   // Handles the events that are waiting; with `keep` false their keys are dropped.
   void PumpEvents(Platform& p, bool keep);
   void HandleEvent(Platform& p, const SDL_Event& event, bool keep);
+  // A click or a drag on the graphics page: the pointer's column for the program.
+  void HandlePointer(Platform& p, int x, int y);
   void CloseRequested();
   // One zoom step in (+1, up to the largest that fits the window's display) or out (-1, down to
   // 1); the window takes the size of the new zoom.

@@ -118,6 +118,12 @@ PictureArea PlacePicture(int windowWidth, int windowHeight, int width, int heigh
   return area;
 }
 
+std::optional<int> PictureColumnAt(const PictureArea& area, int width, int x, int y) {
+  if (area.width <= 0 || x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height)
+    return std::nullopt;
+  return static_cast<int>(static_cast<int64_t>(x - area.x) * width / area.width);
+}
+
 int LargestZoom(int width, int height) {
   int zoom = 1;
   while (zoom < MostZoom && FrameSizeAt(zoom + 1).width <= width && FrameSizeAt(zoom + 1).height <= height) ++zoom;

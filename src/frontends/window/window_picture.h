@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/frontend_options.h"
@@ -105,6 +106,9 @@ struct PictureArea {
   bool operator==(const PictureArea&) const = default;
 };
 PictureArea PlacePicture(int windowWidth, int windowHeight, int width, int height, double zoom);
+// The column of a picture `width` pixels wide under window point (x, y) when the picture fills
+// `area`; nothing when the point is not on the picture.
+std::optional<int> PictureColumnAt(const PictureArea& area, int width, int x, int y);
 
 // Fills `target` with the border colour and draws the picture into it as PlacePicture places it
 // at no more than `zoom`, each colour number as its PC palette colour. Returns false when the
