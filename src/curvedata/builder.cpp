@@ -1,6 +1,8 @@
 // The work-file builder: loads the current chart of the curve data file into the chart state and
 // its curves into the work file (Load), or saves the editable part of the chart state into the
 // chart's header and the chart-list marks into the directory (Save).
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "curvedata/curvedata.h"
@@ -38,9 +40,31 @@ void CheckChartRecords(Program& p, int chart, int h) {
                                 std::to_string(records) + " records)");
 }
 
-void ResetDefaultLetters(ChartDefinition& c) {
-  c.PageLetters1 = "ABCDE";
-  c.PageLetters2 = "FGHIJ";
+struct PageLetters {
+  FixedText<LettersPerPage> letters;
+  int16_t count = 0;
+};
+
+// One page's letters as a header holds them, packed to the front; nothing when a slot holds
+// anything but a blank or the letter of one of the chart's curves, or a letter comes twice.
+std::optional<PageLetters> StoredPageLetters(const FixedText<LettersPerPage>& stored, int curveCount) {
+  PageLetters page;
+  for (int k = 1; k <= LettersPerPage; ++k) {
+    char letter = stored[k];
+    if (letter == ' ') continue;
+    if (letter < 'A' || letter - 'A' >= curveCount) return std::nullopt;
+    for (int j = 1; j <= page.count; ++j)
+      if (page.letters[j] == letter) return std::nullopt;
+    page.letters[++page.count] = letter;
+  }
+  return page;
+}
+
+// The page's letters in use, blanks behind them.
+FixedText<LettersPerPage> LettersInUse(const FixedText<LettersPerPage>& letters, int count) {
+  FixedText<LettersPerPage> used;
+  for (int k = 1; k <= std::clamp(count, 0, LettersPerPage); ++k) used[k] = letters[k];
+  return used;
 }
 
 // The x range of the options form follows the data while the user left it at its defaults; a
@@ -100,12 +124,14 @@ void LoadChart(Program& p) {
 
   TakeFileTitle(c.ChartTitle1, header.title1(), p.builder.Title1Typed);
   TakeFileTitle(c.ChartTitle2, header.title2(), p.builder.Title2Typed);
-  if (!p.builder.TitlesLoaded) {
-    ResetDefaultLetters(c);
-    p.builder.TitlesLoaded = true;
-  }
   c.ChartPointCount = std::min<int16_t>(header.pointCount(), CellsPerRecord);
   c.CurveCount = header.curveCount();
+  p.builder.HeaderLetters1 = header.curveLetters1();
+  p.builder.HeaderLetters2 = header.curveLetters2();
+  if (!p.builder.TitlesLoaded) {
+    TakeChartLetters(p);
+    p.builder.TitlesLoaded = true;
+  }
 
   for (int j = 1; j <= c.ChartPointCount; ++j) {
     float x = abscissa.x(j);
@@ -163,12 +189,36 @@ void SaveHeader(Program& p) {
     header.setScaleLow(i, c.ScaleLow[i]);
     header.setScaleHigh(i, c.ScaleHigh[i]);
   }
-  header.setCurveLetters1(c.PageLetters1);
-  header.setCurveLetters2(c.PageLetters2);
+  // The letters in use only: those the page's packing left behind its count would read back as
+  // repeats.
+  header.setCurveLetters1(LettersInUse(c.PageLetters1, c.PageCount1));
+  header.setCurveLetters2(LettersInUse(c.PageLetters2, c.PageCount2));
   WriteCurveRecord(file, h, p.buffers.HeaderBuffer);
 }
 
+// The counts of the default letters: the chart's first five curves on page 1, the others on 2.
+void CountLettersByCurves(ChartDefinition& c) {
+  c.PageCount1 = std::min<int16_t>(c.CurveCount, LettersPerPage);
+  c.PageCount2 = static_cast<int16_t>(std::max(c.CurveCount - LettersPerPage, 0));
+}
+
 }  // namespace
+
+void TakeChartLetters(Program& p) {
+  ChartDefinition& c = p.chart;
+  auto page1 = StoredPageLetters(p.builder.HeaderLetters1, c.CurveCount);
+  auto page2 = StoredPageLetters(p.builder.HeaderLetters2, c.CurveCount);
+  if (page1 && page2 && page1->count + page2->count > 0) {
+    c.PageLetters1 = page1->letters;
+    c.PageCount1 = page1->count;
+    c.PageLetters2 = page2->letters;
+    c.PageCount2 = page2->count;
+    return;
+  }
+  c.PageLetters1 = "ABCDE";
+  c.PageLetters2 = "FGHIJ";
+  CountLettersByCurves(c);
+}
 
 void RunWorkFileBuilder(Program& p, BuilderMode mode) {
   if (mode == BuilderMode::Load)
