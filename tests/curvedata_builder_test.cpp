@@ -180,12 +180,16 @@ TEST_F(CurveDataBuilder, DefaultRangeTextsAreCutToFiveCharacters) {
   UseFile(DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({0.0f, 12.5f, 123.456f}) + HeaderBytes("", "", 3, 0, {}, "", ""));
   Load(1);
   EXPECT_EQ(p.options.XFromText, " 0.00");
-  EXPECT_EQ(p.options.XToText, "123.4");
+  // 123.456 is "123.46" cut to its first 5 characters, which would leave the last point out:
+  // the text is rounded up at its precision.
+  EXPECT_EQ(p.options.XToText, "123.5");
   UseFile(DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({12.5f}) + HeaderBytes("", "", 1, 0, {}, "", ""));
   p.options.XFromText = " 0.00";
   p.options.XToText = "99.99";
   Load(1);
-  EXPECT_EQ(p.options.XToText, "12.50");
+  // A single point: the last text goes one step beyond the first.
+  EXPECT_EQ(p.options.XFromText, "12.50");
+  EXPECT_EQ(p.options.XToText, "12.51");
 }
 
 TEST_F(CurveDataBuilder, PointCountAbove1536LoadsAllCells) {

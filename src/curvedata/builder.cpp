@@ -2,6 +2,8 @@
 // its curves into the work file (Load), or saves the editable part of the chart state into the
 // chart's header and the chart-list marks into the directory (Save).
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -67,15 +69,74 @@ FixedText<LettersPerPage> LettersInUse(const FixedText<LettersPerPage>& letters,
   return used;
 }
 
-// The x range of the options form follows the data while the user left it at its defaults; a
-// chart without points has no range to give.
+constexpr int XTextWidth = 5;
+// Powers of ten from the hundredths (the texts' 2 decimals) to beyond the largest single.
+constexpr int FinestPower = -2, CoarsestPower = 38;
+
+// The value v rounded down (or up) to a multiple of 10^power.
+long double RoundedOutward(float v, int power, bool up) {
+  // Below 1 the value is scaled by the inverse, a power of ten that a long double holds exactly
+  // together with its product with a single.
+  if (power < 0) {
+    const long double scale = std::pow(10.0L, -power);
+    return (up ? std::ceil(v * scale) : std::floor(v * scale)) / scale;
+  }
+  const long double unit = std::pow(10.0L, power);
+  return (up ? std::ceil(v / unit) : std::floor(v / unit)) * unit;
+}
+
+// An x range text of at most 5 characters that reads as a value not above v (or not below it,
+// `up`): the text v is written as where it lies on that side; otherwise, of the texts v rounded
+// outward to each power of ten is written as, the nearest to v on that side. Nothing when no
+// such text reads as a single.
+std::optional<std::string> OutwardXText(float v, bool up) {
+  auto distance = [&](const std::string& text) -> std::optional<long double> {
+    const std::optional<float> read = ParseSingle(text);
+    if (!read || (up ? *read < v : *read > v)) return std::nullopt;
+    return std::fabs(static_cast<long double>(*read) - v);
+  };
+  std::string written = FormatFixedCut(v, XTextWidth, 2);
+  if (distance(written)) return written;
+  std::optional<std::string> nearest;
+  long double nearestDistance = 0;
+  for (int power = FinestPower; power <= CoarsestPower; ++power) {
+    std::string text = FormatFixedCut(RoundedOutward(v, power, up), XTextWidth, 2);
+    const std::optional<long double> d = distance(text);
+    if (d && (!nearest || *d < nearestDistance)) {
+      nearest = std::move(text);
+      nearestDistance = *d;
+    }
+  }
+  return nearest;
+}
+
+// The nearest x range text that reads as a value above the one `text` reads as.
+std::optional<std::string> XTextAbove(const std::string& text) {
+  return OutwardXText(std::nextafter(*ParseSingle(text), std::numeric_limits<float>::infinity()), true);
+}
+
+// The x range of the options form follows the data while the user left it at its defaults or
+// as the last load wrote it; a chart without points has no range to give. The texts are the
+// data's ends rounded outward, so that the range they read as holds every point, from below
+// to; where 5 characters hold no such pair the data's own range is drawn and the texts show
+// what they can.
 void TakeDataXRange(Program& p) {
   Options& o = p.options;
-  if (!(o.XFromText == " 0.00" && o.XToText == "99.99") || p.chart.ChartPointCount < 1) return;
-  o.XFrom = p.chart.DataXLow;
-  o.XTo = p.chart.DataXHigh;
-  o.XFromText = FormatFixedCut(o.XFrom, 5, 2);
-  o.XToText = FormatFixedCut(o.XTo, 5, 2);
+  const bool defaults = o.XFromText == " 0.00" && o.XToText == "99.99";
+  if (!(defaults || o.XRangeFromData) || p.chart.ChartPointCount < 1) return;
+  const float low = p.chart.DataXLow, high = p.chart.DataXHigh;
+  std::optional<std::string> from = OutwardXText(low, false);
+  std::optional<std::string> to = OutwardXText(high, true);
+  if (from && to && ParseSingle(*from) == ParseSingle(*to)) to = XTextAbove(*to);
+  o.XFromText = from.value_or(FormatFixedCut(low, XTextWidth, 2));
+  o.XToText = to.value_or(FormatFixedCut(high, XTextWidth, 2));
+  o.XFrom = low;
+  o.XTo = high;
+  if (from && to && *ParseSingle(*from) < *ParseSingle(*to)) {
+    o.XFrom = *ParseSingle(*from);
+    o.XTo = *ParseSingle(*to);
+  }
+  o.XRangeFromData = true;
 }
 
 // Each chart shows its own titles, except a line the user typed since the file was opened.
