@@ -128,6 +128,8 @@ int RecordFile::Assign(const std::string& name, int recordSize) {
   name_ = TrimName(name);
   // An existing file keeps its spelling; a new one takes the name as given.
   path_ = ResolveFileName(name_);
+  keepSuffix_.clear();
+  kept_.clear();
   recordSize_ = recordSize;
   position_ = 0;
   if (recordSize <= 0) {
@@ -244,13 +246,30 @@ void RecordFile::Close() {
     failed = true;
     err = errno;
   }
+  std::string what = "closing " + name_;
+  const std::string kept = replacing && !keepSuffix_.empty() ? path_ + keepSuffix_ : std::string();
+  // The kept file is named as the user named the file, unless that name is a link to it.
+  const std::string named = ResolveFileName(name_);
+  struct stat link{};
+  const bool throughLink = ::lstat(named.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  const std::string keptShown = kept.empty() || throughLink ? kept : named + keepSuffix_;
+  if (!failed && !kept.empty() && ::rename(path_.c_str(), kept.c_str()) != 0) {
+    failed = true;
+    err = errno;
+    what = "keeping " + name_ + " as " + keptShown;
+  }
   if (!failed && !temporary.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
     failed = true;
     err = errno;
+    // The replaced file goes back to its name.
+    if (!kept.empty()) ::rename(kept.c_str(), path_.c_str());
   }
-  if (!failed) return;
+  if (!failed) {
+    kept_ = keptShown;
+    return;
+  }
   if (!temporary.empty()) ::unlink(temporary.c_str());
-  RunError(DiskWriteError, "closing " + name_ + ": " + std::strerror(err));
+  RunError(DiskWriteError, what + ": " + std::strerror(err));
 }
 
 void RecordFile::Discard() {

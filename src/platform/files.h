@@ -46,6 +46,11 @@ class RecordFile {
   // under the name the existing file has. A replacement that is not closed is never put in
   // place; Discard (or the end of the variable) removes it.
   int TryCreateReplacement(const std::string& name, int recordSize);
+  // Has Close keep the file the replacement takes the place of, under its name followed by
+  // `suffix` (an older file of that name gives way), until the variable is opened again.
+  void KeepReplacedFileAs(const std::string& suffix) { keepSuffix_ = suffix; }
+  // The name Close kept the replaced file under; empty when there was none to keep.
+  const std::string& keptName() const { return kept_; }
   // Closes the file; a replacement takes the place of the file it replaces.
   void Close();
   // Drops a replacement that is still open, leaving the file it was to replace as it was.
@@ -84,6 +89,8 @@ class RecordFile {
   std::string name_;
   std::string path_;
   std::string temporary_;  // the replacement's name until Close puts it in place
+  std::string keepSuffix_;
+  std::string kept_;
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;
