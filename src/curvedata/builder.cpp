@@ -130,12 +130,10 @@ void TakeDataXRange(Program& p) {
   if (from && to && ParseSingle(*from) == ParseSingle(*to)) to = XTextAbove(*to);
   o.XFromText = from.value_or(FormatFixedCut(low, XTextWidth, 2));
   o.XToText = to.value_or(FormatFixedCut(high, XTextWidth, 2));
-  o.XFrom = low;
-  o.XTo = high;
-  if (from && to && *ParseSingle(*from) < *ParseSingle(*to)) {
-    o.XFrom = *ParseSingle(*from);
-    o.XTo = *ParseSingle(*to);
-  }
+  const float textFrom = from ? *ParseSingle(*from) : low, textTo = to ? *ParseSingle(*to) : high;
+  const bool textsHoldTheData = from && to && textFrom < textTo;
+  o.XFrom = textsHoldTheData ? textFrom : low;
+  o.XTo = textsHoldTheData ? textTo : high;
   o.XRangeFromData = true;
 }
 

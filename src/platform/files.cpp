@@ -193,6 +193,15 @@ std::string TemporaryNameBeside(const std::string& path) {
   return folder + base.substr(0, 200) + ".tmp-XXXXXX";
 }
 
+// The name of the kept copy of the file `name` names, as the user named that file, unless the
+// name is a link to it: the copy, at `kept`, lies beside the file linked to.
+std::string KeptFileShownName(const std::string& name, const std::string& kept, const std::string& suffix) {
+  const std::string named = ResolveFileName(name);
+  struct stat st{};
+  const bool throughLink = ::lstat(named.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  return throughLink ? kept : named + suffix;
+}
+
 }  // namespace
 
 int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
@@ -248,11 +257,7 @@ void RecordFile::Close() {
   }
   std::string what = "closing " + name_;
   const std::string kept = replacing && !keepSuffix_.empty() ? path_ + keepSuffix_ : std::string();
-  // The kept file is named as the user named the file, unless that name is a link to it.
-  const std::string named = ResolveFileName(name_);
-  struct stat link{};
-  const bool throughLink = ::lstat(named.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-  const std::string keptShown = kept.empty() || throughLink ? kept : named + keepSuffix_;
+  const std::string keptShown = kept.empty() ? kept : KeptFileShownName(name_, kept, keepSuffix_);
   if (!failed && !kept.empty() && ::rename(path_.c_str(), kept.c_str()) != 0) {
     failed = true;
     err = errno;
