@@ -59,8 +59,11 @@ TEST_F(CurveDataBuilder, LoadsTheChartIntoTheStateAndTheWorkFile) {
   EXPECT_EQ(c.ScaleHigh[1], 9.0f);
   EXPECT_EQ(c.CurveNames[2], FixedText<55>("TEMPERATURA"));
   EXPECT_EQ(c.CurveLabels[2], std::string("TEMPERATURA") + std::string(22, ' '));
-  EXPECT_EQ(c.PageLetters1, FixedText<5>("ABCDE"));
-  EXPECT_EQ(c.PageLetters2, FixedText<5>("FGHIJ"));
+  // The letters the chart's header holds, with their counts.
+  EXPECT_EQ(c.PageLetters1, FixedText<5>("AB   "));
+  EXPECT_EQ(c.PageLetters2, FixedText<5>("     "));
+  EXPECT_EQ(c.PageCount1, 2);
+  EXPECT_EQ(c.PageCount2, 0);
   EXPECT_TRUE(p.builder.TitlesLoaded);
   EXPECT_EQ(p.builder.CurrentRecord, 4);
   EXPECT_FALSE(p.cycle.ChartExists[2]);
@@ -103,12 +106,52 @@ TEST_F(CurveDataBuilder, EachChartBringsItsTitlesExceptALineTheUserTyped) {
   Load(1);
   EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("EDITADO"));
   EXPECT_EQ(p.chart.ChartTitle2, FixedText<55>("GRAFICO"));
-  // Another data file brings its own titles, typed or not, and the default letters.
+  // Another data file brings its own titles, typed or not, and the chart's letters.
   p.cycle.DataFileSwitched = true;
   Load(3);
   EXPECT_EQ(p.chart.ChartTitle1, FixedText<55>("TERCEIRO"));
   EXPECT_FALSE(p.builder.Title1Typed);
-  EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("ABCDE"));
+  EXPECT_EQ(p.chart.PageLetters1, FixedText<5>("A    "));
+}
+
+// The letters a header holds come back when each names a curve of the chart once on its page;
+// any other set gives the default letters, as many as the chart has curves.
+TEST_F(CurveDataBuilder, StoredLettersComeBackWhenTheyNameTheChartsCurves) {
+  struct LetterCase {
+    const char* what;
+    int curves;
+    std::string stored1, stored2;
+    std::string letters1, letters2;
+    int count1, count2;
+  };
+  const LetterCase cases[] = {
+      {"saved order", 10, "JIHGF", "ABCDE", "JIHGF", "ABCDE", 5, 5},
+      {"as the conversion writes them", 3, "ABC", "", "ABC  ", "     ", 3, 0},
+      {"page 2 only", 3, "", "CBA", "     ", "CBA  ", 0, 3},
+      {"one curve on both pages", 2, "B", "B", "B    ", "B    ", 1, 1},
+      {"blanks between are closed up", 4, " D B", "", "DB   ", "     ", 2, 0},
+      {"a repeat on a page", 10, "ABA", "FG", "ABCDE", "FGHIJ", 5, 5},
+      {"beyond the curve count", 3, "ABD", "", "ABCDE", "FGHIJ", 3, 0},
+      {"beyond on page 2", 6, "ABCDE", "G", "ABCDE", "FGHIJ", 5, 1},
+      {"lower case", 3, "abc", "", "ABCDE", "FGHIJ", 3, 0},
+      {"no letter at all", 7, "", "", "ABCDE", "FGHIJ", 5, 2},
+      {"bytes of zero", 2, std::string(5, '\0'), std::string(5, '\0'), "ABCDE", "FGHIJ", 2, 0},
+  };
+  for (const LetterCase& c : cases) {
+    std::string header = HeaderBytes("", "", 1, c.curves, {}, "", "");
+    PutChars(header, Letters1Offset, c.stored1, LettersPerPage);
+    PutChars(header, Letters2Offset, c.stored2, LettersPerPage);
+    std::string file = DirectoryBytes({{1, 2, 1 + c.curves, 1}}) + CellsBytes({1}) + header;
+    for (int i = 0; i < c.curves; ++i) file += CellsBytes({static_cast<float>(i)});
+    if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
+    UseFile(file);
+    p.builder.TitlesLoaded = false;
+    Load(1);
+    EXPECT_EQ(p.chart.PageLetters1.str(), c.letters1) << c.what;
+    EXPECT_EQ(p.chart.PageLetters2.str(), c.letters2) << c.what;
+    EXPECT_EQ(p.chart.PageCount1, c.count1) << c.what;
+    EXPECT_EQ(p.chart.PageCount2, c.count2) << c.what;
+  }
 }
 
 TEST_F(CurveDataBuilder, ChartOfNoCurvesLeavesTheWorkFileEmpty) {
@@ -137,12 +180,16 @@ TEST_F(CurveDataBuilder, DefaultRangeTextsAreCutToFiveCharacters) {
   UseFile(DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({0.0f, 12.5f, 123.456f}) + HeaderBytes("", "", 3, 0, {}, "", ""));
   Load(1);
   EXPECT_EQ(p.options.XFromText, " 0.00");
-  EXPECT_EQ(p.options.XToText, "123.4");
+  // 123.456 is "123.46" cut to its first 5 characters, which would leave the last point out:
+  // the text is rounded up at its precision.
+  EXPECT_EQ(p.options.XToText, "123.5");
   UseFile(DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({12.5f}) + HeaderBytes("", "", 1, 0, {}, "", ""));
   p.options.XFromText = " 0.00";
   p.options.XToText = "99.99";
   Load(1);
-  EXPECT_EQ(p.options.XToText, "12.50");
+  // A single point: the last text goes one step beyond the first.
+  EXPECT_EQ(p.options.XFromText, "12.50");
+  EXPECT_EQ(p.options.XToText, "12.51");
 }
 
 TEST_F(CurveDataBuilder, PointCountAbove1536LoadsAllCells) {
@@ -216,8 +263,11 @@ TEST_F(CurveDataBuilder, SaveWritesOnlyTheNamedHeaderAndDirectoryBytes) {
   p.chart.ChartTitle2 = "SEGUNDA";
   p.chart.CurveCount = 4;
   for (int i = 1; i <= 10; ++i) p.chart.ScaleLow[i] = -static_cast<float>(i), p.chart.ScaleHigh[i] = 100.0f * i;
-  p.chart.PageLetters1 = "DC   ";
+  // Behind page 1's count the packing left a repeat: the header gets blanks there.
+  p.chart.PageLetters1 = "DCD  ";
+  p.chart.PageCount1 = 2;
   p.chart.PageLetters2 = "AB   ";
+  p.chart.PageCount2 = 2;
   p.options.ChartListed.fill(false);
   p.options.ChartListed[2] = true;
   p.options.ChartListed[20] = true;

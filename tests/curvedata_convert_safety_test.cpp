@@ -76,13 +76,14 @@ TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFi
 
 TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
   // Normal end: the new file stays open for the options form; ESC: closed, what was written kept.
+  // Either way the file it replaced is kept beside it, and a key takes the notice away.
   struct Ended {
     const char* keys;
     size_t records;
     bool open;
   };
-  for (const Ended& c : {Ended{"DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 5, true},
-                         Ended{"DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>2<ENTER><ESC>", 4, false}}) {
+  for (const Ended& c : {Ended{"DADOS.TXT<DOWN>SAIDA.CVD<ENTER><ENTER>", 5, true},
+                         Ended{"DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>2<ENTER><ESC><ENTER>", 4, false}}) {
     ConversionRun run;
     run.h->WriteFile("DADOS.TXT", Example);
     run.h->WriteFile("saida.cvd", OldFileBytes() + OldFileBytes());
@@ -90,6 +91,7 @@ TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
     ASSERT_FALSE(run.stop) << run.stop->detail;
     std::set<std::string> entries = FolderEntries(run.h->dir());
     EXPECT_EQ(entries.count("SAIDA.CVD"), 0u) << c.keys;
+    EXPECT_EQ(Diff(run.h->ReadFile("saida.cvd.BAK"), OldFileBytes() + OldFileBytes()), "") << c.keys;
     std::string out = run.h->ReadFile("saida.cvd");
     ASSERT_EQ(out.size(), c.records * RecordBytes) << c.keys;
     EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "") << c.keys;

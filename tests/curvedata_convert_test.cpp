@@ -225,7 +225,8 @@ TEST_F(CurveDataConvert, RefusedItemsAreMarkedAndOnlyFailedFilesAndAnswersChange
       {"blank names", "<ENTER><ESC>", 2, 1, {{5, 52}, {6, 52}}, false},
       {"text file not found", "NADA.TXT<DOWN>SAIDA.CVD<ENTER><ESC>", 20, 19, {{5, 52}}, true},
       {"answer other than S or N", "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>X<ENTER><ESC>", 23, 22, {{7, 21}}, true},
-      {"chart number 25", "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<LEFT>25<ENTER><ESC>", 26, 25, {{8, 22}}, true},
+      // SAIDA.CVD of the case before is replaced: a key takes the notice away.
+      {"chart number 25", "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<LEFT>25<ENTER><ESC><ENTER>", 27, 25, {{8, 22}}, true},
   };
   h.WriteFile("DADOS.TXT", Example);
   std::string keys;
@@ -331,7 +332,9 @@ TEST_F(CurveDataConvert, LongFilesKeepTheFirst1535RowsAndLongNamesAreCut) {
 TEST_F(CurveDataConvert, ColumnCountBelowOneGivesNoCurves) {
   for (const char* text : {"0 0\n1\n2\n", "-3 7\n1\n2\n"}) {
     h.WriteFile("DADOS.TXT", text);
-    ASSERT_FALSE(Convert(Automatic)) << text;
+    // The second replaces the file of the first: a key takes the notice away.
+    const bool replacing = std::filesystem::exists(h.dir() / "SAIDA.CVD");
+    ASSERT_FALSE(Convert(std::string(Automatic) + (replacing ? "<ENTER>" : ""))) << text;
     std::string out = Output();
     ASSERT_EQ(out.size(), 3 * RecordBytes) << text;
     EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 1, 1}})), "");

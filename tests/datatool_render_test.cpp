@@ -2,6 +2,7 @@
 // headless graphics page of the real program, and the same plot as its plotter stream.
 #include <gtest/gtest.h>
 
+#include "support/control_files.h"
 #include "support/datatool_support.h"
 #include "support/raster.h"
 
@@ -81,6 +82,46 @@ TEST(DatatoolRender, AChartTheFileLacksOrTheProgramStopsOnWritesNothing) {
   EXPECT_NE(cut.err.find("CUT.CVD: chart 12 (header record "), std::string::npos) << cut.err;
   EXPECT_NE(cut.err.find("Runtime error 100"), std::string::npos) << cut.err;
   EXPECT_FALSE(run.FileExists("x.png"));
+}
+
+// The pages of a chart whose header holds the letters saved with F7 are those the program shows
+// after the same letters were typed on the chart form.
+TEST(DatatoolRender, ThePagesAreThoseOfTheLettersSavedInTheChart) {
+  auto tenCurves = [](const std::string& letters1, const std::string& letters2) {
+    testfiles::ChartSpec c;
+    for (int i = 0; i < 10; ++i) {
+      const float y = static_cast<float>(i);
+      c.curves.push_back({y, 10 - y, y});
+      c.low.push_back(0);
+      c.high.push_back(10);
+    }
+    c.letters1 = letters1;
+    c.letters2 = letters2;
+    return testfiles::CurveDataFile({0, 1, 2}, {c});
+  };
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  run.WriteFile("TYPED.CVD", tenCurves("ABCDE", "FGHIJ"));
+  run.WriteFile("SAVED.CVD", tenCurves("JIHGF", "AB"));
+  std::string toLetters;
+  for (int k = 0; k < 22; ++k) toLetters += "<DOWN>";
+  E2eResult r = run.Run("<ENTER>TYPED.CVD<ENTER>" + toLetters + "JIHGFAB   <ENTER><PGDN><ESC><ESC><ESC>");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  std::vector<std::string> pages;
+  for (const Snapshot& s : r.log.snapshots)
+    if (s.graphics && s.kind == "wait") pages.push_back(s.image);
+  ASSERT_EQ(pages.size(), 2u);
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    const std::string shown = ReadBytes(run.imageDir() / pages[static_cast<size_t>(page - 1)]);
+    for (const char* file : {"SAVED.CVD", "TYPED.CVD"}) {
+      ToolResult t = RunDataTool({"render", file, "--chart", "1", "--page", std::to_string(page), "-o", "page.png"},
+                                 run.dir());
+      ASSERT_EQ(t.exitCode, 0) << t.err;
+      // The file with the default letters draws other pages.
+      EXPECT_EQ(run.ReadFile("page.png") == shown, std::string(file) == "SAVED.CVD") << file;
+    }
+  }
 }
 
 }  // namespace

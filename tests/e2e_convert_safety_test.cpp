@@ -46,6 +46,7 @@ TEST(E2eConvertSafety, AFailedConversionLeavesTheExistingFileAsItWas) {
   std::string old(2 * RecordBytes, '\0');
   for (size_t k = 0; k < old.size(); ++k) old[k] = static_cast<char>(k % 251);
   run.WriteFile("SAIDA.CVD", old);
+  run.WriteFile("SAIDA.CVD.BAK", "an older copy");
   run.WriteFile("DADOS.TXT", "2 0\nA\nB\n0 1 2\n1 x 3\n");
   run.WriteFile("LPT1.PRN", "");  // the printer file the program opens at start
   std::set<std::string> before = FolderEntries(run.dir());
@@ -53,6 +54,79 @@ TEST(E2eConvertSafety, AFailedConversionLeavesTheExistingFileAsItWas) {
   EXPECT_EQ(r.exitCode, 106);
   EXPECT_NE(r.stderrText.find("Runtime error 106: DADOS.TXT line 5"), std::string::npos) << r.stderrText;
   EXPECT_EQ(Diff(run.ReadFile("SAIDA.CVD"), old), "");
+  EXPECT_EQ(run.ReadFile("SAIDA.CVD.BAK"), "an older copy");
+  EXPECT_EQ(FolderEntries(run.dir()), before);
+}
+
+// Bytes that no conversion writes, `records` records of them.
+std::string Pattern(size_t records, int seed) {
+  std::string bytes(records * RecordBytes, '\0');
+  for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 + static_cast<size_t>(seed));
+  return bytes;
+}
+
+TEST(E2eConvertSafety, TheFileAConversionReplacesIsKeptAsBakAndTheNoticeSaysSo) {
+  struct Case {
+    const char* what;
+    const char* onDisk;  // the curve data file there before, "" for none
+    const char* typed;
+    const char* keys;    // on the conversion form, up to its end
+    size_t records;      // of the file written
+  };
+  const Case cases[] = {
+      {"the automatic conversion", "DADOS.CVD", "DADOS.CVD", "S<ENTER>", 5},
+      {"a name of other capitals", "dados.cvd", "DADOS.CVD", "S<ENTER>", 5},
+      {"ESC after a chart", "DADOS.CVD", "DADOS.CVD", "N<DOWN>2<ENTER><ESC>", 4},
+      {"ESC before any chart", "DADOS.CVD", "DADOS.CVD", "X<ENTER><ESC>", 1},
+      {"a new file", "", "NOVO.CVD", "S<ENTER>", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eRun run;
+    ASSERT_TRUE(run.resources());
+    run.WriteFile("TEXTO.TXT", Example);
+    const std::string onDisk = c.onDisk;
+    const std::string kept = onDisk + ".BAK";
+    if (!onDisk.empty()) {
+      run.WriteFile(onDisk, Pattern(2, 3));
+      run.WriteFile(kept, Pattern(1, 5));  // an older copy, which gives way
+    }
+    // A key takes the notice away, ESC ends the run on the title screen.
+    E2eResult r = run.Run(std::string("<F5>TEXTO.TXT<DOWN>") + c.typed + "<DOWN>" + c.keys + "<ENTER><ESC>");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string written = onDisk.empty() ? c.typed : onDisk;
+    EXPECT_EQ(run.ReadFile(written).size(), c.records * RecordBytes);
+    if (onDisk.empty()) {
+      EXPECT_EQ(r.stderrText, "");
+      EXPECT_FALSE(run.FileExists(std::string(c.typed) + ".BAK"));
+      continue;
+    }
+    EXPECT_EQ(Diff(run.ReadFile(kept), Pattern(2, 3)), "");
+    const std::string message = std::string(c.typed) + ": arquivo anterior guardado como " + kept;
+    EXPECT_EQ(r.stderrText, "curvador: " + message + "\n");
+    // The notice waits on the status line; the title screen follows.
+    bool shown = false;
+    for (const Snapshot& s : r.log.snapshots)
+      shown = shown || (s.kind == "wait" && !s.graphics && Contains(s.Row(25), " " + message + " - Tecle Algo "));
+    EXPECT_TRUE(shown);
+    EXPECT_NE(r.log.snapshots[r.log.snapshots.size() - 2].Row(25).find(TitleKeyLine), std::string::npos);
+  }
+}
+
+TEST(E2eConvertSafety, AFileThatCannotBeKeptIsNotReplaced) {
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  run.WriteFile("TEXTO.TXT", Example);
+  run.WriteFile("DADOS.CVD", Pattern(2, 3));
+  fs::create_directory(run.dir() / "DADOS.CVD.BAK");
+  run.WriteFile("DADOS.CVD.BAK/ITEM", "kept");
+  run.WriteFile("LPT1.PRN", "");
+  std::set<std::string> before = FolderEntries(run.dir());
+  E2eResult r = run.Run("<F5>TEXTO.TXT<DOWN>DADOS.CVD<DOWN>S<ENTER><ENTER><ESC>");
+  EXPECT_EQ(r.exitCode, 101) << r.stderrText;
+  EXPECT_TRUE(Contains(r.stderrText, "keeping DADOS.CVD as DADOS.CVD.BAK")) << r.stderrText;
+  EXPECT_EQ(Diff(run.ReadFile("DADOS.CVD"), Pattern(2, 3)), "");
+  EXPECT_EQ(run.ReadFile("DADOS.CVD.BAK/ITEM"), "kept");
   EXPECT_EQ(FolderEntries(run.dir()), before);
 }
 

@@ -21,8 +21,9 @@ namespace {
 
 namespace tf = testfiles;
 
-// 25 points, x = 0, 2, ..., 48 (a tenth of them is 2). Page 1: A = 1.5 i on 0..10 (beyond its
-// scale from i = 7 on), B = 100 - i on 0..100; page 2: C = i * i on 0..600.
+// 25 points, x = 0, 2, ..., 48 (a tenth of them is 2): A = 1.5 i on 0..10 (beyond its scale
+// from i = 7 on), B = 100 - i on 0..100, C = i * i on 0..600. The chart keeps the letters the
+// chart form gives a chart of three curves, A, B and C on page 1 and none on page 2.
 std::string CursorChart() {
   std::vector<float> xs;
   tf::ChartSpec c;
@@ -36,8 +37,8 @@ std::string CursorChart() {
   }
   c.low = {0, 0, 0};
   c.high = {10, 100, 600};
-  c.letters1 = "AB";
-  c.letters2 = "C";
+  c.letters1 = "ABC";
+  c.letters2 = "";
   return tf::CurveDataFile(xs, {c});
 }
 

@@ -138,9 +138,10 @@ TEST(NumberRoundTrip, AxisValuesStandForTheirValues) {
   }
 }
 
-// The options form's x range as the builder writes it from the data stands for the data's
-// value, is read the way the options form reads it, and is written as the same text from the
-// value read.
+// The options form's x range as the builder writes it from the data: each text stands for the
+// data's value, the two read as a range from below to that holds it (the largest singles have
+// no text beyond them: their own range is drawn), and a text is written as the same text from
+// the value it reads as.
 TEST(NumberRoundTrip, XRangeTextsFromTheDataReadBack) {
   Harness h("", false);
   Program& p = h.program();
@@ -162,12 +163,21 @@ TEST(NumberRoundTrip, XRangeTextsFromTheDataReadBack) {
   for (size_t k = 0; k < Singles().size(); k += 1000) values.push_back(Singles()[k]);
   for (float v : values) {
     for (float x : {v, -v}) {
-      // A chart of the one x value: its text is both the first and the last of the range.
+      // A chart of the one x value.
       auto [from, to] = textsOf(x, x);
-      ASSERT_EQ(from, to) << x;
       ASSERT_TRUE(StandsFor(from, x));
-      std::optional<float> read = ParseSingle(from);
-      EXPECT_EQ(textsOf(*read, *read).first, from) << x;
+      ASSERT_TRUE(StandsFor(to, x));
+      const float readFrom = *ParseSingle(from), readTo = *ParseSingle(to);
+      if (readFrom <= x && x <= readTo) {
+        ASSERT_LT(readFrom, readTo) << x;
+        EXPECT_EQ(p.options.XFrom, readFrom) << x;
+        EXPECT_EQ(p.options.XTo, readTo) << x;
+      } else {
+        EXPECT_EQ(std::fabs(x), Largest) << x << " '" << from << "' '" << to << "'";
+        EXPECT_EQ(p.options.XFrom, x);
+        EXPECT_EQ(p.options.XTo, x);
+      }
+      EXPECT_EQ(textsOf(readFrom, readFrom).first, from) << x;
     }
   }
 }

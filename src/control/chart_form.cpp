@@ -55,18 +55,10 @@ bool TakeChartUp(Program& p) {
   p.files.WorkFile.Close();
   if (!p.cycle.ChartExists[p.options.CurrentChart]) return false;
 
-  if (c.CurveCount <= LettersPerPage) {
-    c.PageCount1 = c.CurveCount;
-    c.PageCount2 = 0;
-  } else {
-    c.PageCount1 = LettersPerPage;
-    c.PageCount2 = static_cast<int16_t>(c.CurveCount - LettersPerPage);
-  }
+  // Each chart brings the letters saved with it; the same chart taken up again keeps the
+  // letters the user has, with their counts.
+  if ((p.cycle.ChartChanged || p.cycle.DataFileChanged) && !p.builder.LettersReset) TakeChartLetters(p);
   c.ActiveCount = c.PageCount1;
-  if ((p.cycle.ChartChanged || p.cycle.DataFileChanged) && !p.builder.LettersReset) {
-    c.PageLetters1 = "ABCDE";
-    c.PageLetters2 = "FGHIJ";
-  }
   p.cycle.ChartFormFresh = false;
   return true;
 }

@@ -23,6 +23,9 @@ struct Options {
   float XTo = 0;
   ShortString<5> XFromText{" 0.00"};
   ShortString<5> XToText{"99.99"};
+  // The x range is the data's, taken by the last load; the texts show it as far as 5 characters
+  // can, and while they are left as they are the options form keeps the range.
+  bool XRangeFromData = false;
 };
 
 // State of the main cycle, the options form and the chart form.

@@ -1,6 +1,7 @@
 // The chart options form: data file, chart, plotter port and pens, batch mode, chart list and
 // abscissa range. It opens the data file, tests every entry against the file's chart directory
 // and returns only with an accepted form (or ends the program).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,16 +73,24 @@ void CheckAbscissaRange(Program& p) {
   ShortString<80>& toText = p.forms.TextValue[OptionsText::XTo];
   TrimRight(fromText, 5);
   TrimRight(toText, 5);
+  const bool asLoaded = o.XRangeFromData && fromText.view() == o.XFromText.view() && toText.view() == o.XToText.view();
   o.XFromText = fromText;
   o.XToText = toText;
-  if (auto v = ParseSingle(o.XFromText.view()))
-    o.XFrom = *v;
-  else
+  // The data's range stays while its texts are left as they are, even where they show it only
+  // in part.
+  if (asLoaded) return;
+  o.XRangeFromData = false;
+  std::optional<float> from = ParseSingle(o.XFromText.view());
+  std::optional<float> to = ParseSingle(o.XToText.view());
+  if (from) o.XFrom = *from;
+  if (to) o.XTo = *to;
+  if (!from) MarkInvalid(p, OptionsItem::XFrom);
+  if (!to) MarkInvalid(p, OptionsItem::XTo);
+  // A typed range runs from a value below its last one.
+  if (from && to && !(*from < *to)) {
     MarkInvalid(p, OptionsItem::XFrom);
-  if (auto v = ParseSingle(o.XToText.view()))
-    o.XTo = *v;
-  else
     MarkInvalid(p, OptionsItem::XTo);
+  }
 }
 
 enum class DataFileStep { Switched, Opened, Failed };
@@ -242,6 +251,7 @@ void FillOptionsForm(Program& p) {
     o.CurvePenSaved = "12345";
     o.XFromText = " 0.00";
     o.XToText = "99.99";
+    o.XRangeFromData = false;
     f.TextValue[OptionsText::XFrom] = o.XFromText;
     f.TextValue[OptionsText::XTo] = o.XToText;
   } else if (c.CycleCount >= 2) {

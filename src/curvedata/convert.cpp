@@ -306,7 +306,7 @@ void CheckTextFile(Program& p, Conversion& s, bool& valid) {
 // file is open, so that it can be told apart from the text file, which it must never replace,
 // nor may it take a resource file's name (every later start in that folder would read it).
 // It is written as a replacement: an existing file of that name stays as it was until the
-// conversion ends.
+// conversion ends, and is then kept beside it with ".BAK" after its name.
 void CheckDataFile(Program& p, Conversion& s, bool& valid) {
   if (s.dataFileCreated) return;
   CloseDataFile(p);
@@ -324,6 +324,7 @@ void CheckDataFile(Program& p, Conversion& s, bool& valid) {
     ShowInvalid(p, ConversionItem::DataFile, true);
     valid = false;
   } else {
+    p.files.DataFile.KeepReplacedFileAs(".BAK");
     s.dataFileCreated = true;
     p.files.DataFileOpen = true;
   }
@@ -472,13 +473,21 @@ void ConvertChart(Program& p, Conversion& s) {
 
 // ---- The two endings ----------------------------------------------------------------------------
 
+// "SAIDA.CVD: arquivo anterior guardado como SAIDA.CVD.BAK", when the file written took the
+// place of one.
+void TellKeptFile(Program& p, const std::string& dataFile, const std::string& kept) {
+  if (!kept.empty()) ShowNotice(p, dataFile + ": arquivo anterior guardado como " + kept);
+}
+
 // All columns dealt out: the file is written and stays open for the options form.
 void EndNormally(Program& p, Conversion& s) {
   WriteDirectory(p, s);
   s.text.Close();
   p.files.DataFile.Close();
+  const std::string kept = p.files.DataFile.keptName();
   p.files.DataFile.Open(std::string(p.options.DataFileName.view()), CurveRecordSize);
   p.files.DataFileOpen = true;
+  TellKeptFile(p, p.files.DataFile.name(), kept);
 }
 
 // ESC: the charts written so far get their directory; the file is closed and forgotten.
@@ -487,6 +496,7 @@ void EndByEscape(Program& p, Conversion& s) {
   if (!s.dataFileCreated) return;
   WriteDirectory(p, s);
   CloseDataFile(p);
+  TellKeptFile(p, p.files.DataFile.name(), p.files.DataFile.keptName());
   p.options.DataFileName = Blanks(FileNameLength);
 }
 

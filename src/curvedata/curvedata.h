@@ -26,4 +26,10 @@ void RunWorkFileBuilder(Program& p, BuilderMode mode);
 inline void BuildWorkFile(Program& p) { RunWorkFileBuilder(p, BuilderMode::Load); }
 inline void SaveChartHeader(Program& p) { RunWorkFileBuilder(p, BuilderMode::Save); }
 
+// Gives the chart state the page letters of the chart last loaded, with their counts: those its
+// header holds when every slot is a blank or the letter of one of its curves, no page names a
+// curve twice and at least one letter is there; else the default letters, A to E and F to J, as
+// many as the chart has curves.
+void TakeChartLetters(Program& p);
+
 }  // namespace cv

@@ -43,8 +43,8 @@ struct RecordBuffers {
 
 // The work-file builder's own state.
 struct BuilderState {
-  // A chart of the file was loaded since the file was opened: the letters were set to their
-  // defaults and the typed title lines of another file forgotten.
+  // A chart of the file was loaded since the file was opened: the letters were set to the
+  // chart's own and the typed title lines of another file forgotten.
   bool TitlesLoaded = false;
   // A title line the user typed on the chart form stays from chart to chart of the file; a line
   // that came from the file is replaced by each chart's own.
@@ -52,6 +52,9 @@ struct BuilderState {
   bool Title2Typed = false;
   int16_t CurrentRecord = 0;
   bool LettersReset = false;
+  // The page letters of the chart last loaded, as its header holds them.
+  FixedText<5> HeaderLetters1;
+  FixedText<5> HeaderLetters2;
 };
 
 // Remembered from one text-file conversion to the next within a run.

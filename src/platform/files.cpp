@@ -138,6 +138,8 @@ int RecordFile::Assign(const std::string& name, int recordSize) {
   name_ = TrimName(name);
   // An existing file keeps its spelling; a new one takes the name as given.
   path_ = ResolveFileName(name_);
+  keepSuffix_.clear();
+  kept_.clear();
   recordSize_ = recordSize;
   position_ = 0;
   if (recordSize <= 0) {
@@ -231,6 +233,15 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name of the kept copy of the file `name` names, as the user named that file, unless the
+// name is a link to it: the copy, at `kept`, lies beside the file linked to.
+std::string KeptFileShownName(const std::string& name, const std::string& kept, const std::string& suffix) {
+  const std::string named = ResolveFileName(name);
+  struct stat st{};
+  const bool throughLink = ::lstat(named.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  return throughLink ? kept : named + suffix;
+}
+
 }  // namespace
 
 int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
@@ -285,13 +296,26 @@ void RecordFile::Close() {
     failed = true;
     err = errno;
   }
+  std::string what = "closing " + name_;
+  const std::string kept = replacing && !keepSuffix_.empty() ? path_ + keepSuffix_ : std::string();
+  const std::string keptShown = kept.empty() ? kept : KeptFileShownName(name_, kept, keepSuffix_);
+  if (!failed && !kept.empty() && ::rename(path_.c_str(), kept.c_str()) != 0) {
+    failed = true;
+    err = errno;
+    what = "keeping " + name_ + " as " + keptShown;
+  }
   if (!failed && !temporary.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
     failed = true;
     err = errno;
+    // The replaced file goes back to its name.
+    if (!kept.empty()) ::rename(kept.c_str(), path_.c_str());
   }
-  if (!failed) return;
+  if (!failed) {
+    kept_ = keptShown;
+    return;
+  }
   if (!temporary.empty()) ::unlink(temporary.c_str());
-  RunError(DiskWriteError, "closing " + name_ + ": " + std::strerror(err));
+  RunError(DiskWriteError, what + ": " + std::strerror(err));
 }
 
 void RecordFile::Discard() {

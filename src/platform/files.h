@@ -52,6 +52,11 @@ class RecordFile {
   // place; Discard (or the end of the variable) removes it. The temporary name carries the
   // process id (platform/device_files.h), and what killed runs left beside it is removed first.
   int TryCreateReplacement(const std::string& name, int recordSize);
+  // Has Close keep the file the replacement takes the place of, under its name followed by
+  // `suffix` (an older file of that name gives way), until the variable is opened again.
+  void KeepReplacedFileAs(const std::string& suffix) { keepSuffix_ = suffix; }
+  // The name Close kept the replaced file under; empty when there was none to keep.
+  const std::string& keptName() const { return kept_; }
   // Closes the file; a replacement takes the place of the file it replaces.
   void Close();
   // Drops a replacement that is still open, leaving the file it was to replace as it was.
@@ -90,6 +95,8 @@ class RecordFile {
   std::string name_;
   std::string path_;
   std::string temporary_;  // the replacement's name until Close puts it in place
+  std::string keepSuffix_;
+  std::string kept_;
   int recordSize_ = 0;
   long position_ = 0;
   bool readOnly_ = false;
