@@ -4,6 +4,7 @@
 // the rows a chart holds stay in memory for every curve of every chart.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace cv {
 namespace {
 
 constexpr int FileNameLength = 32;
-// The point buffer holds 1536 values, one of which takes the final empty read at the end.
+// A chart holds 1535 points (the record's last cell stays empty).
 constexpr int MaxPoints = CellsPerRecord - 1;
 
 struct DataRows {
@@ -133,6 +134,69 @@ void PutHeldRows(TextTable& table, HeldRows& held) {
   held.count = 0;
 }
 
+struct ShortRow {
+  int line = 0;
+  int row = 0;
+  size_t numbers = 0;
+};
+
+// The numbers of one line of the data part.
+struct LineNumbers {
+  int line = 0;
+  size_t count = 0;
+};
+
+// Reads the numbers of the next line that holds any; a count of 0 at the end of the file.
+LineNumbers NextLineNumbers(TextFile& text, LineNumbers& ahead) {
+  LineNumbers current = ahead;
+  float value = 0;
+  for (;;) {
+    int line = 0;
+    if (text.ReadSingles(&value, 1, line) == 0) {
+      ahead = LineNumbers{};
+      return current;
+    }
+    if (current.count > 0 && line != current.line) {
+      ahead = LineNumbers{line, 1};
+      return current;
+    }
+    current.line = line;
+    ++current.count;
+  }
+}
+
+// The rows may span lines, so a row short of numbers shows only at the end of the file, where
+// the numbers run out. When the rows stand a whole number of them to a line, the row short of
+// numbers is on the first line that breaks that (the first line of the data part, when the line
+// after it holds whole rows): its line, its row and the numbers of it that the line holds.
+std::optional<ShortRow> FirstLineOfAPartRow(Conversion& s) {
+  TextFile& text = s.text;
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  text.Rewind();
+  ReadColumnCount(text);
+  for (int k = 1; k <= s.columnCount; ++k) text.SkipLine();
+  LineNumbers ahead;
+  int rowsBefore = 0;
+  for (;;) {
+    const LineNumbers line = NextLineNumbers(text, ahead);
+    if (line.count == 0) return std::nullopt;
+    const int wholeRows = static_cast<int>(line.count / numbersPerRow);
+    if (line.count % numbersPerRow != 0) {
+      if (rowsBefore == 0 && NextLineNumbers(text, ahead).count % numbersPerRow != 0)
+        return std::nullopt;  // rows that span lines
+      return ShortRow{line.line, rowsBefore + wholeRows + 1, line.count % numbersPerRow};
+    }
+    rowsBefore += wholeRows;
+  }
+}
+
+[[noreturn]] void StopAtShortRow(Conversion& s, ShortRow atEnd) {
+  const ShortRow row = FirstLineOfAPartRow(s).value_or(atEnd);
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  RunError(DiskReadError, Where(s.text, row.line) + ": row " + std::to_string(row.row) + " has " +
+                              std::to_string(row.numbers) + " of its " + std::to_string(numbersPerRow) + " numbers");
+}
+
 // When the first `rows` rows took `taken` of the characters and the rest of the file holds
 // enough rows of their length to fill most of the table (at least three quarters of it), the
 // table's pages are taken at once.
@@ -142,7 +206,8 @@ void PrepareTable(TextTable& table, size_t numbersPerRow, size_t rows, size_t ta
 }
 
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
-// rows. The points are the rows read less the final empty one, at most MaxPoints.
+// rows: the points are the rows read, at most MaxPoints, the last one kept whether or not a line
+// end follows it.
 void ReadRows(Conversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
@@ -158,13 +223,11 @@ void ReadRows(Conversion& s) {
     int line = 0;
     // A row beyond those a chart holds is read where the next row to keep goes, and dropped.
     const size_t read = text.ReadSingles(held.Next(), numbersPerRow, line);
-    // The row that the file's last line end starts meets the end at once; any other row that
-    // meets it lacks numbers.
+    // Blanks and line ends behind the last row meet the end at once; any other row that meets
+    // it lacks numbers.
     if (read == 0) break;
     ++table.rows.read;
-    if (read < numbersPerRow)
-      RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " + std::to_string(read) +
-                                  " of its " + std::to_string(numbersPerRow) + " numbers");
+    if (read < numbersPerRow) StopAtShortRow(s, {line, rows, read});
     if (rows > MaxPoints) continue;
     if (++held.count < HeldRows::Most && rows < MaxPoints) continue;
     if (held.first == 0)
@@ -172,7 +235,7 @@ void ReadRows(Conversion& s) {
     PutHeldRows(table, held);
   }
   PutHeldRows(table, held);
-  table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
+  table.rows.points = std::min(table.rows.read, MaxPoints);
 }
 
 void ReadTable(Conversion& s) {
@@ -185,8 +248,8 @@ const float* TableColumn(const Conversion& s, int column) {
   return s.table.values.get() + static_cast<size_t>(column) * s.table.rowRoom;
 }
 
-// Puts number `column` of each point's row in cells 1.. of `record`. Cells behind the points
-// hold nothing: not the final empty read, nor a row without its line end.
+// Puts number `column` of each point's row in cells 1.. of `record`; the cells behind the points
+// hold nothing.
 void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
   record.bytes.fill(0);
   SetRecordCells(record, TableColumn(s, column), s.table.rows.points);
