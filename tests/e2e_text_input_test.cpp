@@ -9,7 +9,11 @@
 
 #include "support/curvedata_bytes.h"
 #include "support/datatool_support.h"
+#include "support/fault_files.h"
 #include "support/temp_dir.h"
+#if defined(CURVADOR_TERMINAL_MODULE) && defined(CURVADOR_HAVE_VTERM)
+#include "support/terminal_run.h"
+#endif
 
 namespace cv::test {
 namespace {
@@ -61,6 +65,78 @@ TEST(E2eTextInput, AShortRowIsReportedOnItsOwnLine) {
   EXPECT_EQ(i.exitCode, 1);
   EXPECT_TRUE(Contains(i.err, "t.txt line 6: row 3 has 2 of its 3 numbers")) << i.err;
 }
+
+// The names of a header record, each as its 55 stored bytes without the trailing blanks.
+std::vector<std::string> StoredNames(const std::string& file, int headerRecord, int curves) {
+  std::vector<std::string> names;
+  const std::string header = RecordOf(file, headerRecord);
+  for (int a = 1; a <= curves; ++a) {
+    std::string name = header.substr(CurveNameOffset + CurveNameLength * static_cast<size_t>(a - 1), CurveNameLength);
+    names.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+  }
+  return names;
+}
+
+struct EncodedFile {
+  const char* what;
+  std::string text;  // the names' lines
+  std::vector<std::string> options;
+  std::vector<std::string> stored;  // code page 437
+  std::string notice;               // UTF-8, empty for none
+};
+
+TEST(E2eTextInput, NamesAreReadInTheirEncodingAndStoredInCodePage437) {
+  const std::string rows = "0 1 2 3\n1 2 3 4\n";
+  const EncodedFile cases[] = {
+      {"UTF-8", "3 0\nVAZÃO (m³/h)\nEficiência ç é ü ²\nPressão\n", {},
+       {"VAZAO (m3/h)", "Efici\x88ncia \x87 \x82 \x81 \xFD", "Pressao"},
+       "DADOS.TXT: 2 nomes alterados, o primeiro: VAZAO (m3/h)"},
+      {"UTF-8 with a byte order mark, CRLF", "\xEF\xBB\xBF" "3 0\r\nA\r\nB\r\nMedição\r\n", {},
+       {"A", "B", "Medi\x87" "ao"}, "DADOS.TXT: 1 nome alterado: Mediçao"},
+      {"code page 437, as the program writes", "3 0\nMEDI\x87\x8B" "ES\n\xC9\xCD\xBB\nA\n", {},
+       {"MEDI\x87\x8B" "ES", "\xC9\xCD\xBB", "A"}, ""},
+      {"Windows-1252 read as code page 437 unless told", "3 0\nVAZ\xC3O\nA\nB\n", {}, {"VAZ\xC3O", "A", "B"}, ""},
+      {"Windows-1252", "3 0\nVAZ\xC3O (m\xB3/h)\nEFICI\xCANCIA \x96 \xE7\nA\n", {"--text-encoding=cp1252"},
+       {"VAZAO (m3/h)", "EFICIENCIA ? \x87", "A"}, "DADOS.TXT: 2 nomes alterados, o primeiro: VAZAO (m3/h)"},
+      {"code page 850", "3 0\nVAZ\xC7O\n\x80\x87\nA\n", {"--text-encoding=cp850"}, {"VAZAO", "\x80\x87", "A"},
+       "DADOS.TXT: 1 nome alterado: VAZAO"},
+      // A name longer than the notice's room is cut in it, not in the file.
+      {"a long name", "3 0\nÃ" + std::string(60, 'x') + "\nA\nB\n", {}, {"A" + std::string(54, 'x'), "A", "B"},
+       "DADOS.TXT: 1 nome alterado: A" + std::string(38, 'x')},
+  };
+  for (const EncodedFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eRun run;
+    ASSERT_TRUE(run.resources());
+    E2eResult r = ConvertByF5(run, c.text + rows, c.options, c.notice.empty() ? "" : " ");
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText, c.notice.empty() ? "" : "curvador: " + c.notice + "\n");
+    const std::string file = run.ReadFile("SAIDA.CVD");
+    EXPECT_EQ(StoredNames(file, 2, 3), c.stored);
+    if (c.notice.empty()) continue;
+    // The status line shows it with the prompt for a key.
+    bool shown = false;
+    for (const Snapshot& s : r.log.snapshots) shown = shown || Contains(s.Row(25), c.notice + " - Tecle Algo");
+    EXPECT_TRUE(shown) << c.notice;
+  }
+}
+
+#if defined(CURVADOR_TERMINAL_MODULE) && defined(CURVADOR_HAVE_VTERM)
+TEST(E2eTextInput, ALetterTypedInTheTerminalThatTheCodePageLacksIsItsBaseLetter) {
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  run.WriteFile("DADOS.CVD", TwoChartFile());
+  Pty pty(25, 80);
+  run.SetEnvironment("TERM", "xterm");
+  E2eProcess program = run.StartWithArgs({"--frontend=terminal", "--quiet"}, ttyname(pty.slave));
+  TerminalScreen screen(pty);
+  ASSERT_NO_FATAL_FAILURE(OpenChartOne(pty, screen, "DADOS.CVD"));
+  // Title 1 "Vazão m³ ç€", then F7: ã and ³ type a and 3, ç is in the code page, € is no letter.
+  TypeInto(pty, "Vaz\xC3\xA3o m\xC2\xB3 \xC3\xA7\xE2\x82\xAC\x1b[18~");
+  const std::string title = "VAZAO M3 \x87?" + std::string(44, ' ');
+  EXPECT_TRUE(Eventually([&] { return Contains(run.ReadFile("DADOS.CVD"), title); })) << "the title was not saved";
+}
+#endif
 
 }  // namespace
 }  // namespace cv::test

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Platform platform(std::move(frontend), options.targets, options.video);
+  platform.textEncoding = options.textEncoding;
   const int code = RunUntilExit(platform, [&platform] {
     // The printer channel is opened at start (a file is created at its first byte) and stays
     // open for the whole run.

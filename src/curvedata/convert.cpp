@@ -13,6 +13,7 @@
 #include "curvedata/record_io.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/numbers.h"
 #include "platform/signals.h"
@@ -34,7 +35,9 @@ struct DataRows {
 // the characters of the file can hold, so a file that declares more columns than it has costs
 // no more memory than its characters.
 struct TextTable {
-  std::vector<std::string> names;  // of columns 1..N
+  std::vector<std::string> names;  // of columns 1..N, in code page 437
+  int changedNames = 0;            // names with a character that code page 437 does not hold
+  std::string firstChanged;        // the first of them as it is stored
   std::unique_ptr<float[]> values;
   size_t rowRoom = 0;
   DataRows rows;
@@ -48,6 +51,7 @@ struct ChartSlot {
 
 // What one conversion keeps from F5 until it ends.
 struct Conversion {
+  TextEncoding encoding = TextEncoding::Automatic;  // of the text file
   TextFile text;
   bool textOpen = false;
   bool dataFileCreated = false;  // the curve data file was created by this conversion
@@ -70,9 +74,8 @@ std::string Where(const TextFile& text, int line) { return text.name() + " line 
 
 bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string_view FirstChars(const ShortString<80>& s, int n) {
-  return s.view().substr(0, static_cast<size_t>(n));
-}
+std::string_view FirstChars(std::string_view s, int n) { return s.substr(0, static_cast<size_t>(n)); }
+std::string_view FirstChars(const ShortString<80>& s, int n) { return FirstChars(s.view(), n); }
 
 void ShowInvalid(Program& p, int item, bool withMessage) {
   p.forms.ItemInvalid[item] = true;
@@ -86,10 +89,24 @@ void ShowInvalid(Program& p, int item, bool withMessage) {
 // and line ends stand before it; the rest of the second one's line is skipped, so the name lines
 // start on the line after it.
 int ReadColumnCount(TextFile& text) {
+  text.SkipText(Utf8ByteOrderMark);
   int16_t n = text.ReadInteger();
   (void)text.ReadInteger();
   text.SkipLine();
   return std::max<int>(n, 0);
+}
+
+// The names in code page 437, read in the file's encoding: UTF-8 when they are valid UTF-8
+// holding a character above 127 (unless the encoding is given), else code page 437.
+void StoreNames(TextTable& table, std::vector<std::string> lines, TextEncoding chosen) {
+  std::string all;
+  for (const std::string& line : lines) all += line + '\n';
+  const TextEncoding encoding = EncodingOfText(all, chosen);
+  for (std::string& line : lines) {
+    Cp437Text name = TextToCp437(line, encoding);
+    if (name.changed && table.changedNames++ == 0) table.firstChanged = FirstChars(name.bytes, CurveNameLength);
+    table.names.push_back(std::move(name.bytes));
+  }
 }
 
 // From the start of the file past the name lines, keeping the names.
@@ -97,12 +114,14 @@ void ReadNames(Conversion& s) {
   TextFile& text = s.text;
   text.Rewind();
   ReadColumnCount(text);
+  std::vector<std::string> lines;
   for (int k = 1; k <= s.columnCount; ++k) {
     if (text.Eof())
       RunError(DiskReadError, Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) +
                                   " is missing");
-    s.table.names.push_back(text.ReadLine());
+    lines.push_back(text.ReadLine());
   }
+  StoreNames(s.table, std::move(lines), s.encoding);
 }
 
 // How many rows of numbersPerRow numbers `characters` can hold, at most the rows a chart holds:
@@ -262,8 +281,21 @@ std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
          (leftOut == 1 ? " ignorada" : " ignoradas");
 }
 
+// "DADOS.TXT: 1 nome alterado: VAZAO (m3/h)", "DADOS.TXT: 3 nomes alterados, o primeiro: ...",
+// the name cut to what the status line holds.
+std::string ChangedNamesText(const TextFile& text, const TextTable& table) {
+  const std::string head = text.name() + ": " + std::to_string(table.changedNames) +
+                           (table.changedNames == 1 ? " nome alterado: " : " nomes alterados, o primeiro: ");
+  const std::string_view name = std::string_view(table.firstChanged).substr(0, table.firstChanged.find_last_not_of(' ') + 1);
+  const size_t room = std::max<size_t>(NoticeWidth > head.size() ? NoticeWidth - head.size() : 0,
+                                       std::min<size_t>(StatusLineWidth - head.size(), 12));
+  return head + std::string(name.substr(0, room));
+}
+
 void ReadAbscissa(Program& p, Conversion& s) {
   ReadTable(s);
+  // A name stored with other characters than the file's: the user learns of it.
+  if (s.table.changedNames > 0) ShowNotice(p, ChangedNamesText(s.text, s.table));
   const DataRows& rows = s.table.rows;
   s.pointCount = rows.points;
   CopyColumn(s, 0, p.buffers.AbscissaBuffer);
@@ -553,6 +585,7 @@ void EndByEscape(Program& p, Conversion& s) {
 
 void RunConversion(Program& p) {
   Conversion s;
+  s.encoding = p.platform.textEncoding;
   StartConversionForm(p);
   for (;;) {
     OfferPass(p, s);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/text_screen.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/port_targets.h"
 #include "platform/sinks.h"
@@ -120,6 +121,8 @@ class Platform {
   Graphics graphics;
   PortTargets targets;
   VideoAdapter adapter;
+  // What the text files the program reads are written in (--text-encoding).
+  TextEncoding textEncoding = TextEncoding::Automatic;
 
   // Speaker: a tone of `hz` for `ms` milliseconds. A stop signal ends the run after it.
   void Sound(int hz, int ms);
