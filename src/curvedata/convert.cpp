@@ -277,7 +277,7 @@ void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
 // "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
 std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
   const int leftOut = rows.read - rows.points;
-  return text.name() + ": " + std::to_string(rows.read) + " linhas lidas, " + std::to_string(leftOut) +
+  return text.name() + ": " + std::to_string(rows.read) + std::string(RowsReadText) + std::to_string(leftOut) +
          (leftOut == 1 ? " ignorada" : " ignoradas");
 }
 
