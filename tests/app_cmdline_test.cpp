@@ -13,7 +13,7 @@ TEST(AppCommandLine, ParsesEveryOption) {
   std::string error;
   ASSERT_TRUE(ParseCommandLine({"--frontend=headless", "--keys=k.txt", "--screen-log=s.log", "--graphics-log=img",
                                 "--video=herc", "--lpt1=|lp -o raw", "--com1=/dev/ttyS0", "--com2=plot.hpgl",
-                                "--device-timeout=5"},
+                                "--device-timeout=5", "--text-encoding=cp850"},
                                o, error))
       << error;
   EXPECT_EQ(o.frontend, FrontendKind::Headless);
@@ -25,6 +25,7 @@ TEST(AppCommandLine, ParsesEveryOption) {
   EXPECT_EQ(o.targets.com1, "/dev/ttyS0");
   EXPECT_EQ(o.targets.com2, "plot.hpgl");
   EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(5));
+  EXPECT_EQ(o.textEncoding, TextEncoding::Cp850);
   EXPECT_FALSE(o.help);
 }
 
@@ -53,6 +54,7 @@ TEST(AppCommandLine, DefaultsAndVideoNames) {
   EXPECT_EQ(o.targets.com1, "COM1.PLT");
   EXPECT_EQ(o.targets.com2, "COM2.PLT");
   EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(30));
+  EXPECT_EQ(o.textEncoding, TextEncoding::Automatic);
   const std::pair<const char*, VideoAdapter> names[] = {{"vga", VideoAdapter::Vga},  {"ega", VideoAdapter::Ega},
                                                          {"cga", VideoAdapter::Cga},  {"herc", VideoAdapter::Hercules},
                                                          {"att", VideoAdapter::Att},  {"none", VideoAdapter::None}};
@@ -66,7 +68,8 @@ TEST(AppCommandLine, DefaultsAndVideoNames) {
 TEST(AppCommandLine, RejectsUnknownOptionsAndValues) {
   for (const char* arg : {"--bogus=1", "--video=mda", "--frontend=gui", "--keys", "--keys=", "stray", "-x",
                           "--device-timeout=", "--device-timeout=-1", "--device-timeout=1.5", "--device-timeout=2s",
-                          "--device-timeout=86401", "--device-timeout=99999999999999999999"}) {
+                          "--device-timeout=86401", "--device-timeout=99999999999999999999", "--text-encoding=latin1",
+                          "--text-encoding="}) {
     FrontendOptions o;
     std::string error;
     EXPECT_FALSE(ParseCommandLine({arg}, o, error)) << arg;

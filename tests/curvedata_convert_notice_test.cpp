@@ -37,7 +37,7 @@ TEST(ConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPressed) {
   const LongFile cases[] = {
       {"DADOS.TXT", 5000, true, 1535, "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas", true},
       {"DADOS.TXT", 1536, true, 1535, "DADOS.TXT: 1536 linhas lidas, 1 ignorada", true},
-      // The last row without its line end is lost as always, and counted with the rows left out.
+      // The last row without its line end is a row like any other.
       {"DADOS.TXT", 1540, false, 1535, "DADOS.TXT: 1540 linhas lidas, 5 ignoradas", true},
       {"DADOS.TXT", 1536, false, 1535, "DADOS.TXT: 1536 linhas lidas, 1 ignorada", true},
       {"MEDI\x87OES.TXT", 2000, true, 1535, "MEDI\x87OES.TXT: 2000 linhas lidas, 465 ignoradas", true},
@@ -103,7 +103,7 @@ TEST(ConvertNotice, AFileThatFitsAChartGivesNoNotice) {
     ASSERT_EQ(code, 0) << "a wait that the key script does not hold";
     for (const Snapshot& s : h.Snapshots())
       EXPECT_EQ(s.RowCp437(25).find("linhas"), std::string::npos) << s.header << s.Row(25);
-    EXPECT_EQ(WordAt(h.ReadFile("SAIDA.CVD"), 2 * RecordBytes + 110), finalLineBreak ? 1535 : 1534);
+    EXPECT_EQ(WordAt(h.ReadFile("SAIDA.CVD"), 2 * RecordBytes + 110), 1535);
   }
 }
 

@@ -63,6 +63,18 @@ TEST(ConvertOnce, AnErrorAnywhereInTheFileIsReportedBeforeAColumnIsWritten) {
        "DADOS.TXT line 56: row 30 has 25 of its 26 numbers"},
       {"a file that declares far more columns than it holds", ManyColumnsFewNumbers(), automatic, false, 100,
        "DADOS.TXT line 30002: row 1 has 3 of its 30001 numbers"},
+      // Rows one to a line: the row short of a number is named where it stands, not at the end.
+      {"a row in the middle short of a number", TableFile(2, 50, 20, 2, ""), automatic, false, 100,
+       "DADOS.TXT line 23: row 20 has 2 of its 3 numbers"},
+      {"the first row short of a number", "2 0\nA\nB\n1 2\n3 4 5\n6 7 8\n", automatic, false, 100,
+       "DADOS.TXT line 4: row 1 has 2 of its 3 numbers"},
+      {"a row with a number too many", "2 0\nA\nB\n1 2 3\n4 5 6 7\n8 9 10\n", automatic, false, 100,
+       "DADOS.TXT line 5: row 3 has 1 of its 3 numbers"},
+      // Two rows on a line and a row over two lines are rows like any other.
+      {"a line of two rows before the short one", "2 0\nA\nB\n1 2 3 4 5 6\n\n7 8 9\n10 11\n12 13 14\n", automatic,
+       false, 100, "DADOS.TXT line 7: row 4 has 2 of its 3 numbers"},
+      {"rows over two lines", "2 0\nA\nB\n1 2\n3\n4 5\n6\n7\n8\n", automatic, false, 100,
+       "DADOS.TXT line 9: row 3 has 2 of its 3 numbers"},
   };
   for (const LateError& c : cases) {
     Harness h;

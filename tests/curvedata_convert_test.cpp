@@ -107,15 +107,22 @@ TEST_F(CurveDataConvert, ManualModeTakesTheListedColumnsInRange) {
   EXPECT_EQ(p.options.DataFileName, std::string(32, ' '));
 }
 
-TEST_F(CurveDataConvert, WithoutAFinalLineBreakTheLastRowIsLost) {
-  std::string text = Example;
-  text.pop_back();
-  h.WriteFile("DADOS.TXT", text);
-  ASSERT_FALSE(Convert(Automatic));
-  std::string out = Output();
-  EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f})), "");
-  EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 1, 2, {{"PRESSURE 1", 1.5f, 1.5f}, {"PRESSURE 2", 20, 20}}, "AB", "")), "");
-  EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1.5f})), "");
+TEST_F(CurveDataConvert, WithoutAFinalLineBreakTheLastRowIsKept) {
+  // Without the line end, and with a code 26 right behind the last number.
+  for (const char* end : {"", "\x1A", "\x1A\n9 9 9\n"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    std::string text = Example;
+    text.pop_back();
+    std::filesystem::remove(h.dir() / "SAIDA.CVD");
+    h.WriteFile("DADOS.TXT", text + end);
+    ASSERT_FALSE(Convert(Automatic));
+    std::string out = Output();
+    EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "");
+    EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 2, {{"PRESSURE 1", 1.5f, 1.7f}, {"PRESSURE 2", 20, 21.5f}},
+                                                 "AB", "")),
+              "");
+    EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1.5f, 1.7f})), "");
+  }
 }
 
 TEST_F(CurveDataConvert, ARealZeroIsAValueWhereverItStands) {
@@ -378,7 +385,7 @@ struct Malformed {
 TEST_F(CurveDataConvert, MalformedTextFilesStopWithTheFileAndLine) {
   const Malformed cases[] = {
       {"missing value in the last row", "2 0\nA\nB\n0 1 2\n1 1.5\n", 100, 5},
-      {"missing value inside", "2 0\nA\nB\n0 1 2\n1 3\n2 4 5\n", 100, 6},
+      {"missing value inside", "2 0\nA\nB\n0 1 2\n1 3\n2 4 5\n", 100, 5},  // the line of the short row
       {"letters among numbers", "2 0\nA\nB\n0 1 2\n1 x 3\n", 106, 5},
       {"empty file", "", 100, 1},
       {"name where the second integer goes", "2\nA\nB\n0 1 2\n", 106, 2},

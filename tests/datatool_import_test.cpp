@@ -105,7 +105,7 @@ TEST(DatatoolImport, ABadTableIsRefusedNamingItsLineAndNothingIsWritten) {
       {"x,A,B\n1,2,3\n2,3\n", "t.txt line 3: 2 values where the header has 3 columns"},
       {"x,A\n1,2\n2,abc\n", "t.txt line 3, column 2: 'abc' is not a number"},
       {"x A\n1 2\n2 1e39\n", "t.txt line 3, column 2: '1e39' is not a number"},
-      {"x,\"\xe2\x82\xac\"\n1,2\n", "t.txt line 1, column 2: the name \"\xe2\x82\xac\" has a character that code page 437 lacks"},
+      {"x,\"A\tB\"\n1,2\n", "t.txt line 1, column 2: the name \"A\tB\" holds a control character"},
       // The program's own format: its conversion stops with the program's error, naming the file.
       {"2 0\nA\nB\n0 1 2\n1 x 3\n", "t.txt: the conversion stops: Runtime error 106: t.txt line 5: 'x' is not a number"},
   };

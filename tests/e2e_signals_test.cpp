@@ -21,8 +21,7 @@
 #include "support/fault_files.h"
 #include "support/raster.h"
 #ifdef CURVADOR_HAVE_VTERM
-#include "support/pty.h"
-#include "support/terminal_emulator.h"
+#include "support/terminal_run.h"
 #endif
 
 namespace cv::test {
@@ -136,35 +135,6 @@ TEST_P(E2eSignals, HeadlessRunWaitingForThePlotter) {
 }
 
 #if defined(CURVADOR_TERMINAL_MODULE) && defined(CURVADOR_HAVE_VTERM)
-// What the terminal shows, fed from the pseudo-terminal's master side as it comes.
-class TerminalScreen {
- public:
-  explicit TerminalScreen(Pty& pty) : pty_(pty) {}
-  bool Shows(const std::string& text) {
-    const std::string received = pty_.Received();
-    emulator_.Feed(received.substr(fed_));
-    fed_ = received.size();
-    for (int row = 1; row <= emulator_.rows(); ++row) {
-      std::string line;
-      for (int col = 1; col <= emulator_.cols(); ++col) {
-        const char32_t c = emulator_.CharAt(row, col);
-        line += c < 0x80 ? static_cast<char>(c) : '?';
-      }
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  Pty& pty_;
-  terminal::testing::Emulator emulator_{25, 80};
-  size_t fed_ = 0;
-};
-
-void TypeInto(const Pty& pty, const std::string& bytes) {
-  ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
 // The terminal on a pseudo-terminal of 80 x 25; each key is typed once its screen is shown (a new
 // screen throws away the keys typed before it).
 TEST_P(E2eSignals, TerminalRunWaitingForAKey) {
@@ -174,11 +144,7 @@ TEST_P(E2eSignals, TerminalRunWaitingForAKey) {
   run.SetEnvironment("TERM", "xterm");
   E2eProcess program = run.StartWithArgs({"--frontend=terminal", "--quiet"}, ttyname(pty.slave));
   TerminalScreen screen(pty);
-  ASSERT_TRUE(Eventually([&] { return screen.Shows("<ENTER> - Prossegue"); })) << "no title screen";
-  TypeInto(pty, "\r");
-  ASSERT_TRUE(Eventually([&] { return screen.Shows("<ENTER> - Processa a Op"); })) << "no options form";
-  TypeInto(pty, "DADOS.CVD\r");
-  ASSERT_TRUE(Eventually([&] { return screen.Shows("<F7> - Grava Modificacoes"); })) << "no chart form";
+  ASSERT_NO_FATAL_FAILURE(OpenChartOne(pty, screen, "DADOS.CVD"));
   TypeInto(pty, "\r\x1b[20~");  // ENTER, then F9 in the preview
   ASSERT_TRUE(Eventually([&] { return PrintoutDone(); })) << "the page was not printed";
   pty.Output();  // what the terminal showed so far

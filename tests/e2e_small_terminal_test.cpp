@@ -17,7 +17,7 @@
 #include "support/e2e.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "support/pty.h"
-#include "support/terminal_screen.h"
+#include "support/terminal_run.h"
 #endif
 
 namespace cv::test {
@@ -25,10 +25,6 @@ namespace {
 
 #if defined(CURVADOR_TERMINAL_MODULE) && defined(CURVADOR_HAVE_VTERM)
 using testfiles::PrintTo;
-
-void TypeInto(const Pty& pty, const std::string& bytes) {
-  ASSERT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
 
 class E2eSmallTerminal : public ::testing::Test {
  protected:

@@ -111,9 +111,11 @@ TEST(WindowKeyEvents, TextIsMappedToCodePage437) {
             (Bytes{'a', 0x87, 'Z', '=', '?', 0x90, 0xA4}));
 }
 
-TEST(WindowKeyEvents, CharactersTheCodePageLacksAreDropped) {
-  // The euro sign and a CJK character have no code page 437 byte; broken UTF-8 ends the text.
-  EXPECT_EQ(TranslateAll({Text("\xE2\x82\xAC"), Text("x\xE4\xB8\x80y"), Text("q\xC3")}), (Bytes{'x', 'y', 'q'}));
+TEST(WindowKeyEvents, ALetterTheCodePageLacksTypesItsBaseLetter) {
+  // ã, Õ and ł type a, O and l; the euro sign and a CJK character type "?"; broken UTF-8 ends
+  // the text.
+  EXPECT_EQ(TranslateAll({Text("\xC3\xA3\xC3\x95\xC5\x82"), Text("\xE2\x82\xAC"), Text("x\xE4\xB8\x80y"), Text("q\xC3")}),
+            (Bytes{'a', 'O', 'l', '?', 'x', '?', 'y', 'q'}));
 }
 
 TEST(WindowKeyEvents, TextAfterAKeyTheKeyEventGaveIsNoSecondKey) {

@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Platform platform(std::move(frontend), options.targets, options.video);
+  platform.textEncoding = options.textEncoding;
   if (options.desktop) platform.Feedback(DesktopFeedback(desktopFolder, platform.targets));
   const int code = RunUntilExit(platform, [&platform] {
     // The printer channel is opened at start (a file is created at its first byte) and stays

@@ -4,6 +4,7 @@
 // the rows a chart holds stay in memory for every curve of every chart.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "curvedata/record_io.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
+#include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/numbers.h"
 #include "platform/resource_files.h"
@@ -21,7 +23,7 @@ namespace cv {
 namespace {
 
 constexpr int FileNameLength = 32;
-// The point buffer holds 1536 values, one of which takes the final empty read at the end.
+// A chart holds 1535 points (the record's last cell stays empty).
 constexpr int MaxPoints = CellsPerRecord - 1;
 
 struct DataRows {
@@ -34,7 +36,9 @@ struct DataRows {
 // the characters of the file can hold, so a file that declares more columns than it has costs
 // no more memory than its characters.
 struct TextTable {
-  std::vector<std::string> names;  // of columns 1..N
+  std::vector<std::string> names;  // of columns 1..N, in code page 437
+  int changedNames = 0;            // names with a character that code page 437 does not hold
+  std::string firstChanged;        // the first of them as it is stored
   std::unique_ptr<float[]> values;
   size_t rowRoom = 0;
   DataRows rows;
@@ -48,6 +52,7 @@ struct ChartSlot {
 
 // What one conversion keeps from F5 until it ends.
 struct Conversion {
+  TextEncoding encoding = TextEncoding::Automatic;  // of the text file
   TextFile text;
   bool textOpen = false;
   bool dataFileCreated = false;  // the curve data file was created by this conversion
@@ -70,9 +75,8 @@ std::string Where(const TextFile& text, int line) { return text.name() + " line 
 
 bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-std::string_view FirstChars(const ShortString<80>& s, int n) {
-  return s.view().substr(0, static_cast<size_t>(n));
-}
+std::string_view FirstChars(std::string_view s, int n) { return s.substr(0, static_cast<size_t>(n)); }
+std::string_view FirstChars(const ShortString<80>& s, int n) { return FirstChars(s.view(), n); }
 
 void ShowInvalid(Program& p, int item, bool withMessage) {
   p.forms.ItemInvalid[item] = true;
@@ -86,10 +90,24 @@ void ShowInvalid(Program& p, int item, bool withMessage) {
 // and line ends stand before it; the rest of the second one's line is skipped, so the name lines
 // start on the line after it.
 int ReadColumnCount(TextFile& text) {
+  text.SkipText(Utf8ByteOrderMark);
   int16_t n = text.ReadInteger();
   (void)text.ReadInteger();
   text.SkipLine();
   return std::max<int>(n, 0);
+}
+
+// The names in code page 437, read in the file's encoding: UTF-8 when they are valid UTF-8
+// holding a character above 127 (unless the encoding is given), else code page 437.
+void StoreNames(TextTable& table, std::vector<std::string> lines, TextEncoding chosen) {
+  std::string all;
+  for (const std::string& line : lines) all += line + '\n';
+  const TextEncoding encoding = EncodingOfText(all, chosen);
+  for (std::string& line : lines) {
+    Cp437Text name = TextToCp437(line, encoding);
+    if (name.changed && table.changedNames++ == 0) table.firstChanged = FirstChars(name.bytes, CurveNameLength);
+    table.names.push_back(std::move(name.bytes));
+  }
 }
 
 // From the start of the file past the name lines, keeping the names.
@@ -97,12 +115,14 @@ void ReadNames(Conversion& s) {
   TextFile& text = s.text;
   text.Rewind();
   ReadColumnCount(text);
+  std::vector<std::string> lines;
   for (int k = 1; k <= s.columnCount; ++k) {
     if (text.Eof())
       RunError(DiskReadError, Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) +
                                   " is missing");
-    s.table.names.push_back(text.ReadLine());
+    lines.push_back(text.ReadLine());
   }
+  StoreNames(s.table, std::move(lines), s.encoding);
 }
 
 // How many rows of numbersPerRow numbers `characters` can hold, at most the rows a chart holds:
@@ -134,6 +154,69 @@ void PutHeldRows(TextTable& table, HeldRows& held) {
   held.count = 0;
 }
 
+struct ShortRow {
+  int line = 0;
+  int row = 0;
+  size_t numbers = 0;
+};
+
+// The numbers of one line of the data part.
+struct LineNumbers {
+  int line = 0;
+  size_t count = 0;
+};
+
+// Reads the numbers of the next line that holds any; a count of 0 at the end of the file.
+LineNumbers NextLineNumbers(TextFile& text, LineNumbers& ahead) {
+  LineNumbers current = ahead;
+  float value = 0;
+  for (;;) {
+    int line = 0;
+    if (text.ReadSingles(&value, 1, line) == 0) {
+      ahead = LineNumbers{};
+      return current;
+    }
+    if (current.count > 0 && line != current.line) {
+      ahead = LineNumbers{line, 1};
+      return current;
+    }
+    current.line = line;
+    ++current.count;
+  }
+}
+
+// The rows may span lines, so a row short of numbers shows only at the end of the file, where
+// the numbers run out. When the rows stand a whole number of them to a line, the row short of
+// numbers is on the first line that breaks that (the first line of the data part, when the line
+// after it holds whole rows): its line, its row and the numbers of it that the line holds.
+std::optional<ShortRow> FirstLineOfAPartRow(Conversion& s) {
+  TextFile& text = s.text;
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  text.Rewind();
+  ReadColumnCount(text);
+  for (int k = 1; k <= s.columnCount; ++k) text.SkipLine();
+  LineNumbers ahead;
+  int rowsBefore = 0;
+  for (;;) {
+    const LineNumbers line = NextLineNumbers(text, ahead);
+    if (line.count == 0) return std::nullopt;
+    const int wholeRows = static_cast<int>(line.count / numbersPerRow);
+    if (line.count % numbersPerRow != 0) {
+      if (rowsBefore == 0 && NextLineNumbers(text, ahead).count % numbersPerRow != 0)
+        return std::nullopt;  // rows that span lines
+      return ShortRow{line.line, rowsBefore + wholeRows + 1, line.count % numbersPerRow};
+    }
+    rowsBefore += wholeRows;
+  }
+}
+
+[[noreturn]] void StopAtShortRow(Conversion& s, ShortRow atEnd) {
+  const ShortRow row = FirstLineOfAPartRow(s).value_or(atEnd);
+  const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
+  RunError(DiskReadError, Where(s.text, row.line) + ": row " + std::to_string(row.row) + " has " +
+                              std::to_string(row.numbers) + " of its " + std::to_string(numbersPerRow) + " numbers");
+}
+
 // When the first `rows` rows took `taken` of the characters and the rest of the file holds
 // enough rows of their length to fill most of the table (at least three quarters of it), the
 // table's pages are taken at once.
@@ -143,7 +226,8 @@ void PrepareTable(TextTable& table, size_t numbersPerRow, size_t rows, size_t ta
 }
 
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
-// rows. The points are the rows read less the final empty one, at most MaxPoints.
+// rows: the points are the rows read, at most MaxPoints, the last one kept whether or not a line
+// end follows it.
 void ReadRows(Conversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
@@ -159,13 +243,11 @@ void ReadRows(Conversion& s) {
     int line = 0;
     // A row beyond those a chart holds is read where the next row to keep goes, and dropped.
     const size_t read = text.ReadSingles(held.Next(), numbersPerRow, line);
-    // The row that the file's last line end starts meets the end at once; any other row that
-    // meets it lacks numbers.
+    // Blanks and line ends behind the last row meet the end at once; any other row that meets
+    // it lacks numbers.
     if (read == 0) break;
     ++table.rows.read;
-    if (read < numbersPerRow)
-      RunError(DiskReadError, Where(text, line) + ": row " + std::to_string(rows) + " has " + std::to_string(read) +
-                                  " of its " + std::to_string(numbersPerRow) + " numbers");
+    if (read < numbersPerRow) StopAtShortRow(s, {line, rows, read});
     if (rows > MaxPoints) continue;
     if (++held.count < HeldRows::Most && rows < MaxPoints) continue;
     if (held.first == 0)
@@ -173,7 +255,7 @@ void ReadRows(Conversion& s) {
     PutHeldRows(table, held);
   }
   PutHeldRows(table, held);
-  table.rows.points = std::clamp(rows - 1, 0, MaxPoints);
+  table.rows.points = std::min(table.rows.read, MaxPoints);
 }
 
 void ReadTable(Conversion& s) {
@@ -186,8 +268,8 @@ const float* TableColumn(const Conversion& s, int column) {
   return s.table.values.get() + static_cast<size_t>(column) * s.table.rowRoom;
 }
 
-// Puts number `column` of each point's row in cells 1.. of `record`. Cells behind the points
-// hold nothing: not the final empty read, nor a row without its line end.
+// Puts number `column` of each point's row in cells 1.. of `record`; the cells behind the points
+// hold nothing.
 void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
   record.bytes.fill(0);
   SetRecordCells(record, TableColumn(s, column), s.table.rows.points);
@@ -196,12 +278,25 @@ void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
 // "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas".
 std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
   const int leftOut = rows.read - rows.points;
-  return text.name() + ": " + std::to_string(rows.read) + " linhas lidas, " + std::to_string(leftOut) +
+  return text.name() + ": " + std::to_string(rows.read) + std::string(RowsReadText) + std::to_string(leftOut) +
          (leftOut == 1 ? " ignorada" : " ignoradas");
+}
+
+// "DADOS.TXT: 1 nome alterado: VAZAO (m3/h)", "DADOS.TXT: 3 nomes alterados, o primeiro: ...",
+// the name cut to what the status line holds.
+std::string ChangedNamesText(const TextFile& text, const TextTable& table) {
+  const std::string head = text.name() + ": " + std::to_string(table.changedNames) +
+                           (table.changedNames == 1 ? " nome alterado: " : " nomes alterados, o primeiro: ");
+  const std::string_view name = std::string_view(table.firstChanged).substr(0, table.firstChanged.find_last_not_of(' ') + 1);
+  const size_t room = std::max<size_t>(NoticeWidth > head.size() ? NoticeWidth - head.size() : 0,
+                                       std::min<size_t>(StatusLineWidth - head.size(), 12));
+  return head + std::string(name.substr(0, room));
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
   ReadTable(s);
+  // A name stored with other characters than the file's: the user learns of it.
+  if (s.table.changedNames > 0) ShowNotice(p, ChangedNamesText(s.text, s.table));
   const DataRows& rows = s.table.rows;
   s.pointCount = rows.points;
   CopyColumn(s, 0, p.buffers.AbscissaBuffer);
@@ -502,6 +597,7 @@ void EndByEscape(Program& p, Conversion& s) {
 
 void RunConversion(Program& p) {
   Conversion s;
+  s.encoding = p.platform.textEncoding;
   StartConversionForm(p);
   for (;;) {
     OfferPass(p, s);

@@ -2,6 +2,8 @@
 // Curve data files: the data file and the work file, the text-to-data-file conversion and the
 // work-file builder.
 
+#include <string_view>
+
 #include "program/program.h"
 
 namespace cv {
@@ -17,6 +19,9 @@ void CloseCurveFilesAfterStop(Program& p);
 
 // Text-to-data-file conversion (F5 on the title screen).
 void ConvertTextFile(Program& p);
+// What the notice of a conversion that leaves rows out says after the rows read
+// ("DADOS.TXT: 5000 linhas lidas, 3465 ignoradas").
+inline constexpr std::string_view RowsReadText = " linhas lidas, ";
 
 // The work-file builder: Load takes CurrentChart into the chart state and the work file, Save
 // writes titles, scales, page letters and the chart-list marks back; any other value does

@@ -57,17 +57,30 @@ fs::path FolderOfName(const std::string& name) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+InputFile::InputFile(const std::string& name)
+    : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), shown_(name == "-" ? "standard input" : name) {
+  if (!file_) throw DataError(Failure(shown_, "cannot open", errno));
+}
+
+InputFile::~InputFile() {
+  if (file_ != stdin) std::fclose(file_);
+}
+
+bool InputFile::ReadBlock(std::string& bytes) {
+  constexpr size_t BlockSize = 1 << 16;
+  const size_t before = bytes.size();
+  bytes.resize(before + BlockSize);
+  const size_t n = std::fread(bytes.data() + before, 1, BlockSize, file_);
+  bytes.resize(before + n);
+  if (n == 0 && std::ferror(file_)) throw DataError(Failure(shown_, "cannot read", errno));
+  return n > 0;
+}
+
 std::string ReadInput(const std::string& name) {
-  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  const std::string shown = name == "-" ? "standard input" : name;
-  if (!f) throw DataError(Failure(shown, "cannot open", errno));
+  InputFile input(name);
   std::string bytes;
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  int err = std::ferror(f) ? errno : 0;
-  if (f != stdin) std::fclose(f);
-  if (err != 0) throw DataError(Failure(shown, "cannot read", err));
+  while (input.ReadBlock(bytes)) {
+  }
   return bytes;
 }
 

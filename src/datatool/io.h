@@ -3,6 +3,7 @@
 // device or pipe, else whole into a temporary file beside their file and renamed over it, so
 // that a command that fails half-way writes nothing), and private working folders.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +27,23 @@ class TempFolder {
 
 // The folder a file name lies in ("." for a bare name).
 std::filesystem::path FolderOfName(const std::string& name);
+
+// A file, or standard input for "-", read a block at a time; DataError naming it when it cannot
+// be opened or read.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& name);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  // Appends the next block of at most 64 KiB to `bytes`; false at the end of the input.
+  bool ReadBlock(std::string& bytes);
+  const std::string& shown() const { return shown_; }  // "standard input" for "-"
+
+ private:
+  std::FILE* file_;
+  std::string shown_;
+};
 
 // The whole of a file, or of standard input for "-"; DataError naming the file otherwise.
 std::string ReadInput(const std::string& name);

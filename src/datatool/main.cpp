@@ -35,12 +35,18 @@ const Command Commands[] = {
      "  one table (charts of the same points) or, as JSON, in a list of charts.\n"},
     {"import", RunImport,
      "usage: curvador-data import [--force] [--truncate] [--format auto|conversion|csv|tsv|columns]\n"
+     "                            [--separator ,|;|tab|blank] [--decimal-comma] [--no-header]\n"
+     "                            [--text-encoding auto|utf8|cp437|cp1252|cp850]\n"
      "                            [--resources DIR] TEXT FILE.CVD\n"
      "  Makes FILE.CVD with the program's own conversion (F5, automatic mode: ten curves to a\n"
      "  chart, at most 200). TEXT is a text file in the conversion's format (a first line \"N 0\",\n"
      "  N name lines, rows of N + 1 numbers), which gives the very file F5 gives, or a table\n"
-     "  with a header row of names (x first): CSV, TSV, or columns separated by blanks (a name\n"
-     "  with blanks in double quotes).\n"
+     "  with a header row of names (x first): fields separated by tabs, ';' or ',', or columns\n"
+     "  separated by blanks (a name with blanks in double quotes), told from its first rows, with\n"
+     "  decimal commas when the separator is not ',' and the numbers hold commas (\"0,5;40,00\").\n"
+     "  --separator and --decimal-comma say it instead; --no-header takes a table without names\n"
+     "  (curves Y1, Y2, ...). Names are UTF-8 when they are valid UTF-8, else code page 437,\n"
+     "  unless --text-encoding says; a letter code page 437 lacks is stored without its accent.\n"
      "  An existing FILE.CVD is replaced only with --force; a table of more rows than a chart\n"
      "  holds (1535) is refused unless --truncate takes its first rows as F5 does.\n"},
     {"check", RunCheck,

@@ -78,7 +78,8 @@ void ScriptedFrontend::Notice(Platform&, std::string_view text) {
   keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(next_), ScriptKey{' ', false});
 }
 
-ProgramRunResult RunProgramWithKeys(const fs::path& folder, const std::string& script, VideoAdapter video) {
+ProgramRunResult RunProgramWithKeys(const fs::path& folder, const std::string& script, VideoAdapter video,
+                                    TextEncoding encoding) {
   std::string error;
   auto keys = ParseKeyScript(script, error);
   if (!keys) throw std::invalid_argument("key script: " + error);
@@ -87,6 +88,7 @@ ProgramRunResult RunProgramWithKeys(const fs::path& folder, const std::string& s
   auto owned = std::make_unique<ScriptedFrontend>(std::move(*keys));
   ScriptedFrontend& frontend = *owned;
   Platform platform(std::move(owned), PortTargets{}, video);
+  platform.textEncoding = encoding;
   {
     auto program = std::make_unique<Program>(platform);
     try {

@@ -51,9 +51,10 @@ struct ProgramRunResult {
 };
 
 // Runs the program from its start in `folder` (made the current folder for the run) with the
-// graphics adapter `video`, typing `script` (key script text; a bad one is std::invalid_argument).
+// graphics adapter `video` and the text files read in `encoding`, typing `script` (key script
+// text; a bad one is std::invalid_argument).
 ProgramRunResult RunProgramWithKeys(const std::filesystem::path& folder, const std::string& script,
-                                    VideoAdapter video);
+                                    VideoAdapter video, TextEncoding encoding = TextEncoding::Automatic);
 
 // The folder of the resource files: `given`; else the current folder when it holds all three;
 // else share/curvador beside the folder of this executable. DataError when none holds them.

@@ -60,6 +60,9 @@ void ShowInvalidMarks(Program& p);
 // hands it to the front-end (a headless run writes it on standard error); waits for a key, which
 // is read and not used, and repaints the status line from StatusMessage.
 void ShowNotice(Program& p, std::string_view text);
+// The longest notice the status line shows with that prompt, and the status line's width.
+inline constexpr size_t NoticeWidth = 67;
+inline constexpr size_t StatusLineWidth = 80;
 
 // Keyboard and sound.
 uint8_t ReadAllowedKey(Program& p);

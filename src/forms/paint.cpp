@@ -9,6 +9,7 @@ namespace cv {
 namespace {
 
 constexpr std::string_view NoticePrompt = " - Tecle Algo";
+static_assert(NoticeWidth + NoticePrompt.size() == StatusWidth && StatusLineWidth == StatusWidth);
 
 // Row 25 blanked, then `text` centred on it (a text of the full width from column 1).
 void WriteStatusText(Program& p, std::string_view text) {

@@ -632,6 +632,14 @@ std::string TextFile::ReadLine() {
 
 void TextFile::SkipLine() { (void)ReadLine(); }
 
+bool TextFile::SkipText(std::string_view text) {
+  RequireOpen();
+  Fill(text.size());
+  if (end_ - pos_ < text.size() || window_.compare(pos_, text.size(), text) != 0) return false;
+  pos_ += text.size();
+  return true;
+}
+
 bool TextFile::Eof() {
   RequireOpen();
   Fill(1);

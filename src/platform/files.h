@@ -131,6 +131,9 @@ class TextFile {
   std::string ReadLine();
   // Skips the rest of the current line and its line end (ReadLn).
   void SkipLine();
+  // Moves past `text` when the file goes on with it at the read position (a byte order mark);
+  // true then.
+  bool SkipText(std::string_view text);
   // Reads a 16-bit integer; a text that is not one stops with run-time error 106 (201 when it
   // does not fit 16 bits). No number left before the end of the file is run-time error 100.
   int16_t ReadInteger();

@@ -6,7 +6,8 @@
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
 //            [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]
-//            [--zoom=N] [--desktop] [--quiet] [--help] [--version]
+//            [--text-encoding=auto|utf8|cp437|cp1252|cp850] [--zoom=N] [--desktop]
+//            [--quiet] [--help] [--version]
 
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ struct FrontendOptions {
   std::string graphicsLog;  // folder for pictures of the graphics screen (headless)
   VideoAdapter video = VideoAdapter::Vga;
   PortTargets targets;
+  TextEncoding textEncoding = TextEncoding::Automatic;  // of the text files the program reads
   bool help = false;
   bool version = false;
   bool quiet = false;  // --quiet: no sound (terminal, window), no feedback lines (headless)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "layout/text_screen.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/port_targets.h"
 #include "platform/preview_cursor.h"
@@ -131,6 +132,8 @@ class Platform {
   Graphics graphics;
   PortTargets targets;
   VideoAdapter adapter;
+  // What the text files the program reads are written in (--text-encoding).
+  TextEncoding textEncoding = TextEncoding::Automatic;
 
   // Speaker: a tone of `hz` for `ms` milliseconds. A stop signal ends the run after it.
   void Sound(int hz, int ms);

@@ -82,7 +82,7 @@ void CodePointKey(int cp, bool ctrl, bool alt, std::vector<uint8_t>& keys) {
   else if (cp == 0 || (ctrl && cp == '@')) PushExtended(keys, keys::CtrlAt);  // a 0 alone starts an extended key
   else if (cp < 0x20) keys.push_back(static_cast<uint8_t>(cp));
   else if (ctrl && cp > '@' && cp <= 0x7E && cp != '`') keys.push_back(static_cast<uint8_t>(cp & 0x1F));
-  else if (auto ch = UnicodeToCp437(static_cast<char32_t>(cp)); ch && *ch != 0) keys.push_back(*ch);
+  else if (cp <= 0x10FFFF) keys.push_back(FoldToCp437(static_cast<char32_t>(cp)));  // ã types a
 }
 
 }  // namespace
@@ -229,9 +229,7 @@ size_t KeyDecoder::DecodeUtf8(std::string_view s, std::vector<uint8_t>& keys) {
     cp = (cp << 6) | (c & 0x3F);
   }
   bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
-  if (!overlong && cp <= 0x10FFFF) {
-    if (auto ch = UnicodeToCp437(cp); ch && *ch != 0) keys.push_back(*ch);
-  }
+  if (!overlong && cp <= 0x10FFFF) keys.push_back(FoldToCp437(cp));  // ã types a
   return length;
 }
 

@@ -148,7 +148,7 @@ void TextBytes(const char* utf8, std::vector<uint8_t>& keys) {
       cp = (cp << 6) | (c & 0x3F);
     }
     i += length;
-    if (auto ch = UnicodeToCp437(cp); ch && *ch != 0) keys.push_back(*ch);
+    if (cp >= 0x20 && cp != 0x7F) keys.push_back(FoldToCp437(cp));  // ã types a
   }
 }
 
