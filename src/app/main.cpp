@@ -11,6 +11,7 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
+#include "platform/files.h"
 #include "platform/modules.h"
 #include "platform/signals.h"
 #include "program/program.h"
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
   // Before a front-end starts: the window's SDL then leaves the stop signals to the program.
   CatchStopSignals();
   FrontendKind kind = ChooseFrontend(options, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
+  // A key script on a device or a pipe is read within the device time-out.
+  SetInputTimeout(options.targets.deviceTimeout);
   std::unique_ptr<Frontend> frontend = MakeFrontend(kind, options, error);
   if (!frontend) {
+    // A stop signal ended the wait for the key script: the process ends by it.
+    if (const int sig = StopSignal()) EndBySignal(sig);
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
     return 2;
   }

@@ -51,18 +51,71 @@ fs::path FolderOfName(const std::string& name) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-std::string ReadInput(const std::string& name) {
-  std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  const std::string shown = name == "-" ? "standard input" : name;
-  if (!f) throw DataError(Failure(shown, "cannot open", errno));
+namespace {
+
+std::string ShownInput(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+int OpenInputNamed(const std::string& name) {
+  const int fd = name == "-" ? STDIN_FILENO : OpenInput(name);
+  if (fd < 0) throw DataError(Failure(ShownInput(name), "cannot open", errno));
+  return fd;
+}
+
+void CloseInput(const std::string& name, int fd) {
+  if (name != "-") ::close(fd);
+}
+
+[[noreturn]] void InputFailed(const std::string& name, int err, size_t limit) {
+  throw DataError(ShownInput(name) + ": cannot read: " + InputErrorText(err, limit, ProgramInputWait().timeout));
+}
+
+}  // namespace
+
+std::string ReadInput(const std::string& name, size_t limit) {
+  const int fd = OpenInputNamed(name);
   std::string bytes;
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  int err = std::ferror(f) ? errno : 0;
-  if (f != stdin) std::fclose(f);
-  if (err != 0) throw DataError(Failure(shown, "cannot read", err));
+  const int err = ReadWholeInput(fd, bytes, limit, ProgramInputWait());
+  CloseInput(name, fd);
+  if (err != 0) InputFailed(name, err, limit);
   return bytes;
+}
+
+void CopyInput(const std::string& name, const std::string& destination, size_t limit) {
+  const int in = OpenInputNamed(name);
+  const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int err = errno;
+    CloseInput(name, in);
+    throw DataError(Failure(destination, "cannot create", err));
+  }
+  char buffer[1 << 16];
+  size_t total = 0;
+  int err = 0;
+  bool written = true;
+  for (;;) {
+    const ssize_t n = ReadInputBytes(in, buffer, sizeof buffer, ProgramInputWait());
+    if (n <= 0) {
+      err = n < 0 ? errno : 0;
+      break;
+    }
+    total += static_cast<size_t>(n);
+    if (total > limit) {
+      err = InputTooLong;
+      break;
+    }
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
+      written = false;
+      err = errno;
+      break;
+    }
+  }
+  CloseInput(name, in);
+  if (::close(out) != 0 && err == 0) {
+    written = false;
+    err = errno;
+  }
+  if (!written) throw DataError(Failure(destination, "cannot write", err));
+  if (err != 0) InputFailed(name, err, limit);
 }
 
 void WriteStandardOutput(std::string_view bytes) {

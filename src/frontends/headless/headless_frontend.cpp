@@ -244,12 +244,12 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
     error = "the headless front-end needs a key script (--keys=FILE)";
     return nullptr;
   }
-  auto script = ReadWholeFile(options.keys);
+  std::string why;
+  auto script = ReadWholeFile(options.keys, KeyScriptLimit, why);
   if (!script) {
-    error = "cannot read the key script " + options.keys;
+    error = "cannot read the key script " + options.keys + ": " + why;
     return nullptr;
   }
-  std::string why;
   auto keys = ParseKeyScript(*script, why);
   if (!keys) {
     error = "key script " + options.keys + ": " + why;

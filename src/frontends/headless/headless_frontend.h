@@ -34,6 +34,9 @@ struct ScriptKey {
   bool operator==(const ScriptKey&) const = default;
 };
 
+// The longest key script: a few MB type millions of keys, far more than any run waits for.
+inline constexpr size_t KeyScriptLimit = 4 << 20;
+
 // Parses a key script: bytes as they stand, UTF-8 mapped to code page 437, CR and LF ignored,
 // names in angle brackets (<ESC>, <F1>..<F10>, <UP>, <LT> for "<" ...; case does not matter).
 // Returns nothing and sets `error` for an unknown name, an unclosed "<", or a character that
