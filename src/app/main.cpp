@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "platform/signals.h"
 #include "program/program.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunMain(int argc, char** argv) {
   using namespace cv;
   std::vector<std::string> args(argv + 1, argv + argc);
   FrontendOptions options;
@@ -63,4 +66,16 @@ int main(int argc, char** argv) {
   // process as that signal would have.
   if (const int sig = StopSignal()) EndBySignal(sig);
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory the start needs and does not get (a run's own shortage is its run-time error).
+  try {
+    return RunMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("curvador: out of memory\n", stderr);
+    return 2;
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "platform/run_error.h"
 
@@ -25,6 +26,8 @@ int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
     return 128 + e.signal;
   } catch (const RuntimeErrorException& e) {
     return ReportRunError(platform, e.code, e.what());
+  } catch (const std::bad_alloc&) {
+    return ReportRunError(platform, RangeCheckError, "out of memory");
   } catch (const std::exception& e) {
     return ReportRunError(platform, RangeCheckError, e.what());
   } catch (...) {

@@ -44,6 +44,7 @@ class E2eProcess {
   ~E2eProcess();
 
   void Signal(int sig) const;
+  pid_t pid() const { return pid_; }
   // Waits for the end of the process and returns its result.
   E2eResult Finish();
   // The same within `bound`; nothing when the process had not ended by then (it is killed).
@@ -83,6 +84,10 @@ class E2eRun {
 
   // Runs this binary instead of the build's (a copy elsewhere, to see what it finds there).
   void UseBinary(const std::filesystem::path& binary) { binary_ = binary; }
+  // Runs the binary with at most `bytes` of address space, so that a read without a bound fails
+  // the run instead of filling the machine (in a sanitizer build, whose shadow memory takes
+  // more address space than any limit leaves, the sanitizer's own bound on memory instead).
+  void LimitMemory(size_t bytes) { memoryLimit_ = bytes; }
   // Gives the binary this environment variable on top of the test's environment.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
@@ -96,6 +101,7 @@ class E2eRun {
   bool resources_ = false;
   std::filesystem::path binary_;
   std::map<std::string, std::string> environment_;
+  size_t memoryLimit_ = 0;
 
   std::vector<std::string> ScriptArgs(const std::string& keys, const std::vector<std::string>& extraArgs,
                                       bool useScript);
