@@ -289,7 +289,7 @@ std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::str
                                        milliseconds timeout) {
   std::string what = Describe(portName, target);
   // A command or a FIFO reader that goes away must make the next write fail, not end the program.
-  ::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipes();
   if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what, timeout);
   if (target.empty()) OpenFailed(ENOENT, what);
   struct stat st{};
