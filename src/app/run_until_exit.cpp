@@ -52,6 +52,11 @@ int RunUntilExit(Platform& platform, const std::function<void()>& body) {
   }
   try {
     platform.frontend().Finish(platform, code);
+  } catch (const RuntimeErrorException& e) {
+    // The front-end's last record of the run (the screen log's exit snapshot) failed: after a
+    // normal end that is the run's error, as a failing port is.
+    if (code == 0) code = ReportRunError(platform, e.code, e.what());
+    platform.frontend().RestoreTerminal();
   } catch (...) {
     platform.frontend().RestoreTerminal();
   }

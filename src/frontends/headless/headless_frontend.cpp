@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -169,11 +170,12 @@ std::unique_ptr<HeadlessFrontend> HeadlessFrontend::Create(std::vector<ScriptKey
     }
   }
   std::string dir = !graphicsLog.empty() ? graphicsLog : !screenLog.empty() ? FolderOf(screenLog) : std::string();
-  return std::unique_ptr<HeadlessFrontend>(new HeadlessFrontend(std::move(keys), log, std::move(dir)));
+  return std::unique_ptr<HeadlessFrontend>(new HeadlessFrontend(std::move(keys), log, screenLog, std::move(dir)));
 }
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string graphicsDir)
-    : keys_(std::move(keys)), log_(log), graphicsDir_(std::move(graphicsDir)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string logName,
+                                   std::string graphicsDir)
+    : keys_(std::move(keys)), log_(log), logName_(std::move(logName)), graphicsDir_(std::move(graphicsDir)) {}
 
 HeadlessFrontend::~HeadlessFrontend() {
   if (log_) std::fclose(log_);
@@ -181,8 +183,9 @@ HeadlessFrontend::~HeadlessFrontend() {
 
 void HeadlessFrontend::WriteLog(std::string_view text) {
   if (!log_) return;
-  std::fwrite(text.data(), 1, text.size(), log_);
-  std::fflush(log_);
+  const bool written = std::fwrite(text.data(), 1, text.size(), log_) == text.size();
+  if (std::fflush(log_) != 0 || !written)
+    RunError(DiskWriteError, "write of the screen log " + logName_ + ": " + std::strerror(errno));
 }
 
 void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std::string& imageName) {
@@ -195,8 +198,9 @@ void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std
            " image=" + imageName + " ===\n");
   if (graphicsDir_.empty()) return;
   std::string path = graphicsDir_ + "/" + imageName;
+  errno = 0;
   if (!WritePngFile(path, EncodeGraphicsScreen(p.graphics)))
-    std::fprintf(stderr, "curvador: cannot write %s\n", path.c_str());
+    RunError(DiskWriteError, "write of the graphics log picture " + path + ": " + std::strerror(errno ? errno : EIO));
 }
 
 void HeadlessFrontend::WaitForKey(Platform& p) {
@@ -234,8 +238,8 @@ void HeadlessFrontend::Finish(Platform& p, int code) {
   finished_ = true;
   Snapshot(p, "exit " + std::to_string(code), "exit.png");
   if (log_) {
-    std::fclose(log_);
-    log_ = nullptr;
+    std::FILE* log = std::exchange(log_, nullptr);
+    if (std::fclose(log) != 0) RunError(DiskWriteError, "closing the screen log " + logName_ + ": " + std::strerror(errno));
   }
 }
 
