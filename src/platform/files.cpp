@@ -626,10 +626,16 @@ void TextFile::SkipSeparators() {
   for (;;) {
     Fill(NumberTextLength + 1);
     if (pos_ >= end_ || static_cast<unsigned char>(window_[pos_]) > 32) return;
-    if (window_[pos_] == '\r' || window_[pos_] == '\n')
+    if (window_[pos_] == '\r' || window_[pos_] == '\n') {
       SkipLineEnd();
-    else
-      ++pos_;
+      continue;
+    }
+    // A run of separators that are no line ends, as far as the window holds it, in one pass (a
+    // file of a few GB of blanks or zeros is passed in seconds).
+    const char* const data = window_.data();
+    size_t at = pos_;
+    while (at < end_ && static_cast<unsigned char>(data[at]) <= 32 && data[at] != '\r' && data[at] != '\n') ++at;
+    pos_ = at;
   }
 }
 
