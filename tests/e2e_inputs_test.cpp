@@ -155,6 +155,38 @@ TEST_P(E2eInputs, EndInAnErrorNamingTheInputWithinTheirBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, E2eInputs, ::testing::ValuesIn(InputCases()), testfiles::CaseName<InputCase>);
 
+struct StandardInputCase {
+  const char* name;
+  std::string command;  // the data tool's arguments, read from standard input
+  std::string detail;
+};
+
+class E2eStandardInput : public ::testing::TestWithParam<StandardInputCase> {};
+
+// The data tool's standard input without an end: a curve data file is copied a piece at a time
+// up to the largest one there can be, a text to import is held up to its bound.
+TEST_P(E2eStandardInput, WithoutAnEndIsRefusedAtItsBound) {
+  const StandardInputCase& c = GetParam();
+  E2eRun run;
+  run.LimitMemory(MemoryLimit);
+  run.UseBinary("/bin/sh");
+  std::optional<E2eResult> r =
+      run.StartWithArgs({"-c", "exec \"$0\" " + c.command + " < /dev/zero", CURVADOR_DATA_BINARY})
+          .FinishWithin(std::chrono::seconds(60));
+  ASSERT_TRUE(r) << "the run did not end";
+  EXPECT_EQ(r->signal, 0) << r->stderrText;
+  EXPECT_EQ(r->exitCode, 1) << r->stderrText;
+  EXPECT_TRUE(Contains(r->stderrText, c.detail)) << r->stderrText;
+  EXPECT_FALSE(run.FileExists("NOVO.CVD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataTool, E2eStandardInput,
+    ::testing::Values(StandardInputCase{"CurveFile", "list -", "standard input: cannot read: more than 201388032 bytes"},
+                      StandardInputCase{"ImportText", "import - NOVO.CVD",
+                                        "standard input: cannot read: more than 8 MiB"}),
+    testfiles::CaseName<StandardInputCase>);
+
 // Whether process `pid` has `path` open.
 bool HasOpen(pid_t pid, const fs::path& path) {
   std::error_code ec;
