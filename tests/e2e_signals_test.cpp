@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP sent to the real program in each front-end while a chart's work file
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE sent to the real program in each front-end while a chart's work file
 // exists and a page has been printed: the run ends through the program's own way out (the work
 // file erased, the printout whole in its file, the screen log finished or the terminal given
 // back) and the process ends by the signal. A run-time error erases the work file too.
@@ -205,7 +205,8 @@ TEST_P(E2eSignals, WindowRunWaitingForAKey) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, E2eSignals,
                          ::testing::Values(SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
+                                           SignalCase{"SIGHUP", SIGHUP}, SignalCase{"SIGQUIT", SIGQUIT},
+                                           SignalCase{"SIGPIPE", SIGPIPE}),
                          testfiles::CaseName<SignalCase>);
 
 // A run-time error ends the run through the same way out: the report and its code as always,

@@ -130,5 +130,75 @@ TEST_F(PlatformTextWindow, APipeIsReadWholeAndCanBeReadAgain) {
   EXPECT_EQ(f.ReadLine(), "3 0");
 }
 
+// What the number reader gives for a text: each number with the line it stood on, and the line
+// where the separators after the last one end.
+struct Numbers {
+  std::vector<std::pair<float, int>> values;
+  int lastLine = 0;
+};
+
+Numbers ReadAllNumbers(TextFile& f) {
+  Numbers r;
+  for (;;) {
+    float v = 0;
+    int line = 0;
+    if (!f.NumberFollows() || f.ReadSingles(&v, 1, line) == 0) break;
+    r.values.emplace_back(v, line);
+  }
+  r.lastLine = f.LineNumber();
+  return r;
+}
+
+// Long runs of separators that are no line ends (blanks, tabs, zeros) and line ends of every kind
+// fall across the ends of the parts a plain file is read in: the numbers and their lines are
+// those of the same text read whole from a pipe, and those the text was made of.
+TEST_F(PlatformTextWindow, RunsOfSeparatorsAcrossThePartsReadAsFromAPipe) {
+  std::mt19937 random(11);
+  const char blanks[] = {' ', '\t', '\0', '\x0B', '\x1F'};
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::string data;
+  std::vector<std::pair<float, int>> expected;
+  int line = 1;
+  while (data.size() < 600'000) {
+    const bool longRun = random() % 8 == 0;
+    const size_t run = longRun ? 60'000 + random() % 80'000 : 1 + random() % 4;
+    for (size_t i = 0; i < run; ++i) {
+      if (random() % (longRun ? 20'000 : 6) == 0) {
+        data += ends[random() % 3];
+        ++line;
+      } else {
+        data += blanks[random() % std::size(blanks)];
+      }
+    }
+    const int n = static_cast<int>(random() % 100'000);
+    data += std::to_string(n);
+    expected.emplace_back(static_cast<float>(n), line);
+  }
+  data += "\r\n";
+  WriteBytes("S.TXT", data);
+  ASSERT_EQ(::mkfifo("S.PIPE", 0600), 0);
+  std::thread writer([&] {
+    const int fd = ::open("S.PIPE", O_WRONLY);
+    if (fd < 0) return;
+    for (size_t done = 0; done < data.size();) {
+      const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+  TextFile piped;
+  const int code = piped.TryOpen("S.PIPE");
+  writer.join();
+  ASSERT_EQ(code, 0);
+  TextFile plain;
+  plain.Open("S.TXT");
+  const Numbers fromFile = ReadAllNumbers(plain), fromPipe = ReadAllNumbers(piped);
+  EXPECT_TRUE(fromFile.values == expected);
+  EXPECT_TRUE(fromPipe.values == expected);
+  EXPECT_EQ(fromFile.lastLine, line + 1);
+  EXPECT_EQ(fromPipe.lastLine, line + 1);
+}
+
 }  // namespace
 }  // namespace cv

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/desktop_folder.h"
+#include "platform/input_files.h"
 
 namespace cv {
 namespace {
@@ -20,17 +21,6 @@ bool ParseVideo(const std::string& value, VideoAdapter& adapter) {
       return true;
     }
   return false;
-}
-
-constexpr long MostTimeoutSeconds = 86400;
-
-bool ParseTimeout(const std::string& value, std::chrono::milliseconds& timeout) {
-  long seconds = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-  if (ec != std::errc() || end != value.data() + value.size() || seconds < 0 || seconds > MostTimeoutSeconds)
-    return false;
-  timeout = std::chrono::seconds(seconds);
-  return true;
 }
 
 bool ParseZoom(const std::string& value, int& zoom) {
@@ -169,8 +159,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
         return false;
       }
     } else if (name == "--device-timeout") {
-      if (!ParseTimeout(value, options.targets.deviceTimeout)) {
-        error = "bad device time-out " + value + " (whole seconds, 0 to " + std::to_string(MostTimeoutSeconds) + ")";
+      if (!ParseDeviceTimeout(value, options.targets.deviceTimeout)) {
+        error = BadDeviceTimeoutText(value);
         return false;
       }
     } else {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "control/control.h"
 #include "platform/device_files.h"
 #include "platform/folder_lock.h"
+#include "platform/files.h"
 #include "platform/modules.h"
 #include "platform/port_targets.h"
 #include "platform/signals.h"
@@ -32,9 +34,7 @@ void RemoveLeftoversOfEndedRuns(const cv::PortTargets& targets) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunMain(int argc, char** argv) {
   using namespace cv;
   std::vector<std::string> args(argv + 1, argv + argc);
   FrontendOptions options;
@@ -73,8 +73,12 @@ int main(int argc, char** argv) {
   // Before a front-end starts: the window's SDL then leaves the stop signals to the program.
   CatchStopSignals();
   FrontendKind kind = ChooseFrontend(options, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1);
+  // A key script on a device or a pipe is read within the device time-out.
+  SetInputTimeout(options.targets.deviceTimeout);
   std::unique_ptr<Frontend> frontend = MakeFrontend(kind, options, error);
   if (!frontend) {
+    // A stop signal ended the wait for the key script: the process ends by it.
+    if (const int sig = StopSignal()) EndBySignal(sig);
     std::fprintf(stderr, "curvador: %s\n", error.c_str());
     return 2;
   }
@@ -92,4 +96,16 @@ int main(int argc, char** argv) {
   // process as that signal would have.
   if (const int sig = StopSignal()) EndBySignal(sig);
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory the start needs and does not get (a run's own shortage is its run-time error).
+  try {
+    return RunMain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("curvador: out of memory\n", stderr);
+    return 2;
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "platform/run_error.h"
 
@@ -25,6 +26,8 @@ int ExitCodeOf(Platform& platform, const std::function<void()>& body) {
     return 128 + e.signal;
   } catch (const RuntimeErrorException& e) {
     return ReportRunError(platform, e.code, e.what());
+  } catch (const std::bad_alloc&) {
+    return ReportRunError(platform, RangeCheckError, "out of memory");
   } catch (const std::exception& e) {
     return ReportRunError(platform, RangeCheckError, e.what());
   } catch (...) {
@@ -49,6 +52,11 @@ int RunUntilExit(Platform& platform, const std::function<void()>& body) {
   }
   try {
     platform.frontend().Finish(platform, code);
+  } catch (const RuntimeErrorException& e) {
+    // The front-end's last record of the run (the screen log's exit snapshot) failed: after a
+    // normal end that is the run's error, as a failing port is.
+    if (code == 0) code = ReportRunError(platform, e.code, e.what());
+    platform.frontend().RestoreTerminal();
   } catch (...) {
     platform.frontend().RestoreTerminal();
   }

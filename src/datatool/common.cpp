@@ -12,7 +12,7 @@ DataFileArgument::DataFileArgument(const std::string& name, const std::filesyste
   if (name != "-") return;
   shown_ = "standard input";
   path_ = (folder / "STANDARD-INPUT.CVD").string();
-  WriteOutput(path_, ReadInput("-"));
+  CopyInput("-", path_, CurveFileLimit);
 }
 
 std::string DataFileArgument::Shown(std::string detail) const {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,31 +58,91 @@ fs::path FolderOfName(const std::string& name) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-InputFile::InputFile(const std::string& name)
-    : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), shown_(name == "-" ? "standard input" : name) {
-  if (!file_) throw DataError(Failure(shown_, "cannot open", errno));
+namespace {
+
+std::string ShownInput(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+int OpenInputNamed(const std::string& name) {
+  const int fd = name == "-" ? STDIN_FILENO : OpenInput(name);
+  if (fd < 0) throw DataError(Failure(ShownInput(name), "cannot open", errno));
+  return fd;
 }
 
-InputFile::~InputFile() {
-  if (file_ != stdin) std::fclose(file_);
+void CloseInput(const std::string& name, int fd) {
+  if (name != "-") ::close(fd);
 }
+
+[[noreturn]] void InputFailed(const std::string& name, int err, size_t limit) {
+  throw DataError(ShownInput(name) + ": cannot read: " + InputErrorText(err, limit, ProgramInputWait().timeout));
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& name) : fd_(OpenInputNamed(name)), name_(name), shown_(ShownInput(name)) {
+  struct stat st{};
+  // A plain file is read to its end however long it is; a device or a pipe may be endless.
+  if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) limit_ = TextInputLimit;
+}
+
+InputFile::~InputFile() { CloseInput(name_, fd_); }
 
 bool InputFile::ReadBlock(std::string& bytes) {
   constexpr size_t BlockSize = 1 << 16;
   const size_t before = bytes.size();
   bytes.resize(before + BlockSize);
-  const size_t n = std::fread(bytes.data() + before, 1, BlockSize, file_);
-  bytes.resize(before + n);
-  if (n == 0 && std::ferror(file_)) throw DataError(Failure(shown_, "cannot read", errno));
+  const ssize_t n = ReadInputBytes(fd_, bytes.data() + before, BlockSize, ProgramInputWait());
+  bytes.resize(before + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  if (n < 0) InputFailed(name_, errno, limit_);
+  read_ += static_cast<size_t>(n);
+  if (read_ > limit_) InputFailed(name_, InputTooLong, limit_);
   return n > 0;
 }
 
-std::string ReadInput(const std::string& name) {
-  InputFile input(name);
+std::string ReadInput(const std::string& name, size_t limit) {
+  const int fd = OpenInputNamed(name);
   std::string bytes;
-  while (input.ReadBlock(bytes)) {
-  }
+  const int err = ReadWholeInput(fd, bytes, limit, ProgramInputWait());
+  CloseInput(name, fd);
+  if (err != 0) InputFailed(name, err, limit);
   return bytes;
+}
+
+void CopyInput(const std::string& name, const std::string& destination, size_t limit) {
+  const int in = OpenInputNamed(name);
+  const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int err = errno;
+    CloseInput(name, in);
+    throw DataError(Failure(destination, "cannot create", err));
+  }
+  char buffer[1 << 16];
+  size_t total = 0;
+  int err = 0;
+  bool written = true;
+  for (;;) {
+    const ssize_t n = ReadInputBytes(in, buffer, sizeof buffer, ProgramInputWait());
+    if (n <= 0) {
+      err = n < 0 ? errno : 0;
+      break;
+    }
+    total += static_cast<size_t>(n);
+    if (total > limit) {
+      err = InputTooLong;
+      break;
+    }
+    if (!WriteAll(out, std::string_view(buffer, static_cast<size_t>(n)))) {
+      written = false;
+      err = errno;
+      break;
+    }
+  }
+  CloseInput(name, in);
+  if (::close(out) != 0 && err == 0) {
+    written = false;
+    err = errno;
+  }
+  if (!written) throw DataError(Failure(destination, "cannot write", err));
+  if (err != 0) InputFailed(name, err, limit);
 }
 
 void WriteStandardOutput(std::string_view bytes) {
@@ -186,9 +247,12 @@ void Output::Write(std::string_view bytes) const {
 void WriteOutput(const std::string& name, std::string_view bytes) { Output(name).Write(bytes); }
 
 void CopyInto(const fs::path& from, const fs::path& to) {
-  const std::string bytes = ReadInput(from.string());
+  // A block at a time, as InputFile reads: a plain file of any size, a device or pipe within
+  // its bound.
+  InputFile input(from.string());
   const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  bool ok = fd >= 0;
+  for (std::string block; ok && input.ReadBlock(block); block.clear()) ok = WriteAll(fd, block);
   int err = errno;
   if (fd >= 0 && ::close(fd) != 0 && ok) {
     ok = false;

@@ -3,10 +3,13 @@
 // device or pipe, else whole into a temporary file beside their file and renamed over it, so
 // that a command that fails half-way writes nothing), and private working folders.
 
-#include <cstdio>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "layout/records.h"
+#include "platform/files.h"
 
 namespace cv::datatool {
 
@@ -28,8 +31,13 @@ class TempFolder {
 // The folder a file name lies in ("." for a bare name).
 std::filesystem::path FolderOfName(const std::string& name);
 
-// A file, or standard input for "-", read a block at a time; DataError naming it when it cannot
-// be opened or read.
+// The largest curve data file: a chart whose header is the last record a directory can name
+// (32767) and its ten curves behind it.
+inline constexpr size_t CurveFileLimit = static_cast<size_t>(32767 + 1 + CurvesPerChart) * CurveRecordSize;
+
+// A file, or standard input for "-", read a block at a time, each block within the device
+// time-out; a device or a pipe may give at most TextInputLimit bytes. DataError naming it when it
+// cannot be opened or read.
 class InputFile {
  public:
   explicit InputFile(const std::string& name);
@@ -41,12 +49,19 @@ class InputFile {
   const std::string& shown() const { return shown_; }  // "standard input" for "-"
 
  private:
-  std::FILE* file_;
-  std::string shown_;
+  int fd_;
+  std::string name_, shown_;
+  size_t limit_ = SIZE_MAX;  // how much the input may give
+  size_t read_ = 0;
 };
 
-// The whole of a file, or of standard input for "-"; DataError naming the file otherwise.
-std::string ReadInput(const std::string& name);
+// The whole of a file, or of standard input for "-", of at most `limit` bytes; a device or a
+// pipe is read within the device time-out. DataError naming the file otherwise.
+std::string ReadInput(const std::string& name, size_t limit = TextInputLimit);
+
+// Copies a file, or standard input for "-", of at most `limit` bytes into the new file
+// `destination`, a piece at a time, as ReadInput reads it.
+void CopyInput(const std::string& name, const std::string& destination, size_t limit);
 
 // Where a command writes: standard output for "-"; a character device or a named pipe, written
 // as it is; else a file, replaced whole. A symbolic link is followed to the file it names, which

@@ -2,11 +2,13 @@
 // written by the program's own record, conversion and drawing code.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "datatool/common.h"
 #include "datatool/tool.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -85,8 +87,27 @@ const char* const Overview =
     "  value    each curve's value at an x\n"
     "'curvador-data COMMAND --help' describes a command. A FILE of - is standard input or\n"
     "output. Exit codes: 0 done, 1 a problem with the data or the files, 2 bad usage.\n"
+    "--device-timeout=SECONDS (every command; default 30, 0 for no limit): how long an input\n"
+    "that is a device or a named pipe may take to send its next byte.\n"
     "The program's resource files (for import and render) are taken from --resources DIR, the\n"
     "current folder, or share/curvador of the installation, in that order.\n";
+
+// Takes --device-timeout out of a command's arguments (any command reads inputs) and sets it.
+void TakeDeviceTimeout(std::vector<std::string>& args) {
+  const std::string option = "--device-timeout";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") return;
+    if (args[i] != option && args[i].rfind(option + "=", 0) != 0) continue;
+    const bool separate = args[i] == option;
+    if (separate && i + 1 == args.size()) throw UsageError(option + " needs a value");
+    const std::string value = separate ? args[i + 1] : args[i].substr(option.size() + 1);
+    std::chrono::milliseconds timeout{};
+    if (!cv::ParseDeviceTimeout(value, timeout)) throw UsageError(cv::BadDeviceTimeoutText(value));
+    cv::SetInputTimeout(timeout);
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + (separate ? 2 : 1)));
+    --i;
+  }
+}
 
 }  // namespace
 
@@ -109,12 +130,16 @@ int main(int argc, char** argv) {
         return ExitOk;
       }
     try {
+      TakeDeviceTimeout(rest);
       return command.run(rest);
     } catch (const UsageError& e) {
       std::fprintf(stderr, "curvador-data %s: %s\n%s", command.name, e.what(), command.usage);
       return ExitUsage;
     } catch (const DataError& e) {
       Report(e.what());
+      return ExitDataProblem;
+    } catch (const std::bad_alloc&) {
+      Report("out of memory");
       return ExitDataProblem;
     } catch (const std::exception& e) {
       Report(e.what());

@@ -86,7 +86,7 @@ int RunRender(const std::vector<std::string>& arguments) {
     RequireChart(reader, file, *chart);
   }
   CopyResources(resources, work.path());
-  WriteOutput((work.path() / DataName).string(), ReadInput(file.path()));
+  CopyInput(file.path(), (work.path() / DataName).string(), CurveFileLimit);
   const bool plot = format != DocumentFormat::Png;
   // The chart number's field holds two characters: typed from its start, right-aligned.
   const std::string number = (*chart < 10 ? " " : "") + std::to_string(*chart);

@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "platform/device_files.h"
+#include "platform/input_files.h"
 #include "platform/numbers.h"
 #include "platform/run_error.h"
+#include "platform/signals.h"
+#include "platform/sinks.h"
 
 namespace cv {
 namespace {
@@ -68,6 +71,15 @@ std::string_view KindOfEntry(mode_t mode) {
   return "something other than a file";
 }
 
+std::chrono::milliseconds inputTimeout = DefaultDeviceTimeout;
+
+// A device or a pipe that holds more than it may or whose bytes stopped coming, or a stop signal
+// during the wait.
+[[noreturn]] void StopReading(const std::string& name, int err, size_t limit) {
+  if (err == InputStopped) StopIfSignalled();
+  RunError(DiskReadError, "read of " + name + ": " + InputErrorText(err, limit, inputTimeout));
+}
+
 // An optional sign, then decimal digits, or "$" and hexadecimal digits: a well-formed integer of
 // any size.
 bool AllDigits(std::string_view text) {
@@ -83,6 +95,10 @@ bool AllDigits(std::string_view text) {
 }
 
 }  // namespace
+
+void SetInputTimeout(std::chrono::milliseconds timeout) { inputTimeout = timeout; }
+
+InputWait ProgramInputWait() { return {inputTimeout, StopSignalDescriptor()}; }
 
 std::string ResolveFileName(const std::string& name) {
   if (name.empty() || Exists(name)) return name;
@@ -155,14 +171,24 @@ int RecordFile::Assign(const std::string& name, int recordSize) {
 
 int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
   if (int code = Assign(name, recordSize); code != 0) return code;
-  std::FILE* f = std::fopen(path_.c_str(), mode == Mode::ReadOnly ? "rb" : "r+b");
-  if (!f) return OpenErrorCode(errno);
+  // Opened without waiting, so that a named pipe without a writer cannot hold the program up; a
+  // pipe or a socket has no records to seek to and is refused.
+  const int fd = ::open(path_.c_str(), (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return OpenErrorCode(errno);
   struct stat st{};
-  const bool known = ::fstat(fileno(f), &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
     return AccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode == Mode::ReadOnly ? "rb" : "r+b");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return OpenErrorCode(err);
   }
   file_ = f;
   readOnly_ = mode == Mode::ReadOnly;
@@ -478,7 +504,7 @@ int TextFile::TryOpen(const std::string& name) {
     return FileNotFound;
   }
   std::string path = ResolveFileName(name_);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenInput(path);
   if (fd < 0) return OpenErrorCode(errno);
   struct stat st{};
   const bool known = ::fstat(fd, &st) == 0;
@@ -508,20 +534,16 @@ int TextFile::TryOpen(const std::string& name) {
   return 0;
 }
 
-// A device or a pipe: all of it, up to its end or its code 26.
+// A device or a pipe: all of it, up to its end or its code 26. One that holds more than a text
+// file may, or whose next byte does not come within the time-out, stops the program.
 int TextFile::ReadToEnd(int fd) {
-  char chunk[65536];
-  ssize_t n;
-  while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return err;
-    }
-    window_.append(chunk, static_cast<size_t>(n));
-  }
+  const int err = ReadWholeInput(fd, window_, TextInputLimit, ProgramInputWait());
   ::close(fd);
+  if (err == InputTooLong || err == InputTimedOut || err == InputStopped) {
+    window_.clear();
+    StopReading(name_, err, TextInputLimit);
+  }
+  if (err != 0) return err;
   end_ = std::min(window_.find('\x1A'), window_.size());
   window_.resize(end_ + 1 + PlainSinglePadding, '\0');
   window_[end_] = '\0';
@@ -616,21 +638,34 @@ void TextFile::SkipLineEnd() {
   }
 }
 
-std::string TextFile::ReadLine() {
-  RequireOpen();
-  std::string text;
+// Moves past the rest of the current line and its line end, keeping its characters in `text`
+// when it is given.
+void TextFile::PassLine(std::string* text) {
   for (;;) {
     const size_t start = pos_;
     while (pos_ < end_ && window_[pos_] != '\r' && window_[pos_] != '\n') ++pos_;
-    text.append(window_, start, pos_ - start);
+    if (text) {
+      if (text->size() + (pos_ - start) > TextLineLimit)
+        RunError(DiskReadError, Where() + ": a line longer than " + std::to_string(TextLineLimit) + " characters");
+      text->append(window_, start, pos_ - start);
+    }
     if (pos_ < end_ || atEnd_) break;
     Refill(NumberTextLength);
   }
   SkipLineEnd();
+}
+
+std::string TextFile::ReadLine() {
+  RequireOpen();
+  std::string text;
+  PassLine(&text);
   return text;
 }
 
-void TextFile::SkipLine() { (void)ReadLine(); }
+void TextFile::SkipLine() {
+  RequireOpen();
+  PassLine(nullptr);
+}
 
 bool TextFile::SkipText(std::string_view text) {
   RequireOpen();
@@ -664,10 +699,16 @@ void TextFile::SkipSeparators() {
   for (;;) {
     Fill(NumberTextLength + 1);
     if (pos_ >= end_ || static_cast<unsigned char>(window_[pos_]) > 32) return;
-    if (window_[pos_] == '\r' || window_[pos_] == '\n')
+    if (window_[pos_] == '\r' || window_[pos_] == '\n') {
       SkipLineEnd();
-    else
-      ++pos_;
+      continue;
+    }
+    // A run of separators that are no line ends, as far as the window holds it, in one pass (a
+    // file of a few GB of blanks or zeros is passed in seconds).
+    const char* const data = window_.data();
+    size_t at = pos_;
+    while (at < end_ && static_cast<unsigned char>(data[at]) <= 32 && data[at] != '\r' && data[at] != '\n') ++at;
+    pos_ = at;
   }
 }
 
@@ -751,16 +792,19 @@ size_t TextFile::CharactersLeft() const {
   return atEnd_ ? end_ - pos_ : static_cast<size_t>(fileSize_ - (windowStart_ + pos_));
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(ResolveFileName(path).c_str(), "rb");
-  if (!f) return std::nullopt;
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why) {
+  const int fd = OpenInput(ResolveFileName(path));
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
   std::string data;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.append(chunk, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  const int err = ReadWholeInput(fd, data, limit, ProgramInputWait());
+  ::close(fd);
+  if (err != 0) {
+    why = InputErrorText(err, limit, inputTimeout);
+    return std::nullopt;
+  }
   return data;
 }
 

@@ -9,17 +9,35 @@
 //
 // Every failure stops the program with a run-time error whose detail names the file.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/input_files.h"
+
 namespace cv {
 
 // Resolves `name` against the file system as described above; returns the name unchanged when
 // a folder on its path matches nothing.
 std::string ResolveFileName(const std::string& name);
+
+// How long an input that is a device or a named pipe (a text file, a key script) may go without
+// a byte, the device time-out; zero waits for ever. A stop signal ends every such wait at once.
+void SetInputTimeout(std::chrono::milliseconds timeout);
+// How the program's inputs are waited for: that time-out, and no wait after a stop signal.
+InputWait ProgramInputWait();
+
+// The most a text file that is a device or a named pipe may hold, which is read whole when it is
+// opened: the text of the rows a chart takes (1535) with the x column and 200 curve columns
+// (the twenty charts of a file) of 24 characters each is 7.4 MB.
+inline constexpr size_t TextInputLimit = 8 << 20;
+// The longest line a text file's ReadLine holds: many times the longest line of names or of
+// numbers a text file the program takes can have (a row of 201 numbers of 64 characters is under
+// 13 KB); a line is skipped whatever its length.
+inline constexpr size_t TextLineLimit = 1 << 20;
 
 // Whether the two names, resolved as above, are one existing file (under any spelling or path).
 bool SameFile(const std::string& a, const std::string& b);
@@ -110,7 +128,8 @@ class RecordFile {
 // A text file read by lines and by numbers. Before a number, blanks, tabs and line ends are
 // skipped; code 26 counts as the end of the file. A plain file is read a window at a time, up to
 // the size it had when it was opened, so that a large file costs no more memory than a small
-// one; a device or a pipe is read to its end when it is opened.
+// one; a device or a pipe is read to its end when it is opened, up to TextInputLimit and within
+// the input time-out for each byte (either failing stops the program with run-time error 100).
 class TextFile {
  public:
   TextFile() = default;
@@ -127,7 +146,8 @@ class TextFile {
 
   // True at the end of the file (or at code 26).
   bool Eof();
-  // Reads the rest of the current line (without its line end) and moves to the next line.
+  // Reads the rest of the current line (without its line end) and moves to the next line; a
+  // line longer than TextLineLimit stops the program with run-time error 100.
   std::string ReadLine();
   // Skips the rest of the current line and its line end (ReadLn).
   void SkipLine();
@@ -184,6 +204,7 @@ class TextFile {
   float ReadOtherSingle();
   std::string_view ReadNumberText();
   void SkipLineEnd();
+  void PassLine(std::string* text);
   std::string Where() const;
   void RequireOpen() const {
     if (!open_) StopNotOpen();
@@ -191,7 +212,9 @@ class TextFile {
   [[noreturn]] void StopNotOpen() const;
 };
 
-// Whole-file helpers for resource and test tools.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole of a file of at most `limit` bytes, a device or a pipe read within the input
+// time-out; nothing when it cannot be read, with `why` saying why (also when a stop signal ended
+// the wait).
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why);
 
 }  // namespace cv

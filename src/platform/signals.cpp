@@ -14,9 +14,10 @@
 namespace cv {
 namespace {
 
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 bool caught = false;
+bool pipeCaught = false;  // SIGPIPE goes to the handler (it was not ignored at start)
 volatile sig_atomic_t noted = 0;
 // The pipe's write end is written by the handler; its read end is never read, so that every
 // wait after a stop signal returns at once.
@@ -24,7 +25,10 @@ int stopRead = -1, stopWrite = -1;
 std::atomic<void (*)()> immediateRestore{nullptr};
 static_assert(std::atomic<void (*)()>::is_always_lock_free);
 
-void OnStopSignal(int sig) {
+void OnStopSignal(int sig, siginfo_t* info, void*) {
+  // The SIGPIPE of the process's own write to a pipe that lost its reader: the write fails with
+  // EPIPE, which the writer reports. Only a SIGPIPE sent from outside stops the program.
+  if (sig == SIGPIPE && info && info->si_pid == getpid()) return;
   const int savedErrno = errno;
   if (noted == 0) {
     noted = sig;
@@ -53,17 +57,21 @@ void CatchStopSignals() {
     stopWrite = fds[1];
   }
   struct sigaction action {};
-  action.sa_handler = OnStopSignal;
+  action.sa_sigaction = OnStopSignal;
   sigemptyset(&action.sa_mask);
   // One handler at a time: a second signal that comes during the first handler finds it noted.
   for (int sig : StopSignals) sigaddset(&action.sa_mask, sig);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
   for (int sig : StopSignals) {
     // A signal the process was started ignoring (nohup) stays ignored.
     struct sigaction previous {};
     if (sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    sigaction(sig, &action, nullptr);
+    if (sigaction(sig, &action, nullptr) == 0 && sig == SIGPIPE) pipeCaught = true;
   }
+}
+
+void IgnoreBrokenPipes() {
+  if (!pipeCaught) ::signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() { return noted; }

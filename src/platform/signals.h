@@ -1,5 +1,7 @@
 #pragma once
-// The stop signals SIGINT, SIGTERM and SIGHUP. Their handler only notes the signal and makes a
+// The stop signals SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (one sent from outside: the
+// SIGPIPE of the process's own write to a pipe without a reader is left to the write, which
+// fails with EPIPE). Their handler only notes the signal and makes a
 // descriptor readable; the program stops at its next key wait or step (StopIfSignalled throws
 // ProgramStopped) and leaves through the same way out as after a run-time error: its files
 // closed and the work file erased, the ports flushed and closed, the terminal or window given
@@ -10,6 +12,10 @@ namespace cv {
 
 // Installs the handlers (once per process; later calls change nothing).
 void CatchStopSignals();
+
+// Makes a write to a pipe whose reader went away fail with EPIPE instead of ending the process:
+// SIGPIPE is ignored unless the stop handler has it (which leaves such a write's SIGPIPE alone).
+void IgnoreBrokenPipes();
 
 // The stop signal noted, or 0.
 int StopSignal();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/input_files.h"
 #include "platform/run_error.h"
 #include "platform/signals.h"
 
@@ -30,17 +31,6 @@ using std::chrono::milliseconds;
 
 std::string Describe(const std::string& portName, const std::string& target) {
   return portName + " target '" + target + "'";
-}
-
-// The time-out as details name it: "30 s", "0.25 s".
-std::string SecondsText(milliseconds timeout) {
-  long long ms = timeout.count();
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000 != 0) {
-    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-    text += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
-  }
-  return text + " s";
 }
 
 // When a wait for a device or a command gives up; a zero time-out never does.
@@ -299,7 +289,7 @@ std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::str
                                        milliseconds timeout) {
   std::string what = Describe(portName, target);
   // A command or a FIFO reader that goes away must make the next write fail, not end the program.
-  ::signal(SIGPIPE, SIG_IGN);
+  IgnoreBrokenPipes();
   if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what, timeout);
   if (target.empty()) OpenFailed(ENOENT, what);
   struct stat st{};

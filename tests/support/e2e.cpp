@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -18,6 +19,18 @@ namespace fs = std::filesystem;
 namespace {
 // Far above what any run of the program needs, also in the sanitizer build.
 constexpr rlim_t CpuSecondsBound = 30;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
 
 }  // namespace
 
@@ -84,7 +97,16 @@ E2eProcess E2eRun::StartWithArgs(const std::vector<std::string>& args, const std
   std::vector<std::string> argvText{binary_.string()};
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
-  std::vector<std::string> environmentText = EnvironmentWith(environment_);
+  std::map<std::string, std::string> environment = environment_;
+  if (memoryLimit_ > 0 && AddressSanitizer) {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    const std::string mb = std::to_string(memoryLimit_ >> 20);
+    environment["ASAN_OPTIONS"] =
+        std::string(given ? given : "") + (given && *given ? ":" : "") + "hard_rss_limit_mb=" + mb + ":malloc_limit_mb=" + mb;
+  }
+  const rlimit memory{memoryLimit_, memoryLimit_};
+  const bool limitAddressSpace = memoryLimit_ > 0 && !AddressSanitizer;
+  std::vector<std::string> environmentText = EnvironmentWith(environment);
   std::vector<char*> envp = Pointers(environmentText);
 
   pid_t pid = ::fork();
@@ -95,6 +117,7 @@ E2eProcess E2eRun::StartWithArgs(const std::vector<std::string>& args, const std
     // time bound (SIGXCPU) instead of running on after the test has given up on it.
     const rlimit cpu{CpuSecondsBound, CpuSecondsBound};
     ::setrlimit(RLIMIT_CPU, &cpu);
+    if (limitAddressSpace) ::setrlimit(RLIMIT_AS, &memory);
     int in = -1, o = -1;
     if (terminal.empty()) {
       in = ::open("/dev/null", O_RDONLY);

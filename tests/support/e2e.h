@@ -87,6 +87,10 @@ class E2eRun {
   void WorkIn(const std::filesystem::path& folder) { work_ = folder; }
   // Runs this binary instead of the build's (a copy elsewhere, to see what it finds there).
   void UseBinary(const std::filesystem::path& binary) { binary_ = binary; }
+  // Runs the binary with at most `bytes` of address space, so that a read without a bound fails
+  // the run instead of filling the machine (in a sanitizer build, whose shadow memory takes
+  // more address space than any limit leaves, the sanitizer's own bound on memory instead).
+  void LimitMemory(size_t bytes) { memoryLimit_ = bytes; }
   // Gives the binary this environment variable on top of the test's environment.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
@@ -100,6 +104,7 @@ class E2eRun {
   bool resources_ = false;
   std::filesystem::path binary_;
   std::map<std::string, std::string> environment_;
+  size_t memoryLimit_ = 0;
 
   std::vector<std::string> ScriptArgs(const std::string& keys, const std::vector<std::string>& extraArgs,
                                       bool useScript);

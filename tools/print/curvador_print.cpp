@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,12 +17,15 @@
 #include "devices/document_files.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
+#include "platform/input_files.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: curvador-print [--printer|--plotter] INPUT OUTPUT\n"
-    "  INPUT   a printer stream (LPT1.PRN) or a plotter stream (COM1.PLT); - reads standard input\n"
+    "usage: curvador-print [--printer|--plotter] [--device-timeout=SECONDS] INPUT OUTPUT\n"
+    "  INPUT   a printer stream (LPT1.PRN) or a plotter stream (COM1.PLT); - reads standard input;\n"
+    "          at most 256 MiB, and a device or named pipe may take SECONDS (default 30, 0 for\n"
+    "          no limit) to send each byte\n"
     "  OUTPUT  NAME.pdf, NAME.png or NAME.svg; an existing file is never overwritten (NAME-001.pdf\n"
     "          ... is taken instead), and a number field such as page-%03d.png gives every page\n"
     "          a file of its own; a character device or named pipe is written as it stands\n"
@@ -42,15 +46,29 @@ std::optional<Device> DeviceOfName(const std::string& name) {
   return std::nullopt;
 }
 
+// The most an input may hold: a printout of a chart is some 100 KB a page, so this is thousands
+// of pages; it ends a device that never ends (/dev/zero) within seconds.
+constexpr size_t InputLimit = 256 << 20;
+
 template <typename DeviceType>
-void Feed(std::FILE* in, const std::string& inName, DeviceType& device) {
+void Feed(int in, const std::string& inName, const cv::InputWait& wait, DeviceType& device) {
+  const auto failed = [&](int err) {
+    return cv::DeviceError("cannot read '" + inName + "': " + cv::InputErrorText(err, InputLimit, wait.timeout), err);
+  };
+  // A file known to be too long is refused before any of its pages is written.
+  struct stat st{};
+  if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > InputLimit)
+    throw failed(cv::InputTooLong);
   char buffer[1 << 16];
+  size_t total = 0;
   for (;;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, in);
-    device.Write(reinterpret_cast<const uint8_t*>(buffer), n);
-    if (n < sizeof buffer) break;
+    const ssize_t n = cv::ReadInputBytes(in, buffer, sizeof buffer, wait);
+    const int err = n < 0 ? errno : total + static_cast<size_t>(n) > InputLimit ? cv::InputTooLong : 0;
+    if (err != 0) throw failed(err);
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
+    device.Write(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n));
   }
-  if (std::ferror(in)) throw cv::DeviceError("cannot read '" + inName + "': " + std::strerror(errno), errno);
   device.Finish();
 }
 
@@ -88,6 +106,7 @@ class StreamDocumentSink : public cv::DocumentSink {
 
 int main(int argc, char** argv) {
   std::optional<Device> device;
+  cv::InputWait wait{std::chrono::seconds(30), -1};
   std::string files[2];
   int count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +115,11 @@ int main(int argc, char** argv) {
       device = Device::Printer;
     } else if (arg == "--plotter") {
       device = Device::Plotter;
+    } else if (arg.rfind("--device-timeout=", 0) == 0) {
+      if (!cv::ParseDeviceTimeout(arg.substr(17), wait.timeout)) {
+        std::cerr << "curvador-print: " << cv::BadDeviceTimeoutText(arg.substr(17)) << "\n" << Usage;
+        return 2;
+      }
     } else if (arg == "--help" || arg == "-h") {
       std::cout << Usage;
       return 0;
@@ -137,8 +161,8 @@ int main(int argc, char** argv) {
     std::cerr << "curvador-print: " << e.what() << "\n";
     return 1;
   }
-  std::FILE* in = files[0] == "-" ? stdin : std::fopen(files[0].c_str(), "rb");
-  if (!in) {
+  const int in = files[0] == "-" ? STDIN_FILENO : cv::OpenInput(files[0]);
+  if (in < 0) {
     std::cerr << "curvador-print: cannot open '" << files[0] << "': " << std::strerror(errno) << "\n";
     return 1;
   }
@@ -146,18 +170,21 @@ int main(int argc, char** argv) {
   try {
     if (*device == Device::Printer) {
       cv::VirtualPrinter printer(*writer);
-      Feed(in, files[0], printer);
+      Feed(in, files[0], wait, printer);
     } else {
       cv::PlotterOptions options;
       options.sheetPerInitialise = true;
       cv::VirtualPlotter plotter(*writer, options);
-      Feed(in, files[0], plotter);
+      Feed(in, files[0], wait, plotter);
     }
   } catch (const cv::DeviceError& e) {
     std::cerr << "curvador-print: " << e.what() << "\n";
     code = 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "curvador-print: out of memory reading '" << files[0] << "'\n";
+    code = 1;
   }
-  if (in != stdin) std::fclose(in);
+  if (in != STDIN_FILENO) ::close(in);
   const std::vector<std::string> written =
       stream ? stream->files() : static_cast<cv::FileDocumentSink&>(writer->sink()).files();
   for (const std::string& name : written) std::cout << name << "\n";

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -171,11 +172,12 @@ std::unique_ptr<HeadlessFrontend> HeadlessFrontend::Create(std::vector<ScriptKey
     }
   }
   std::string dir = !graphicsLog.empty() ? graphicsLog : !screenLog.empty() ? FolderOf(screenLog) : std::string();
-  return std::unique_ptr<HeadlessFrontend>(new HeadlessFrontend(std::move(keys), log, std::move(dir)));
+  return std::unique_ptr<HeadlessFrontend>(new HeadlessFrontend(std::move(keys), log, screenLog, std::move(dir)));
 }
 
-HeadlessFrontend::HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string graphicsDir)
-    : keys_(std::move(keys)), log_(log), graphicsDir_(std::move(graphicsDir)) {}
+HeadlessFrontend::HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string logName,
+                                   std::string graphicsDir)
+    : keys_(std::move(keys)), log_(log), logName_(std::move(logName)), graphicsDir_(std::move(graphicsDir)) {}
 
 HeadlessFrontend::~HeadlessFrontend() {
   if (log_) std::fclose(log_);
@@ -183,8 +185,9 @@ HeadlessFrontend::~HeadlessFrontend() {
 
 void HeadlessFrontend::WriteLog(std::string_view text) {
   if (!log_) return;
-  std::fwrite(text.data(), 1, text.size(), log_);
-  std::fflush(log_);
+  const bool written = std::fwrite(text.data(), 1, text.size(), log_) == text.size();
+  if (std::fflush(log_) != 0 || !written)
+    RunError(DiskWriteError, "write of the screen log " + logName_ + ": " + std::strerror(errno));
 }
 
 void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std::string& imageName) {
@@ -197,8 +200,9 @@ void HeadlessFrontend::Snapshot(Platform& p, const std::string& label, const std
            " image=" + imageName + " ===\n");
   if (graphicsDir_.empty()) return;
   std::string path = graphicsDir_ + "/" + imageName;
+  errno = 0;
   if (!WritePngFile(path, GraphicsPicture(p.graphics)))
-    std::fprintf(stderr, "curvador: cannot write %s\n", path.c_str());
+    RunError(DiskWriteError, "write of the graphics log picture " + path + ": " + std::strerror(errno ? errno : EIO));
 }
 
 std::string HeadlessFrontend::GraphicsPicture(const Graphics& graphics) const {
@@ -251,8 +255,8 @@ void HeadlessFrontend::Finish(Platform& p, int code) {
   finished_ = true;
   Snapshot(p, "exit " + std::to_string(code), "exit.png");
   if (log_) {
-    std::fclose(log_);
-    log_ = nullptr;
+    std::FILE* log = std::exchange(log_, nullptr);
+    if (std::fclose(log) != 0) RunError(DiskWriteError, "closing the screen log " + logName_ + ": " + std::strerror(errno));
   }
 }
 
@@ -261,12 +265,12 @@ std::unique_ptr<Frontend> MakeHeadlessFrontend(const FrontendOptions& options, s
     error = "the headless front-end needs a key script (--keys=FILE)";
     return nullptr;
   }
-  auto script = ReadWholeFile(options.keys);
+  std::string why;
+  auto script = ReadWholeFile(options.keys, KeyScriptLimit, why);
   if (!script) {
-    error = "cannot read the key script " + options.keys;
+    error = "cannot read the key script " + options.keys + ": " + why;
     return nullptr;
   }
-  std::string why;
   auto keys = ParseKeyScript(*script, why);
   if (!keys) {
     error = "key script " + options.keys + ": " + why;

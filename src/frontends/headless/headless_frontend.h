@@ -11,7 +11,9 @@
 // "=== exit 0 graphics 640x480 image=exit.png ===") and nothing follows it; the picture goes into
 // the graphics-log folder. A tone is the line "=== tone 900 250 ===". When the script is used up
 // and the program waits for one more key, that wait is logged, "curvador: key script ended" goes
-// to standard error and the run ends with ProgramExit{254}. A notice of the program (a message
+// to standard error and the run ends with ProgramExit{254}. A snapshot or a picture that cannot be
+// written (a full disk) stops the program with run-time error 101, so that a log cut short is
+// never taken for the whole run; at the end, Finish throws it. A notice of the program (a message
 // that the screen shows until a key is pressed) goes to standard error as "curvador: <text>".
 // The preview's cursor is drawn over the pictures while it is shown, and its readout is a
 // feedback line.
@@ -35,6 +37,9 @@ struct ScriptKey {
   bool extended = false;
   bool operator==(const ScriptKey&) const = default;
 };
+
+// The longest key script: a few MB type millions of keys, far more than any run waits for.
+inline constexpr size_t KeyScriptLimit = 4 << 20;
 
 // Parses a key script: bytes as they stand, UTF-8 mapped to code page 437, CR and LF ignored,
 // names in angle brackets (<ESC>, <F1>..<F10>, <UP>, <CTRL-RIGHT>, <LT> for "<" ...; case does
@@ -74,7 +79,7 @@ class HeadlessFrontend : public Frontend {
   size_t keysLeft() const { return keys_.size() - next_; }
 
  private:
-  HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string graphicsDir);
+  HeadlessFrontend(std::vector<ScriptKey> keys, std::FILE* log, std::string logName, std::string graphicsDir);
   void Snapshot(Platform& p, const std::string& label, const std::string& imageName);
   void WriteLog(std::string_view text);
   // The graphics screen as a PNG, with the cursor over it while one is shown.
@@ -83,6 +88,7 @@ class HeadlessFrontend : public Frontend {
   std::vector<ScriptKey> keys_;
   size_t next_ = 0;
   std::FILE* log_ = nullptr;
+  std::string logName_;
   std::string graphicsDir_;
   int waits_ = 0;
   bool finished_ = false;

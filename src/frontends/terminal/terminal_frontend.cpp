@@ -37,9 +37,9 @@ constexpr std::string_view LeaveSequence = "\x1b[0m\x1b]104\x1b\\\x1b[0 q\x1b[?2
 constexpr std::string_view AskDeviceAttributes = "\x1b[c";
 constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
-// The stop signals (SIGINT, SIGTERM, SIGHUP) are the program's (platform/signals.h): they end the
-// run through its way out, which restores the terminal; a second one ends the process at once
-// after ModesOff.
+// The stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) are the program's
+// (platform/signals.h): they end the run through its way out, which restores the terminal; a second
+// one ends the process at once after ModesOff.
 constexpr int HandledSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int HandledSignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);
 

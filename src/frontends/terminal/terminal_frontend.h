@@ -2,10 +2,11 @@
 // The interactive front-end on a terminal: alternate screen and raw mode, the text screen drawn
 // by ScreenWriter, keys decoded by KeyDecoder, the speaker as the terminal bell, the graphics
 // screen as a picture or character art. The terminal is restored at exit, after a run-time
-// error and on SIGINT, SIGTERM and SIGHUP, which end the run through the program's way out (then
-// the process ends by that signal, status 128 + signal; platform/signals.h); a terminal that goes
-// away ends the run as SIGHUP does (ProgramStopped), with exit code 128 + SIGHUP. Ctrl-Z suspends
-// with the terminal restored, and resuming redraws everything.
+// error and on the stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE), which end the run
+// through the program's way out (then the process ends by that signal, status 128 + signal;
+// platform/signals.h); a terminal that goes away ends the run as SIGHUP does (ProgramStopped),
+// with exit code 128 + SIGHUP. Ctrl-Z suspends with the terminal restored, and resuming redraws
+// everything.
 // Ctrl-C and Ctrl-Z keep their usual meaning; Ctrl-\ and the flow-control keys are off.
 
 #include <termios.h>

@@ -7,10 +7,11 @@
 // curvador-shot-NNN.png in the current folder; the window's title names the file. Closing the
 // window ends the program the way its own exit does: from then on every key the program waits
 // for is ESC, and ESC leads from every screen back to the end of the program, which closes its
-// files and erases the work file. SIGINT, SIGTERM and SIGHUP are the program's stop signals
-// (platform/signals.h), which SDL is told to leave alone: a wait returns without a key once one
-// is noted. In the preview a click of the left button, or a drag with it, puts the preview's
-// cursor on the point nearest the pointer's column, which the window draws over the picture.
+// files and erases the work file. SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE are the program's
+// stop signals (platform/signals.h), which SDL is told to leave alone: a wait returns without a
+// key once one is noted. In the preview a click of the left button, or a drag with it, puts the
+// preview's cursor on the point nearest the pointer's column, which the window draws over the
+// picture.
 
 #include <SDL.h>
 
