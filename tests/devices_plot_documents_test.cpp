@@ -392,6 +392,19 @@ TEST(DevicesPlotDocuments, APlotPngIsAPaletteOfThePensThatSaysItsDotsPerInch) {
     EXPECT_LE(f.paletteEntries, 256u);
     ExpectTheTrueSize(f, 297, 210);
   }
+  // A sheet of a few colours takes the fewest bits a pixel that number them, and shows as drawn.
+  for (const std::string few : {"IN;SP1;PA3000,3000;PD;PU;", "IN;SP1;PA3000,3000;PD;PU;SP4;PA6000,3000;PD;PU;",
+                                "IN;SP2;PA1000,1000;PD;PA2000,1000;PU;"}) {
+    SCOPED_TRACE(few);
+    const Page page = OnePlot(few);
+    const std::string png = page.write(DocumentFormat::Png, 100);
+    const PngFacts f = ReadPng(png);
+    int bits = 1;
+    while ((size_t{1} << bits) < f.paletteEntries) bits *= 2;
+    EXPECT_EQ(f.bitDepth, bits);
+    EXPECT_LT(f.bitDepth, 8) << f.paletteEntries << " colours";
+    EXPECT_EQ(Raster::OfPngBytes(png, 100).PixelsApart(Raster::OfPage(page, 100), 24), 0);
+  }
   // Through curvador-print, at its 200 dots per inch, on A4 and on A3.
   run.WriteFile("TWO.PLT", stream + "IN;PS0;SP2;PA0,0;PD;PA16158,11040;PU;");
   ASSERT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "--plotter", "TWO.PLT", "plot.png"}, run.dir()), 0);

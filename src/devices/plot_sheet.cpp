@@ -221,7 +221,7 @@ std::string PdfContent(const PlotSheet& sheet) {
 // The palette of a plot: white; for each pen colour on the sheet its ink over white in steps of
 // 1/Levels (the edges of antialiased strokes); then, as far as 256 entries go, the colours of
 // the picture that those serve worst (where pens cross), the most frequent first. Each pixel
-// takes the nearest entry.
+// takes the nearest entry, and only the entries taken stay.
 constexpr int Levels = 16;
 static_assert(1 + 8 * Levels < 256);
 
@@ -263,6 +263,7 @@ class PlotPalette {
       colours_.push_back({static_cast<uint8_t>(c.pixel >> 16), static_cast<uint8_t>(c.pixel >> 8), static_cast<uint8_t>(c.pixel)});
     }
     for (auto& [pixel, e] : entries_) e.index = Nearest(pixel);
+    KeepTheEntriesUsed();
   }
 
   const std::vector<PngColour>& colours() const { return colours_; }
@@ -278,6 +279,22 @@ class PlotPalette {
 
   static uint8_t Shade(double channel, int level) {
     return static_cast<uint8_t>(std::lround(255 - (255 - Channel(channel)) * static_cast<double>(level) / Levels));
+  }
+
+  // White and the entries some pixel takes, in their order.
+  void KeepTheEntriesUsed() {
+    std::vector<bool> used(colours_.size(), false);
+    used[0] = true;
+    for (const auto& [pixel, e] : entries_) used[e.index] = true;
+    std::vector<uint8_t> renumbered(colours_.size(), 0);
+    std::vector<PngColour> kept;
+    for (size_t i = 0; i < colours_.size(); ++i) {
+      if (!used[i]) continue;
+      renumbered[i] = static_cast<uint8_t>(kept.size());
+      kept.push_back(colours_[i]);
+    }
+    colours_ = std::move(kept);
+    for (auto& [pixel, e] : entries_) e.index = renumbered[e.index];
   }
 
   uint8_t Nearest(uint32_t pixel) const {
@@ -441,11 +458,22 @@ std::string PlotSheetPng(const PlotSheet& sheet, double dotsPerInch) {
   PngPicture picture;
   picture.width = width;
   picture.height = height;
-  picture.bitDepth = 8;
   picture.palette = palette.colours();
+  // The fewest bits a pixel that number the palette's entries.
+  picture.bitDepth = 1;
+  while ((size_t{1} << picture.bitDepth) < picture.palette.size()) picture.bitDepth *= 2;
   picture.dotsPerInch = dotsPerInch;
-  picture.rows.resize(pixels.size());
-  std::transform(pixels.begin(), pixels.end(), picture.rows.begin(), [&](uint32_t p) { return palette.Entry(p); });
+  const size_t rowBytes = PngRowBytes(width, picture.bitDepth);
+  const int perByte = 8 / picture.bitDepth;
+  picture.rows.assign(rowBytes * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* from = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    uint8_t* to = picture.rows.data() + static_cast<size_t>(y) * rowBytes;
+    for (int x = 0; x < width; ++x) {
+      const int shift = 8 - picture.bitDepth * (x % perByte + 1);
+      to[x / perByte] |= static_cast<uint8_t>(palette.Entry(from[x]) << shift);
+    }
+  }
   std::string png = EncodePng(picture);
   if (png.empty()) throw DeviceError("PNG: zlib failed", 0);
   return png;
