@@ -3,7 +3,7 @@
 #               in ./demo-run with the demo data
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
 #               every test in both, then the fuzz build and a short run of every fuzz target
-#   make bench  (not part of the tests) times the program against awk and gnuplot; see README
+#   make bench  (not part of the tests) times the program against awk, gnuplot and ghostscript; see README
 #   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README
 
@@ -78,8 +78,9 @@ test-fuzz: fuzz-build
 fuzz: deps fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz.sh $(FUZZ)
 
-# Installs gnuplot and GNU time when missing, builds $(BUILD), makes its data in bench/out and
-# prints one table of medians, peak memory and ratios against the goals. Kept out of `make test`.
+# Installs gnuplot, ghostscript, netpbm, Xvfb, xdotool and GNU time when missing, builds $(BUILD),
+# makes its data in bench/out and prints one table of medians, peak memory and ratios against
+# the peers and the goals. Kept out of `make test`.
 bench: deps
 	BUILD=$(BUILD) JOBS=$(JOBS) ./bench/run.sh
 

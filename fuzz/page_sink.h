@@ -1,7 +1,8 @@
 #pragma once
 // A page sink for the device targets: every page is drawn, at an eighth of its size, on an image
 // in memory, so that the drawing the device made of the stream runs as it would for a
-// document, without the cost of writing one.
+// document, without the cost of writing one through cairo; a page that writes its own SVG and
+// PDF writes them.
 #include <cairo.h>
 
 #include "devices/document.h"
@@ -22,6 +23,9 @@ class DrawingSink : public PageSink {
     page.draw(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    // A page that writes its own vector documents (a plot) writes them too.
+    if (page.write && (page.write(DocumentFormat::Svg, 0).empty() || page.write(DocumentFormat::Pdf, 0).empty()))
+      Finding("a page wrote an empty SVG or PDF");
     ++pages;
   }
   void Finish() override { finished = true; }

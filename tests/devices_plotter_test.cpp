@@ -328,9 +328,15 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
         return s;
       }(),
   };
+  // Every sheet is drawn, and written as the SVG and PDF that it writes itself.
+  auto drawAndWrite = [](const Page& page) {
+    Raster::OfPage(page, 10);
+    EXPECT_NE(page.write(DocumentFormat::Svg, 0).find("</svg>"), std::string::npos);
+    EXPECT_NE(page.write(DocumentFormat::Pdf, 0).find("%%EOF"), std::string::npos);
+  };
   for (const std::string& s : hostile) {
     std::vector<Page> pages = Plot(s);
-    for (const Page& page : pages) Raster::OfPage(page, 10);
+    for (const Page& page : pages) drawAndWrite(page);
   }
   std::mt19937 random(99);
   const char* words[] = {"PA", "PU", "PD", "PR", "SP", "LT", "SI", "SR", "DI", "DR", "LB", "DT", "TL",
@@ -346,7 +352,7 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
     PlotterOptions options;
     options.sheetPerInitialise = run % 2 == 0;
     std::vector<Page> pages = Plot(s, options);
-    for (const Page& page : pages) Raster::OfPage(page, 10);
+    for (const Page& page : pages) drawAndWrite(page);
   }
 }
 

@@ -123,6 +123,8 @@ std::optional<DocumentFormat> DocumentFormatOfName(std::string_view name) {
 
 std::string RenderDocument(const std::vector<Page>& pages, DocumentFormat format, double pngDotsPerInch) {
   if (pages.empty()) throw DeviceError("a document without pages", 0);
+  if ((pages.size() == 1 || format != DocumentFormat::Pdf) && pages.front().write)
+    return pages.front().write(format, pngDotsPerInch);
   switch (format) {
     case DocumentFormat::Pdf: return RenderPdf(pages);
     case DocumentFormat::Svg: return RenderSvg(pages.front());
@@ -141,7 +143,8 @@ void DocumentWriter::AddPage(const Page& page) {
     // The page is drawn once and joined to the earlier ones; a PDF the joiner does not take is
     // drawn again whole, with every page.
     pdfPages_.push_back(page);
-    if (joinable_ && !joiner_.AddPage(RenderPdf({page}))) joinable_ = false;
+    if (joinable_ && !joiner_.AddPage(RenderDocument({page}, DocumentFormat::Pdf, options_.pngDotsPerInch)))
+      joinable_ = false;
     sink_->Update(joinable_ ? joiner_.Document() : RenderPdf(pdfPages_));
   } else {
     sink_->Update(RenderDocument({page}, options_.format, options_.pngDotsPerInch));

@@ -27,12 +27,17 @@ struct PageSize {
   double width = 0, height = 0;
 };
 
+enum class DocumentFormat { Pdf, Png, Svg };
+
 // One finished page: its size and what draws it on a cairo context whose unit is the point, with
 // the origin at the page's top left corner. The drawing may be called more than once (a PDF is
-// drawn again whole at every page) and must not depend on state outside it.
+// drawn again whole at every page) and must not depend on state outside it. A page may write
+// its own documents (a plot, in the plotter's units): `write` gives the bytes of a document of
+// this page alone (a PNG at the dots per inch given); without it the page is drawn with cairo.
 struct Page {
   PageSize size;
   std::function<void(cairo_t*)> draw;
+  std::function<std::string(DocumentFormat, double dotsPerInch)> write = {};
 };
 
 // Takes the finished pages of a device; Finish ends the output (the last page was handed over).
@@ -52,8 +57,6 @@ class DocumentSink {
   virtual void Update(std::string_view bytes) = 0;
   virtual void Close() = 0;
 };
-
-enum class DocumentFormat { Pdf, Png, Svg };
 
 // The format that a file name's extension names (".pdf", ".png", ".svg", in any case).
 std::optional<DocumentFormat> DocumentFormatOfName(std::string_view name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "devices/plot_sheet.h"
 #include "platform/fonts.h"
 
 namespace cv {
@@ -41,20 +42,6 @@ constexpr int Mnemonic(char a, char b) { return (a << 8) | b; }
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
-// Dash patterns of line types 1 to 6 in % of the pattern: drawn, gap, drawn, gap ...
-struct DashPattern {
-  int count;
-  double parts[6];
-};
-constexpr DashPattern DashPatterns[6] = {
-    {2, {0, 100}},
-    {2, {50, 50}},
-    {2, {70, 30}},
-    {4, {80, 10, 0, 10}},
-    {4, {70, 10, 10, 10}},
-    {6, {50, 10, 10, 10, 10, 10}},
-};
-
 struct Vec {
   double x = 0, y = 0;
 };
@@ -62,60 +49,11 @@ Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
 Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 
-struct Stroke {
-  int pen;
-  int lineType;          // -1 solid, 0 dots at the points, 1 to 6 dashed
-  double patternLength;  // plotter units
-  std::vector<Vec> points;
-};
-
-struct SheetDrawing {
-  PlotterSheetSize sheet;
-  std::vector<Stroke> strokes;
-};
-
-void SetDash(cairo_t* cr, const Stroke& s, double scale) {
-  if (s.lineType < 1 || s.lineType > 6) {
-    cairo_set_dash(cr, nullptr, 0, 0);
-    return;
-  }
-  const DashPattern& p = DashPatterns[s.lineType - 1];
-  double dashes[6];
-  for (int i = 0; i < p.count; ++i) dashes[i] = p.parts[i] / 100 * s.patternLength * scale;
-  cairo_set_dash(cr, dashes, p.count, 0);
-}
-
-void DrawSheet(cairo_t* cr, const SheetDrawing& d) {
-  const double scale = PointsPerInch / MillimetresPerInch / PlotterUnitsPerMillimetre;
-  const double width = d.sheet.paperWidth / MillimetresPerInch * PointsPerInch;
-  const double height = d.sheet.paperHeight / MillimetresPerInch * PointsPerInch;
-  const double left = (width - d.sheet.limitX * scale) / 2;
-  const double bottom = (height - d.sheet.limitY * scale) / 2;
-  // Plotter units, y upwards, origin at the lower left of the plotting area.
-  cairo_translate(cr, left, height - bottom);
-  // The pen's centre stays inside the plotting area; its ink reaches half a pen beyond.
-  const double penWidth = PenWidthMillimetres * PlotterUnitsPerMillimetre * scale;
-  cairo_rectangle(cr, -penWidth / 2, penWidth / 2, d.sheet.limitX * scale + penWidth, -d.sheet.limitY * scale - penWidth);
-  cairo_clip(cr);
-  cairo_set_line_width(cr, penWidth);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const Stroke& s : d.strokes) {
-    const PenColour& c = PenColourOf(s.pen);
-    cairo_set_source_rgb(cr, c.red, c.green, c.blue);
-    if (s.points.size() == 1 || s.lineType == 0) {
-      for (const Vec& p : s.points) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, p.x * scale, -p.y * scale, penWidth / 2, 0, 2 * M_PI);
-      }
-      cairo_fill(cr);
-      continue;
-    }
-    SetDash(cr, s, scale);
-    cairo_move_to(cr, s.points[0].x * scale, -s.points[0].y * scale);
-    for (size_t i = 1; i < s.points.size(); ++i) cairo_line_to(cr, s.points[i].x * scale, -s.points[i].y * scale);
-    cairo_stroke(cr);
-  }
+// The point a plotter's step reaches nearest to `v`.
+PlotPoint Whole(Vec v) {
+  constexpr double Reach = 1e9;
+  return {static_cast<int32_t>(std::lround(std::clamp(v.x, -Reach, Reach))),
+          static_cast<int32_t>(std::lround(std::clamp(v.y, -Reach, Reach)))};
 }
 
 }  // namespace
@@ -128,7 +66,7 @@ struct VirtualPlotter::Interpreter {
   int sheets = 0;
 
   PlotterSheetSize sheet = PlotterA4;
-  std::vector<Stroke> strokes;
+  std::vector<PenStroke> strokes;
   size_t points = 0;
   bool openStroke = false;
 
@@ -173,7 +111,7 @@ struct VirtualPlotter::Interpreter {
     if (penNumber <= 0 || !Room()) return;
     const Vec span = Span();
     const double diagonal = std::hypot(span.x, span.y);
-    strokes.push_back({penNumber, type, patternPercent / 100 * diagonal, {at}});
+    strokes.push_back({penNumber, type, patternPercent / 100 * diagonal, {Whole(at)}});
     ++points;
     openStroke = true;
   }
@@ -181,7 +119,7 @@ struct VirtualPlotter::Interpreter {
   void LineTo(Vec to) {
     if (!openStroke) BeginStroke(pen, lineType);
     if (!openStroke || !Room()) return;
-    strokes.back().points.push_back(to);
+    strokes.back().points.push_back(Whole(to));
     ++points;
   }
 
@@ -190,7 +128,7 @@ struct VirtualPlotter::Interpreter {
     EndStroke();
     BeginStroke(a, -1);
     if (openStroke && Room()) {
-      strokes.back().points.push_back(b);
+      strokes.back().points.push_back(Whole(b));
       ++points;
     }
     EndStroke();
@@ -298,13 +236,11 @@ struct VirtualPlotter::Interpreter {
   void FeedOut() {
     EndStroke();
     if (!Inked()) return;
-    auto drawing = std::make_shared<SheetDrawing>(SheetDrawing{sheet, std::move(strokes)});
+    auto drawing = std::make_shared<const PlotSheet>(PlotSheet{sheet, std::move(strokes)});
     strokes.clear();
     points = 0;
-    const PageSize size{sheet.paperWidth / MillimetresPerInch * PointsPerInch,
-                        sheet.paperHeight / MillimetresPerInch * PointsPerInch};
     ++sheets;
-    pages.AddPage(Page{size, [drawing](cairo_t* cr) { DrawSheet(cr, *drawing); }});
+    pages.AddPage(PageOfPlotSheet(std::move(drawing)));
   }
 
   static bool IsCoordinateCommand(int c) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -140,6 +141,54 @@ bool Raster::AnyInk(double left, double top, double right, double bottom) const 
     for (double x = left; x <= right; x += step)
       if (InkAt(x, y)) return true;
   return false;
+}
+
+namespace {
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16})
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return most;
+}
+
+// The pixels of `a` (rows of `aWidth`) that no pixel of `b` (rows of `bWidth`) within one pixel
+// matches, over the first `width` x `height` pixels of both.
+int Unmatched(const std::vector<uint32_t>& a, int aWidth, const std::vector<uint32_t>& b, int bWidth, int width,
+              int height, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t v = a[static_cast<size_t>(y) * static_cast<size_t>(aWidth) + static_cast<size_t>(x)];
+      bool matched = false;
+      for (int dy = -1; dy <= 1 && !matched; ++dy)
+        for (int dx = -1; dx <= 1 && !matched; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          matched = ChannelDistance(v, b[static_cast<size_t>(ny) * static_cast<size_t>(bWidth) + static_cast<size_t>(nx)]) <=
+                    tolerance;
+        }
+      if (!matched) ++count;
+    }
+  return count;
+}
+
+}  // namespace
+
+int Raster::PixelsApart(const Raster& other, int tolerance) const {
+  if (std::abs(width_ - other.width_) > 1 || std::abs(height_ - other.height_) > 1)
+    throw std::runtime_error("pictures of " + std::to_string(width_) + "x" + std::to_string(height_) + " and " +
+                             std::to_string(other.width_) + "x" + std::to_string(other.height_));
+  const int width = std::min(width_, other.width_), height = std::min(height_, other.height_);
+  return Unmatched(pixels_, width_, other.pixels_, other.width_, width, height, tolerance) +
+         Unmatched(other.pixels_, other.width_, pixels_, width_, width, height, tolerance);
+}
+
+int Raster::InkedPixels() const {
+  int count = 0;
+  for (uint32_t v : pixels_)
+    if (std::min({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF}) < 160) ++count;
+  return count;
 }
 
 bool ToolPresent(const std::string& name) {

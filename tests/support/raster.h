@@ -45,6 +45,13 @@ class Raster {
   double InkShare(double x1, double y1, double x2, double y2, int samples) const;
   // Whether any pixel of the rectangle (points) has ink.
   bool AnyInk(double left, double top, double right, double bottom) const;
+  // The pixels of an image of the same size (a pixel more or less either way: a page's size in
+  // pixels may be rounded up or to the nearest) that no pixel of this one matches, at its place or
+  // next to it, within `tolerance` in each channel (0 to 255), counted both ways: two drawings
+  // of the same strokes differ only where antialiasing or a half pixel moved an edge.
+  int PixelsApart(const Raster& other, int tolerance) const;
+  // Pixels darker than light grey.
+  int InkedPixels() const;
 
  private:
   friend class RasterAccess;
