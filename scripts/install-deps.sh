@@ -22,6 +22,8 @@ packages=(
   xdotool              # types keys into that window in tests
   poppler-utils        # pdfinfo, pdftoppm, pdftotext: the tests read the printed PDF pages
   librsvg2-bin         # rsvg-convert: the tests turn the plotted SVG pages into pixels
+  cups                 # a print scheduler of the tests' own: printed pages through a real queue
+  printer-driver-cups-pdf  # that queue's backend, which writes the pages it gets as a PDF
   man-db               # man: the man page curvador(1), rendered by the tests
   clang                # the fuzz build (libFuzzer and the sanitizers)
   libclang-rt-dev      # libFuzzer's runtime for clang

@@ -38,7 +38,7 @@ TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
   const std::map<std::string, std::string> values = {
       {"--frontend", "headless"}, {"--keys", "k"},  {"--screen-log", "s"}, {"--graphics-log", "g"},
       {"--video", "ega"},         {"--lpt1", "p"},  {"--com1", "c"},       {"--com2", "d"},
-      {"--device-timeout", "5"},  {"--zoom", "2"},  {"--quiet", ""},       {"--help", ""},
+      {"--device-timeout", "5"},  {"--zoom", "2"},  {"--quiet", ""},       {"--help", ""}, {"--paper", "a4"},
       {"--version", ""}};
   const std::set<std::string> usage = OptionsIn(UsageText());
   ASSERT_GE(usage.size(), 13u);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -110,6 +111,19 @@ Raster Raster::OfSvgFile(const fs::path& file, double dpi) {
   if (RunProgram({"rsvg-convert", "-d", r, "-p", r, "-o", "page.png", fs::absolute(file).string()}, dir.path()) != 0)
     throw std::runtime_error("rsvg-convert failed on " + file.string());
   return OfPngFile(dir.path() / "page.png", dpi);
+}
+
+std::optional<Raster::Box> Raster::InkBox() const {
+  int left = width_, top = height_, right = -1, bottom = -1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t v = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+      if (std::min({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF}) >= 160) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right < 0) return std::nullopt;
+  const double point = PointsPerInch / dpi_;
+  return Box{left_ + left * point, top_ + top * point, left_ + (right + 1) * point, top_ + (bottom + 1) * point};
 }
 
 Rgb Raster::At(double x, double y) const {

@@ -45,6 +45,11 @@ class Raster {
   double InkShare(double x1, double y1, double x2, double y2, int samples) const;
   // Whether any pixel of the rectangle (points) has ink.
   bool AnyInk(double left, double top, double right, double bottom) const;
+  // The smallest rectangle (points, pixel edges) that holds every pixel with ink.
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::optional<Box> InkBox() const;
 
  private:
   friend class RasterAccess;

@@ -8,19 +8,22 @@
 #include <string>
 
 #include "devices/document_files.h"
+#include "devices/paper.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: curvador-print [--printer|--plotter] INPUT OUTPUT\n"
+    "usage: curvador-print [--printer|--plotter] [--paper=continuous|a4|letter] INPUT OUTPUT\n"
     "  INPUT   a printer stream (LPT1.PRN) or a plotter stream (COM1.PLT); - reads standard input\n"
     "  OUTPUT  NAME.pdf, NAME.png or NAME.svg; an existing file is never overwritten (NAME-001.pdf\n"
     "          ... is taken instead), and a number field such as page-%03d.png gives every page\n"
     "          a file of its own\n"
     "The device is the one the option names, else the printer for a name ending in .PRN and the\n"
-    "plotter for one ending in .PLT; each plot of a plotter file (each IN) is a page.\n";
+    "plotter for one ending in .PLT; each plot of a plotter file (each IN) is a page.\n"
+    "--paper: the printer's continuous paper, 10 x 11 inches (the default), or each sheet laid\n"
+    "whole on an A4 or Letter page.\n";
 
 enum class Device { Printer, Plotter };
 
@@ -52,6 +55,7 @@ void Feed(std::FILE* in, const std::string& inName, DeviceType& device) {
 
 int main(int argc, char** argv) {
   std::optional<Device> device;
+  cv::PrinterPaper paper = cv::PrinterPaper::Continuous;
   std::string files[2];
   int count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
       device = Device::Printer;
     } else if (arg == "--plotter") {
       device = Device::Plotter;
+    } else if (arg.rfind("--paper=", 0) == 0 && cv::PrinterPaperNamed(arg.substr(8))) {
+      paper = *cv::PrinterPaperNamed(arg.substr(8));
     } else if (arg == "--help" || arg == "-h") {
       std::cout << Usage;
       return 0;
@@ -94,7 +100,9 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     if (*device == Device::Printer) {
-      cv::VirtualPrinter printer(*writer);
+      std::optional<cv::OnPaperSink> onPaper;
+      if (auto page = cv::PaperPage(paper, false)) onPaper.emplace(*writer, *page);
+      cv::VirtualPrinter printer(onPaper ? static_cast<cv::PageSink&>(*onPaper) : *writer);
       Feed(in, files[0], printer);
     } else {
       cv::PlotterOptions options;
