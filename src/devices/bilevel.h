@@ -1,0 +1,37 @@
+#pragma once
+// 1-bit pictures: rows of bits, the leftmost pixel in the high bit of a row's first byte, 1 for
+// ink. A PDF takes one in CCITT group 4 (libtiff's coder); cairo draws one as an A1 surface.
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cv {
+
+class Bilevel {
+ public:
+  Bilevel(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  size_t rowBytes() const { return rowBytes_; }
+  const uint8_t* row(int y) const { return &bits_[static_cast<size_t>(y) * rowBytes_]; }
+  // Ink from pixel x0 to pixel x1 of row y (both included); what lies off the picture is lost.
+  void Span(int y, int x0, int x1);
+
+ private:
+  int width_, height_;
+  size_t rowBytes_;
+  std::vector<uint8_t> bits_;
+};
+
+// The picture in CCITT group 4 (K -1, ink coded black, rows not byte-aligned, no end of block
+// needed): what a PDF's CCITTFaxDecode with /BlackIs1 true gives back. DeviceError on failure.
+std::string EncodeGroup4(const Bilevel& picture);
+
+// A new cairo A1 surface holding the picture (its ink opaque), which the caller destroys.
+cairo_surface_t* BilevelSurface(const Bilevel& picture);
+
+}  // namespace cv
