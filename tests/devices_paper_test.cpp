@@ -303,3 +303,73 @@ TEST(DevicesPaper, AChartPrintedThroughACupsQueueArrivesAsOneA4PageHoldingTheWho
 
 }  // namespace
 }  // namespace cv::test
+
+namespace cv::test {
+namespace {
+
+// ---- PNG pages: their resolution and their depth, read from the file's bytes --------------
+
+struct PngFacts {
+  uint32_t width = 0, height = 0;
+  int bitDepth = 0, colourType = -1;
+  uint32_t perMetreX = 0, perMetreY = 0;
+  int unit = -1;  // of pHYs: 1 the metre
+};
+
+uint32_t BigEndian32(const std::string& s, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3]));
+}
+
+// The chunks from the signature on: IHDR's size, depth and colour type, and pHYs.
+PngFacts FactsOf(const std::string& png) {
+  PngFacts facts;
+  if (png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return facts;
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const uint32_t length = BigEndian32(png, at);
+    const std::string type = png.substr(at + 4, 4);
+    const size_t data = at + 8;
+    if (data + length + 4 > png.size()) break;
+    if (type == "IHDR" && length >= 10) {
+      facts.width = BigEndian32(png, data);
+      facts.height = BigEndian32(png, data + 4);
+      facts.bitDepth = static_cast<uint8_t>(png[data + 8]);
+      facts.colourType = static_cast<uint8_t>(png[data + 9]);
+    } else if (type == "pHYs" && length == 9) {
+      facts.perMetreX = BigEndian32(png, data);
+      facts.perMetreY = BigEndian32(png, data + 4);
+      facts.unit = static_cast<uint8_t>(png[data + 8]);
+    }
+    at = data + length + 4;
+  }
+  return facts;
+}
+
+TEST(DevicesPngPages, APrintedPageSaysItsTwoHundredDotsPerInchAndHasNoColour) {
+  E2eRun run;
+  run.WriteFile("DADOS.CVD", OneChartFile());
+  // A hardcopy (dots only) and a screen print (characters, drawn with grey edges).
+  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER><ENTER><F9><ESC><ALT-P><ESC><ESC>", {"--lpt1=page.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  const PngFacts hardcopy = FactsOf(run.ReadFile("page.png"));
+  const PngFacts screen = FactsOf(run.ReadFile("page-001.png"));
+  for (const PngFacts& page : {hardcopy, screen}) {
+    EXPECT_EQ(page.width, 2000u);   // 10 inches
+    EXPECT_EQ(page.height, 2200u);  // 11 inches
+    // 200 dots an inch are 7874 a metre.
+    EXPECT_EQ(page.perMetreX, 7874u);
+    EXPECT_EQ(page.perMetreY, 7874u);
+    EXPECT_EQ(page.unit, 1);
+    EXPECT_EQ(page.colourType, 0);  // grey
+  }
+  EXPECT_EQ(hardcopy.bitDepth, 1);
+  EXPECT_EQ(screen.bitDepth, 8);
+  // The pictures are the pages: the hardcopy's border where the PDF has it.
+  const Raster picture = Raster::OfPngFile(run.dir() / "page.png", 200);
+  auto box = picture.InkBox();
+  ASSERT_TRUE(box);
+  ExpectBox(*box, BorderOnSheet(), 0.8);
+}
+
+}  // namespace
+}  // namespace cv::test
