@@ -182,11 +182,18 @@ DocumentWriter::~DocumentWriter() = default;
 
 void DocumentWriter::AddPage(const Page& page) {
   if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
-    // The page is drawn once and joined to the earlier ones; a PDF the joiner does not take is
-    // drawn again whole, with every page.
-    pdfPages_.push_back(page);
-    if (joinable_ && !joiner_.AddPage(RenderPdf({page}))) joinable_ = false;
-    sink_->Update(joinable_ ? joiner_.Document() : RenderPdf(pdfPages_));
+    const std::string pdf = RenderPdf({page});
+    if (joiner_.AddPage(pdf)) {
+      if (joiner_.pages() == 1)
+        sink_->Update(joiner_.TakeAppended());
+      else
+        sink_->Append(joiner_.TakeAppended());
+    } else {
+      // A PDF the joiner does not take is a document of its own; the next page begins another.
+      Finish();
+      sink_->Update(pdf);
+      sink_->Close();
+    }
   } else {
     sink_->Update(RenderDocument({page}, options_.format, options_.pngDotsPerInch));
     sink_->Close();
@@ -195,10 +202,8 @@ void DocumentWriter::AddPage(const Page& page) {
 }
 
 void DocumentWriter::Finish() {
-  if (pdfPages_.empty()) return;
-  pdfPages_.clear();
+  if (joiner_.pages() == 0) return;
   joiner_ = PdfJoiner();
-  joinable_ = true;
   sink_->Close();
 }
 

@@ -44,12 +44,14 @@ class PageSink {
 };
 
 // Takes finished documents. Update hands over the complete bytes of the current document; a
-// later Update replaces them (a PDF that grew by a page). Close ends the current document: the
-// next Update begins a new one.
+// later Update replaces them. Append hands over the bytes by which the current document grew at
+// its end (a PDF that grew by a page: the document is complete before and after). Close ends
+// the current document: the next Update begins a new one.
 class DocumentSink {
  public:
   virtual ~DocumentSink() = default;
   virtual void Update(std::string_view bytes) = 0;
+  virtual void Append(std::string_view bytes) = 0;
   virtual void Close() = 0;
 };
 
@@ -67,10 +69,10 @@ struct DocumentOptions {
   double pngDotsPerInch = 200;
 };
 
-// Draws pages into documents. AddPage returns when the page is in the sink complete: a PDF is
-// handed over whole with every page it holds (each page drawn once and joined to the earlier
-// ones), so that what the sink holds is always a complete document; PNG and SVG pages are one
-// document each.
+// Draws pages into documents. AddPage returns when the page is in the sink complete: each page of
+// a PDF is drawn once and joined to the earlier ones, the first handed over as a whole document
+// and every later one appended as an update of it, so that what the sink holds is always a
+// complete document; PNG and SVG pages are one document each.
 class DocumentWriter : public PageSink {
  public:
   DocumentWriter(std::unique_ptr<DocumentSink> sink, DocumentOptions options);
@@ -83,9 +85,7 @@ class DocumentWriter : public PageSink {
  private:
   std::unique_ptr<DocumentSink> sink_;
   DocumentOptions options_;
-  std::vector<Page> pdfPages_;  // the pages of the PDF being written
-  PdfJoiner joiner_;
-  bool joinable_ = true;
+  PdfJoiner joiner_;  // the PDF being written
   int pagesWritten_ = 0;
 };
 

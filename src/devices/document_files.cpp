@@ -36,12 +36,16 @@ void SyncFolder(const std::string& folder) {
 
 FileDocumentSink::FileDocumentSink(DocumentNames names) : names_(std::move(names)) {}
 
-std::string FileDocumentSink::WriteTemporary(std::string_view bytes) {
+FileDocumentSink::~FileDocumentSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileDocumentSink::WriteTemporary(std::string_view bytes, std::string& name) {
   const std::string first = names_.Candidate(0);
   const size_t base = FileNameStart(first);
   const std::string stem = first.substr(0, base) + "." + first.substr(base) + "." + std::to_string(::getpid()) + "-";
   for (;;) {
-    std::string name = stem + std::to_string(++temporaries_) + ".tmp";
+    name = stem + std::to_string(++temporaries_) + ".tmp";
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) throw DeviceError(FileFailure("cannot create", name, errno), errno);
@@ -54,29 +58,51 @@ std::string FileDocumentSink::WriteTemporary(std::string_view bytes) {
       ::unlink(name.c_str());
       throw;
     }
-    if (::close(fd) != 0 && errno != EINTR) {
-      int err = errno;
-      ::unlink(name.c_str());
-      throw DeviceError(FileFailure("cannot write", name, err), err);
-    }
-    return name;
+    return fd;
   }
 }
 
 void FileDocumentSink::Update(std::string_view bytes) {
-  const std::string temporary = WriteTemporary(bytes);
-  if (current_.empty()) {
-    current_ = MoveToFreeName(temporary, names_);
-    files_.push_back(current_);
-  } else if (::rename(temporary.c_str(), current_.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    throw DeviceError(FileFailure("cannot replace", current_, err), err);
+  std::string temporary;
+  const int fd = WriteTemporary(bytes, temporary);
+  try {
+    if (current_.empty()) {
+      current_ = MoveToFreeName(temporary, names_);
+      files_.push_back(current_);
+    } else if (::rename(temporary.c_str(), current_.c_str()) != 0) {
+      int err = errno;
+      ::unlink(temporary.c_str());
+      throw DeviceError(FileFailure("cannot replace", current_, err), err);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
   }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  length_ = bytes.size();
   SyncFolder(names_.Folder());
 }
 
-void FileDocumentSink::Close() { current_.clear(); }
+void FileDocumentSink::Append(std::string_view bytes) {
+  if (fd_ < 0) throw DeviceError("a document grew before it began", 0);
+  try {
+    WriteAll(fd_, bytes, current_);
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+      throw DeviceError(FileFailure("cannot write", current_, errno), errno);
+  } catch (...) {
+    if (::ftruncate(fd_, static_cast<off_t>(length_)) == 0) ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
+    throw;
+  }
+  length_ += bytes.size();
+}
+
+void FileDocumentSink::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  length_ = 0;
+  current_.clear();
+}
 
 std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, double pngDotsPerInch) {
   DocumentNames names(name);

@@ -15,20 +15,29 @@ namespace cv {
 
 // Writes each document into a file beside the final name and moves it there whole, so that a
 // document file is always complete: the first Update of a document takes a free name, later ones
-// replace that same file.
+// replace that same file. Append adds to the end of the file with one write, which a failure
+// takes back (the file is cut to its length before), so that the file holds the document before
+// or after, never a part of the bytes.
 class FileDocumentSink : public DocumentSink {
  public:
   explicit FileDocumentSink(DocumentNames names);
+  ~FileDocumentSink() override;
+  FileDocumentSink(const FileDocumentSink&) = delete;
+  FileDocumentSink& operator=(const FileDocumentSink&) = delete;
   void Update(std::string_view bytes) override;
+  void Append(std::string_view bytes) override;
   void Close() override;
   // Every document file written, in order.
   const std::vector<std::string>& files() const { return files_; }
 
  private:
-  std::string WriteTemporary(std::string_view bytes);
+  // A new file beside the final name holding `bytes`, open; its name goes to `name`.
+  int WriteTemporary(std::string_view bytes, std::string& name);
 
   DocumentNames names_;
   std::string current_;  // the file of the open document, empty between documents
+  int fd_ = -1;          // that file, open
+  size_t length_ = 0;    // its length
   std::vector<std::string> files_;
   int temporaries_ = 0;
 };

@@ -18,6 +18,7 @@ class CommandDocumentSink : public DocumentSink {
  public:
   explicit CommandDocumentSink(std::function<void(std::string_view)> deliver) : deliver_(std::move(deliver)) {}
   void Update(std::string_view bytes) override { document_.assign(bytes); }
+  void Append(std::string_view bytes) override { document_.append(bytes); }
   void Close() override {
     if (document_.empty()) return;
     std::string document = std::move(document_);

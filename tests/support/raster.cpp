@@ -212,4 +212,10 @@ void DocumentCapture::Update(std::string_view bytes) {
   documents.back() = std::string(bytes);
 }
 
+void DocumentCapture::Append(std::string_view bytes) {
+  ++updates;
+  if (!open_) throw std::logic_error("a document grew before it began");
+  documents.back() += bytes;
+}
+
 }  // namespace cv::test

@@ -94,6 +94,7 @@ class DocumentCapture : public DocumentSink {
   std::vector<std::string> documents;
   int updates = 0;
   void Update(std::string_view bytes) override;
+  void Append(std::string_view bytes) override;
   void Close() override { open_ = false; }
 
  private:
