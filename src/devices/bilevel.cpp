@@ -121,8 +121,14 @@ cairo_surface_t* BilevelSurface(const Bilevel& picture) {
   for (int y = 0; y < picture.height(); ++y) {
     const uint8_t* from = picture.row(y);
     unsigned char* to = data + static_cast<size_t>(y) * stride;
-    for (size_t i = 0; i < picture.rowBytes(); ++i)
-      if (from[i] != 0) to[i] = lowBitFirst ? reversed[from[i]] : from[i];
+    // Most of a sheet is paper: eight bytes at a time are skipped while they are blank.
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= picture.rowBytes(); i += 8) {
+      std::memcpy(&word, from + i, 8);
+      if (word == 0) continue;
+      for (size_t k = i; k < i + 8; ++k) to[k] = lowBitFirst ? reversed[from[k]] : from[k];
+    }
+    for (; i < picture.rowBytes(); ++i) to[i] = lowBitFirst ? reversed[from[i]] : from[i];
   }
   cairo_surface_mark_dirty(surface);
   return surface;

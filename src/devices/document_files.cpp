@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace cv {
 
@@ -24,6 +25,11 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name) {
   }
 }
 
+// Puts the file's bytes on disk.
+void Sync(int fd, const std::string& name) {
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw DeviceError(FileFailure("cannot write", name, errno), errno);
+}
+
 // Puts the folder's entries (a new or renamed document) on disk.
 void SyncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -34,7 +40,8 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileDocumentSink::FileDocumentSink(DocumentNames names) : names_(std::move(names)) {}
+FileDocumentSink::FileDocumentSink(DocumentNames names, bool syncEveryPage)
+    : names_(std::move(names)), syncEveryPage_(syncEveryPage) {}
 
 FileDocumentSink::~FileDocumentSink() {
   if (fd_ >= 0) ::close(fd_);
@@ -51,8 +58,7 @@ int FileDocumentSink::WriteTemporary(std::string_view bytes, std::string& name) 
     if (fd < 0) throw DeviceError(FileFailure("cannot create", name, errno), errno);
     try {
       WriteAll(fd, bytes, name);
-      if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        throw DeviceError(FileFailure("cannot write", name, errno), errno);
+      if (syncEveryPage_) Sync(fd, name);
     } catch (...) {
       ::close(fd);
       ::unlink(name.c_str());
@@ -81,15 +87,14 @@ void FileDocumentSink::Update(std::string_view bytes) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
   length_ = bytes.size();
-  SyncFolder(names_.Folder());
+  if (syncEveryPage_) SyncFolder(names_.Folder());
 }
 
 void FileDocumentSink::Append(std::string_view bytes) {
   if (fd_ < 0) throw DeviceError("a document grew before it began", 0);
   try {
     WriteAll(fd_, bytes, current_);
-    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-      throw DeviceError(FileFailure("cannot write", current_, errno), errno);
+    if (syncEveryPage_) Sync(fd_, current_);
   } catch (...) {
     if (::ftruncate(fd_, static_cast<off_t>(length_)) == 0) ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
     throw;
@@ -98,13 +103,24 @@ void FileDocumentSink::Append(std::string_view bytes) {
 }
 
 void FileDocumentSink::Close() {
+  if (fd_ >= 0 && !syncEveryPage_) {
+    const int fd = std::exchange(fd_, -1);
+    try {
+      Sync(fd, current_);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    SyncFolder(names_.Folder());
+  }
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   length_ = 0;
   current_.clear();
 }
 
-std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, double pngDotsPerInch) {
+std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, double pngDotsPerInch, bool syncEveryPage) {
   DocumentNames names(name);
   auto format = DocumentFormatOfName(name);
   if (!format) throw std::invalid_argument("document name '" + name + "': not .pdf, .png or .svg");
@@ -112,7 +128,7 @@ std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, doubl
   options.format = *format;
   options.pagePerDocument = names.numbered();
   options.pngDotsPerInch = pngDotsPerInch;
-  return std::make_unique<DocumentWriter>(std::make_unique<FileDocumentSink>(std::move(names)), options);
+  return std::make_unique<DocumentWriter>(std::make_unique<FileDocumentSink>(std::move(names), syncEveryPage), options);
 }
 
 }  // namespace cv

@@ -17,10 +17,11 @@ namespace cv {
 // document file is always complete: the first Update of a document takes a free name, later ones
 // replace that same file. Append adds to the end of the file with one write, which a failure
 // takes back (the file is cut to its length before), so that the file holds the document before
-// or after, never a part of the bytes.
+// or after, never a part of the bytes. Each page is put on disk (fsync) as it is written, or,
+// without `syncEveryPage` (a conversion of a whole file), each document when it is closed.
 class FileDocumentSink : public DocumentSink {
  public:
-  explicit FileDocumentSink(DocumentNames names);
+  explicit FileDocumentSink(DocumentNames names, bool syncEveryPage = true);
   ~FileDocumentSink() override;
   FileDocumentSink(const FileDocumentSink&) = delete;
   FileDocumentSink& operator=(const FileDocumentSink&) = delete;
@@ -40,11 +41,13 @@ class FileDocumentSink : public DocumentSink {
   size_t length_ = 0;    // its length
   std::vector<std::string> files_;
   int temporaries_ = 0;
+  bool syncEveryPage_;
 };
 
 // Files named after `name` in the format its extension names: PDF pages go into one document,
 // or one each when the name has a number field; PNG and SVG pages are one file each.
 // std::invalid_argument when the name has a Problem or no known extension.
-std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, double pngDotsPerInch = 200);
+std::unique_ptr<DocumentWriter> OpenDocumentFiles(const std::string& name, double pngDotsPerInch = 200,
+                                                  bool syncEveryPage = true);
 
 }  // namespace cv

@@ -57,32 +57,25 @@ const std::array<DotSpan, DotPixelsDown>& DotSpans() {
   return spans;
 }
 
-// The dots' picture, or nothing for a sheet without dots.
+// The dots' picture, or nothing for a sheet without dots, and the cairo surfaces that show it,
+// each made when it is first drawn: for a PDF a surface that carries the picture's group 4 code
+// (cairo embeds the code as it is and reads no pixel), for any other surface one holding the
+// pixels.
 struct DotPicture {
-  std::shared_ptr<cairo_surface_t> surface;
+  std::shared_ptr<const Bilevel> bits;
+  std::shared_ptr<cairo_surface_t> coded, pixels;
 };
 
 void FreeString(void* s) { delete static_cast<std::string*>(s); }
 
-// Each run across is the outline of its dots that touch: every pixel row of the dots from the
-// first dot's left edge to the last one's right edge. A run down fills the band between its
-// first and last dots' centres (the dots themselves are in runs across). The picture carries
-// its group 4 code for a PDF.
-DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across, const std::vector<PrinterSheet::DotRun>& down,
-                          int sheetRows) {
-  if (across.empty()) return {};
-  Bilevel picture(PrinterSheetWidth / ColumnsPerPixel, sheetRows * PixelsPerRow);
-  const auto& spans = DotSpans();
-  for (const PrinterSheet::DotRun& run : across)
-    for (int j = 0; j < DotPixelsDown; ++j)
-      picture.Span(run.line * PixelsPerRow + j, PixelOf(run.first) + spans[static_cast<size_t>(j)].first,
-                   PixelOf(run.last) + spans[static_cast<size_t>(j)].last);
-  for (const PrinterSheet::DotRun& run : down)
-    for (int y = run.first * PixelsPerRow + DotPixelsDown / 2; y < run.last * PixelsPerRow + DotPixelsDown / 2; ++y)
-      picture.Span(y, PixelOf(run.line), PixelOf(run.line) + DotPixelsAcross - 1);
+std::shared_ptr<cairo_surface_t> Checked(cairo_surface_t* surface) {
+  std::shared_ptr<cairo_surface_t> kept(surface, cairo_surface_destroy);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+  return kept;
+}
 
-  std::shared_ptr<cairo_surface_t> surface(BilevelSurface(picture), cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+std::shared_ptr<cairo_surface_t> CodedSurface(const Bilevel& picture) {
+  auto surface = Checked(cairo_image_surface_create(CAIRO_FORMAT_A1, picture.width(), picture.height()));
   auto* code = new std::string(EncodeGroup4(picture));
   cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX, reinterpret_cast<const unsigned char*>(code->data()),
                               code->size(), FreeString, code);
@@ -91,20 +84,40 @@ DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across, const
   cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
                               reinterpret_cast<const unsigned char*>(parameters->data()), parameters->size(), FreeString,
                               parameters);
-  return {std::move(surface)};
+  return surface;
+}
+
+// Each run across is the outline of its dots that touch: every pixel row of the dots from the
+// first dot's left edge to the last one's right edge. A run down fills the band between its
+// first and last dots' centres (the dots themselves are in runs across).
+DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across, const std::vector<PrinterSheet::DotRun>& down,
+                          int sheetRows) {
+  if (across.empty()) return {};
+  auto picture = std::make_shared<Bilevel>(PrinterSheetWidth / ColumnsPerPixel, sheetRows * PixelsPerRow);
+  const auto& spans = DotSpans();
+  for (const PrinterSheet::DotRun& run : across)
+    for (int j = 0; j < DotPixelsDown; ++j)
+      picture->Span(run.line * PixelsPerRow + j, PixelOf(run.first) + spans[static_cast<size_t>(j)].first,
+                    PixelOf(run.last) + spans[static_cast<size_t>(j)].last);
+  for (const PrinterSheet::DotRun& run : down)
+    for (int y = run.first * PixelsPerRow + DotPixelsDown / 2; y < run.last * PixelsPerRow + DotPixelsDown / 2; ++y)
+      picture->Span(y, PixelOf(run.line), PixelOf(run.line) + DotPixelsAcross - 1);
+  return {std::move(picture), nullptr, nullptr};
 }
 
 // The picture is drawn a hair short of the sheet's right and bottom edges: a renderer that takes
 // an image's far edge on a whole pixel to the pixel after it (poppler does) would otherwise
 // stretch it by a pixel, and its dots would drift by up to a pixel towards those edges.
-void DrawDotPicture(cairo_t* cr, const DotPicture& dots) {
-  if (!dots.surface) return;
+void DrawDotPicture(cairo_t* cr, DotPicture& dots) {
+  if (!dots.bits) return;
+  const bool pdf = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
+  std::shared_ptr<cairo_surface_t>& surface = pdf ? dots.coded : dots.pixels;
+  if (!surface) surface = pdf ? CodedSurface(*dots.bits) : Checked(BilevelSurface(*dots.bits));
   constexpr double Hair = 1e-3;  // points
-  const double width = cairo_image_surface_get_width(dots.surface.get());
-  const double height = cairo_image_surface_get_height(dots.surface.get());
+  const double width = dots.bits->width(), height = dots.bits->height();
   cairo_save(cr);
   cairo_scale(cr, (width * PointsPerPixelAcross - Hair) / width, (height * PointsPerPixelDown - Hair) / height);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dots.surface.get());
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface.get());
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   cairo_mask(cr, pattern);
   cairo_pattern_destroy(pattern);

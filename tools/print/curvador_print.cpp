@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<cv::DocumentWriter> writer;
   try {
-    writer = cv::OpenDocumentFiles(files[1]);
+    // The documents go on disk when each is whole: a conversion needs no page on disk before the
+    // next one.
+    writer = cv::OpenDocumentFiles(files[1], 200, false);
   } catch (const std::invalid_argument& e) {
     std::cerr << "curvador-print: " << e.what() << "\n";
     return 2;
