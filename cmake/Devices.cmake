@@ -1,14 +1,12 @@
 # The virtual printer and plotter (src/devices/): the printer and plotter streams interpreted as
 # the devices would and laid on pages, written as PDF, PNG or SVG with cairo (Debian
-# libcairo2-dev; zlib for the pages the devices write themselves; libtiff's CCITT group 4
-# coder for the printer's 1-bit sheets, libtiff-dev). They stand on curvador_glyphs (code page 437, the stroked font's tables and
+# libcairo2-dev; zlib for the pages the devices write themselves). They stand on curvador_glyphs (code page 437, the stroked font's tables and
 # the naming rule of device files, platform/device_files.h) and on nothing else of the program.
 # The program loads them as the module curvador-devices.so (src/devices/module.cpp) only when a
 # port target names a virtual device, so that no other run maps cairo.
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 
 add_library(curvador_glyphs STATIC src/platform/cp437.cpp src/platform/device_files.cpp ${CURVADOR_GENERATED_SOURCES})
 target_include_directories(curvador_glyphs PUBLIC src)
@@ -21,7 +19,7 @@ list(REMOVE_ITEM CURVADOR_DEVICES_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/device
 add_library(curvador_devices STATIC ${CURVADOR_DEVICES_SOURCES})
 set_target_properties(curvador_devices PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(curvador_devices PUBLIC src)
-target_link_libraries(curvador_devices PUBLIC curvador_glyphs PkgConfig::CAIRO ZLIB::ZLIB PkgConfig::TIFF)
+target_link_libraries(curvador_devices PUBLIC curvador_glyphs PkgConfig::CAIRO ZLIB::ZLIB)
 # The module holds the devices' objects and cairo; the glyph tables, the code page and the
 # platform layer are the program's own (one copy of each in the process).
-curvador_add_module(devices SOURCES src/devices/module.cpp OBJECTS curvador_devices LIBRARIES PkgConfig::CAIRO ZLIB::ZLIB PkgConfig::TIFF)
+curvador_add_module(devices SOURCES src/devices/module.cpp OBJECTS curvador_devices LIBRARIES PkgConfig::CAIRO ZLIB::ZLIB)

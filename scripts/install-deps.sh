@@ -11,7 +11,7 @@ packages=(
   libgtest-dev         # unit and end-to-end tests
   zlib1g-dev           # PNG pictures of the graphics screen, font unpacking
   libcairo2-dev        # the virtual printer's and plotter's pages as PDF, PNG and SVG
-  libtiff-dev          # CCITT group 4: the virtual printer's sheets as small 1-bit images
+  libtiff-dev          # libtiff's CCITT group 4 coder: the yardstick of the virtual printer's own
   fonts-dejavu-core    # the virtual printer's draft face (DejaVu Sans Mono)
   libchafa-dev         # the graphics screen drawn inside a terminal
   libvterm-dev         # a terminal emulator in memory for testing the terminal front-end

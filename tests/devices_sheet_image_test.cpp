@@ -108,3 +108,90 @@ TEST(DevicesSheetImage, AScreenPrintIsTextWithoutAnImage) {
 
 }  // namespace
 }  // namespace cv::test
+
+#ifdef CURVADOR_HAVE_LIBTIFF
+#include <tiffio.h>
+
+#include <cstring>
+
+#include "devices/bilevel.h"
+
+namespace cv::test {
+namespace {
+
+// libtiff's group 4 coder on the same picture: the strip of a TIFF written in memory.
+struct TiffInMemory {
+  std::string bytes;
+  size_t at = 0;
+};
+tmsize_t ReadNothing(thandle_t, void*, tmsize_t) { return 0; }
+tmsize_t WriteTiff(thandle_t h, void* data, tmsize_t size) {
+  auto* f = static_cast<TiffInMemory*>(h);
+  if (f->at + static_cast<size_t>(size) > f->bytes.size()) f->bytes.resize(f->at + static_cast<size_t>(size));
+  std::memcpy(f->bytes.data() + f->at, data, static_cast<size_t>(size));
+  f->at += static_cast<size_t>(size);
+  return size;
+}
+toff_t SeekTiff(thandle_t h, toff_t offset, int whence) {
+  auto* f = static_cast<TiffInMemory*>(h);
+  f->at = (whence == SEEK_CUR ? f->at : whence == SEEK_END ? f->bytes.size() : 0) + static_cast<size_t>(offset);
+  return f->at;
+}
+int CloseTiff(thandle_t) { return 0; }
+toff_t SizeOfTiff(thandle_t h) { return static_cast<TiffInMemory*>(h)->bytes.size(); }
+int MapNothing(thandle_t, void**, toff_t*) { return 0; }
+void UnmapNothing(thandle_t, void*, toff_t) {}
+
+std::string LibtiffGroup4(const Bilevel& picture) {
+  TiffInMemory file;
+  TIFF* tiff = TIFFClientOpen("picture", "wm", &file, ReadNothing, WriteTiff, SeekTiff, CloseTiff, SizeOfTiff,
+                              MapNothing, UnmapNothing);
+  if (tiff == nullptr) return {};
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width()));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height()));
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(picture.height()));
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+  std::string code;
+  uint64_t* offsets = nullptr;
+  uint64_t* counts = nullptr;
+  if (TIFFWriteEncodedStrip(tiff, 0, const_cast<uint8_t*>(picture.row(0)),
+                            static_cast<tmsize_t>(picture.rowBytes() * static_cast<size_t>(picture.height()))) >= 0 &&
+      TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts))
+    code = file.bytes.substr(offsets[0], counts[0]);
+  TIFFClose(tiff);
+  return code;
+}
+
+TEST(DevicesGroup4, TheCoderWritesTheBytesOfLibtiffsCoder) {
+  // Runs of every length up to a whole row, black and white, at every start; then rows of
+  // random dots, lines and blocks, one under the other so that every mode is used.
+  for (int width : {1, 7, 64, 65, 3600}) {
+    SCOPED_TRACE(width);
+    Bilevel runs(width, 2 * width + 2);
+    for (int y = 0; y < width; ++y) runs.Span(2 * y, y % 5, y);        // black from y % 5 to y
+    for (int y = 0; y < width; ++y) runs.Span(2 * y + 1, 0, width - 2 - y);  // black up to a white run
+    EXPECT_EQ(EncodeGroup4(runs), LibtiffGroup4(runs));
+  }
+  std::mt19937 random(7);
+  for (int picture = 0; picture < 20; ++picture) {
+    SCOPED_TRACE(picture);
+    const int width = 1 + static_cast<int>(random() % 3600), height = 1 + static_cast<int>(random() % 300);
+    Bilevel bits(width, height);
+    for (int n = 0, spans = static_cast<int>(random() % 5000); n < spans; ++n) {
+      const int y = static_cast<int>(random() % static_cast<unsigned>(height));
+      const int x = static_cast<int>(random() % static_cast<unsigned>(width));
+      const int length = random() % 4 == 0 ? static_cast<int>(random() % 3000) : static_cast<int>(random() % 8);
+      for (int row = y; row < std::min(height, y + static_cast<int>(random() % 6)); ++row)
+        bits.Span(row, x + static_cast<int>(random() % 3), x + length);
+    }
+    EXPECT_EQ(EncodeGroup4(bits), LibtiffGroup4(bits));
+  }
+}
+
+}  // namespace
+}  // namespace cv::test
+#endif

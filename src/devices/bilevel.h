@@ -1,6 +1,6 @@
 #pragma once
 // 1-bit pictures: rows of bits, the leftmost pixel in the high bit of a row's first byte, 1 for
-// ink. A PDF takes one in CCITT group 4 (libtiff's coder); cairo draws one as an A1 surface.
+// ink. A PDF takes one in CCITT group 4; cairo draws one as an A1 surface.
 
 #include <cairo.h>
 
@@ -27,8 +27,8 @@ class Bilevel {
   std::vector<uint8_t> bits_;
 };
 
-// The picture in CCITT group 4 (K -1, ink coded black, rows not byte-aligned, no end of block
-// needed): what a PDF's CCITTFaxDecode with /BlackIs1 true gives back. DeviceError on failure.
+// The picture in CCITT group 4 (T.6: K -1, ink coded black, rows not byte-aligned, an end of
+// block): what a PDF's CCITTFaxDecode with /BlackIs1 true gives back.
 std::string EncodeGroup4(const Bilevel& picture);
 
 // A new cairo A1 surface holding the picture (its ink opaque), which the caller destroys.
