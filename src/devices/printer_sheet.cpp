@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "devices/bilevel.h"
@@ -74,8 +75,21 @@ std::shared_ptr<cairo_surface_t> Checked(cairo_surface_t* surface) {
   return kept;
 }
 
+// Paper for the coded surfaces, which cairo never reads: one blank buffer for the longest sheet,
+// whose pages the system gives only when they are read.
+unsigned char* BlankPixels() {
+  static const auto size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1, PrinterSheetWidth / ColumnsPerPixel)) *
+                           static_cast<size_t>(PrinterLongestSheet * PixelsPerRow);
+  static unsigned char* const blank = static_cast<unsigned char*>(std::calloc(size, 1));
+  return blank;
+}
+
 std::shared_ptr<cairo_surface_t> CodedSurface(const Bilevel& picture) {
-  auto surface = Checked(cairo_image_surface_create(CAIRO_FORMAT_A1, picture.width(), picture.height()));
+  unsigned char* blank = BlankPixels();
+  if (blank == nullptr || picture.height() > PrinterLongestSheet * PixelsPerRow)
+    throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+  auto surface = Checked(cairo_image_surface_create_for_data(blank, CAIRO_FORMAT_A1, picture.width(), picture.height(),
+                                                             cairo_format_stride_for_width(CAIRO_FORMAT_A1, picture.width())));
   auto* code = new std::string(EncodeGroup4(picture));
   cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX, reinterpret_cast<const unsigned char*>(code->data()),
                               code->size(), FreeString, code);
