@@ -206,6 +206,12 @@ TEST(DevicesDocuments, APageThatDoesNotFitOnTheDiskLeavesTheDocumentAsItWas) {
   EXPECT_THROW(writer->AddPage(large), DeviceError);
   EXPECT_EQ(ReadBytes(file), two);
   EXPECT_EQ(PdfPageCount(file), 2);
+  // With room again, the next page begins a document of its own and the first one stays whole.
+  fs::remove(dir.path() / "CHEIO.BIN");
+  writer->AddPage(Square());
+  writer->Finish();
+  EXPECT_EQ(ReadBytes(file), two);
+  EXPECT_EQ(PdfPageCount(dir.path() / "out-001.pdf"), 1);
 }
 
 TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {

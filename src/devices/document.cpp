@@ -184,10 +184,17 @@ void DocumentWriter::AddPage(const Page& page) {
   if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
     const std::string pdf = RenderPdf({page});
     if (joiner_.AddPage(pdf)) {
-      if (joiner_.pages() == 1)
-        sink_->Update(joiner_.TakeAppended());
-      else
-        sink_->Append(joiner_.TakeAppended());
+      try {
+        if (joiner_.pages() == 1)
+          sink_->Update(joiner_.TakeAppended());
+        else
+          sink_->Append(joiner_.TakeAppended());
+      } catch (const DeviceError&) {
+        // The document stays as it was without this page; a page after it begins another.
+        joiner_ = PdfJoiner();
+        sink_->Close();
+        throw;
+      }
     } else {
       // A PDF the joiner does not take is a document of its own; the next page begins another.
       Finish();
