@@ -33,15 +33,19 @@ constexpr Code EndOfLine{0x1, 12};
 
 class BitWriter {
  public:
+  // Codes are at most 13 bits: four whole bytes go out once 32 bits are pending.
   void Put(Code c) {
     pending_ = pending_ << c.length | c.bits;
     count_ += c.length;
-    while (count_ >= 8) {
-      count_ -= 8;
-      out_ += static_cast<char>(pending_ >> count_ & 0xFF);
-    }
+    if (count_ < 32) return;
+    count_ -= 32;
+    const auto word = static_cast<uint32_t>(pending_ >> count_);
+    const char bytes[4] = {static_cast<char>(word >> 24), static_cast<char>(word >> 16), static_cast<char>(word >> 8),
+                           static_cast<char>(word)};
+    out_.append(bytes, 4);
   }
   std::string Take() {
+    for (; count_ >= 8; count_ -= 8) out_ += static_cast<char>(pending_ >> (count_ - 8) & 0xFF);
     if (count_ > 0) out_ += static_cast<char>(pending_ << (8 - count_) & 0xFF);
     count_ = 0;
     return std::move(out_);
@@ -110,23 +114,6 @@ Bilevel::Bilevel(int width, int height)
       height_(std::max(1, height)),
       rowBytes_((static_cast<size_t>(width_) + 7) / 8),
       bits_(rowBytes_ * static_cast<size_t>(height_), 0) {}
-
-void Bilevel::Span(int y, int x0, int x1) {
-  if (y < 0 || y >= height_) return;
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, width_ - 1);
-  if (x0 > x1) return;
-  uint8_t* r = &bits_[static_cast<size_t>(y) * rowBytes_];
-  const int first = x0 / 8, last = x1 / 8;
-  const auto head = static_cast<uint8_t>(0xFF >> (x0 % 8)), tail = static_cast<uint8_t>(0xFF << (7 - x1 % 8));
-  if (first == last) {
-    r[first] |= head & tail;
-    return;
-  }
-  r[first] |= head;
-  std::memset(r + first + 1, 0xFF, static_cast<size_t>(last - first - 1));
-  r[last] |= tail;
-}
 
 std::string EncodeGroup4(const Bilevel& picture) {
   const int width = picture.width();

@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,22 @@ class Bilevel {
   size_t rowBytes() const { return rowBytes_; }
   const uint8_t* row(int y) const { return &bits_[static_cast<size_t>(y) * rowBytes_]; }
   // Ink from pixel x0 to pixel x1 of row y (both included); what lies off the picture is lost.
-  void Span(int y, int x0, int x1);
+  void Span(int y, int x0, int x1) {
+    if (y < 0 || y >= height_) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_ - 1);
+    if (x0 > x1) return;
+    uint8_t* r = &bits_[static_cast<size_t>(y) * rowBytes_];
+    const int first = x0 / 8, last = x1 / 8;
+    const auto head = static_cast<uint8_t>(0xFF >> (x0 % 8)), tail = static_cast<uint8_t>(0xFF << (7 - x1 % 8));
+    if (first == last) {
+      r[first] |= head & tail;
+      return;
+    }
+    r[first] |= head;
+    std::memset(r + first + 1, 0xFF, static_cast<size_t>(last - first - 1));
+    r[last] |= tail;
+  }
 
  private:
   int width_, height_;

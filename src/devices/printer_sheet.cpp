@@ -252,12 +252,11 @@ Page PrinterSheet::TakePage(int nextLength) {
   // What ran over the bottom edge stands at the top of the next sheet.
   std::vector<uint64_t> next(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
   const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
-  std::copy(bottom, dots_.end(), next.begin());
+  const auto kept = std::copy(bottom, dots_.end(), next.begin());
   std::vector<TextRun> nextTexts;
   for (TextRun& t : texts_)
     if (t.row + CharacterDepth > length_) nextTexts.push_back({t.row - length_, t.column, std::move(t.text), t.cells});
-  inked_ = false;
-  for (uint64_t w : next) inked_ = inked_ || w != 0;
+  inked_ = std::any_of(next.begin(), kept, [](uint64_t w) { return w != 0; });
   for (const TextRun& t : nextTexts) inked_ = inked_ || t.text.find_first_not_of(' ') != std::string::npos;
   characters_ = 0;
   dots_ = std::move(next);
