@@ -1,6 +1,9 @@
 // Joining one-page PDFs of cairo: the objects of each page are renumbered and appended with the
-// changed nodes of the page tree, a cross-reference section and a trailer.
+// changed nodes of the page tree, a cross-reference section and a trailer. A group 4 picture is
+// deflated on top.
 #include "devices/pdf_join.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +111,56 @@ std::optional<std::string> Renumbered(std::string_view object, long number, cons
   return out;
 }
 
+// A stream coded in CCITT group 4 alone, deflated as well (the code of a sheet's dotted lines
+// repeats itself: deflating takes it to two thirds), and its length object with the new length.
+struct Deflated {
+  std::string object;
+  long lengthObject;
+  std::string length;
+};
+std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long, std::string_view>& objects) {
+  const size_t end = DictionaryEnd(object);
+  if (end == object.size()) return std::nullopt;
+  std::string dictionary(object.substr(0, end));
+  const size_t filter = dictionary.find("/Filter /CCITTFaxDecode");
+  if (filter == std::string::npos) return std::nullopt;
+  // cairo gives the length as an object of its own.
+  size_t at = dictionary.find("/Length");
+  if (at == std::string::npos) return std::nullopt;
+  at += 7;
+  const auto lengthObject = Reference(dictionary, at);
+  if (!lengthObject || !objects.count(*lengthObject)) return std::nullopt;
+  const std::string_view lengthText = objects.at(*lengthObject);
+  size_t p = 0;
+  if (!Number(lengthText, p) || !Number(lengthText, p)) return std::nullopt;
+  SkipSpaces(lengthText, p);
+  if (lengthText.substr(p, 3) != "obj") return std::nullopt;
+  p += 3;
+  const auto length = Number(lengthText, p);
+  size_t data = end + 6;
+  if (data < object.size() && object[data] == '\r') ++data;
+  if (data < object.size() && object[data] == '\n') ++data;
+  if (!length || data + static_cast<size_t>(*length) > object.size()) return std::nullopt;
+
+  const std::string_view code = object.substr(data, static_cast<size_t>(*length));
+  uLongf size = compressBound(static_cast<uLong>(code.size()));
+  std::string deflated(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(code.data()),
+                static_cast<uLong>(code.size()), Z_BEST_SPEED) != Z_OK)
+    return std::nullopt;
+  deflated.resize(size);
+  dictionary.replace(filter, 23, "/Filter [/FlateDecode /CCITTFaxDecode]");
+  const size_t parameters = dictionary.find("/DecodeParms <<");
+  if (parameters != std::string::npos) {
+    const size_t close = dictionary.find(">>", parameters);
+    if (close == std::string::npos) return std::nullopt;
+    dictionary.insert(close + 2, " ]");
+    dictionary.insert(parameters + 13, "[null ");
+  }
+  return Deflated{dictionary + "stream\n" + deflated + "\nendstream\nendobj\n", *lengthObject,
+                  std::to_string(*lengthObject) + " 0 obj\n   " + std::to_string(size) + "\nendobj\n"};
+}
+
 }  // namespace
 
 bool PdfJoiner::AddPage(std::string_view pdf) {
@@ -173,9 +226,16 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
     out += text;
     if (out.back() != '\n') out += '\n';
   };
+  std::map<long, std::string> recoded;
+  for (const auto& [number, text] : objects)
+    if (auto d = DeflatedFax(text, objects)) {
+      recoded[number] = std::move(d->object);
+      recoded[d->lengthObject] = std::move(d->length);
+    }
   for (const auto& [offset, number] : order) {
     if (number == *root || number == *pages || (info && number == *info)) continue;
-    auto text = Renumbered(objects[number], number, numbers);
+    const auto changed = recoded.find(number);
+    auto text = Renumbered(changed != recoded.end() ? std::string_view(changed->second) : objects[number], number, numbers);
     if (!text) return false;
     put(numbers[number], *text);
   }
