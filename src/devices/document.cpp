@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "devices/png_encode.h"
+#include "platform/png_encode.h"
 
 namespace cv {
 
@@ -139,7 +139,9 @@ std::string RenderPng(const Page& page, double dotsPerInch) {
   if (std::optional<PngPicture> grey = GreyPicture(surface.s)) {
     grey->dotsPerInch = dotsPerInch;
     grey->zlibLevel = 6;  // as fast as level 1 on a page of a few marks on white, a third smaller; 9 takes half as long again
-    return EncodePng(*grey);
+    std::string png = EncodePng(*grey);
+    if (png.empty()) throw DeviceError("PNG: zlib failed", 0);
+    return png;
   }
   std::string out;
   Check(cairo_surface_write_to_png_stream(surface.s, AppendBytes, &out), "PNG");

@@ -1,11 +1,10 @@
-// PNG encoding: signature, IHDR, PLTE, one zlib-compressed IDAT, IEND.
+// Pictures of the graphics screen as 4-bit palette PNGs.
 #include "platform/png.h"
-
-#include <zlib.h>
 
 #include <cstdio>
 
 #include "platform/graphics.h"
+#include "platform/png_encode.h"
 
 namespace cv {
 
@@ -19,71 +18,28 @@ const std::array<Rgb, 16>& PcPalette() {
   return palette;
 }
 
-namespace {
-
-void PutBigEndian32(std::string& out, uint32_t v) {
-  out += static_cast<char>((v >> 24) & 0xFF);
-  out += static_cast<char>((v >> 16) & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-  out += static_cast<char>(v & 0xFF);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutBigEndian32(out, static_cast<uint32_t>(data.size()));
-  std::string body(type, 4);
-  body += data;
-  out += body;
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  PutBigEndian32(out, static_cast<uint32_t>(crc));
-}
-
-std::string Compress(const std::string& raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return std::string();
-  out.resize(size);
-  return out;
-}
-
-}  // namespace
-
 std::string EncodePalettePng(int width, int height, const std::vector<uint8_t>& pixels,
                              const std::array<Rgb, 16>& palette) {
   if (width <= 0 || height <= 0) return std::string();
   size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
-  std::string out = "\x89PNG\r\n\x1A\n";
-  std::string header;
-  PutBigEndian32(header, static_cast<uint32_t>(width));
-  PutBigEndian32(header, static_cast<uint32_t>(height));
-  header += '\x04';  // bit depth
-  header += '\x03';  // palette colour
-  header += std::string(3, '\0');  // deflate, adaptive filtering, no interlace
-  PutChunk(out, "IHDR", header);
-  std::string plte;
-  for (const Rgb& c : palette) {
-    plte += static_cast<char>(c.r);
-    plte += static_cast<char>(c.g);
-    plte += static_cast<char>(c.b);
-  }
-  PutChunk(out, "PLTE", plte);
-  // Each row: filter byte 0, then two pixels a byte, the first in the high nibble.
-  std::string raw;
-  raw.reserve(h * (1 + (w + 1) / 2));
+  PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bitDepth = 4;
+  for (const Rgb& c : palette) picture.palette.push_back({c.r, c.g, c.b});
+  picture.zlibLevel = 9;
+  // Two pixels a byte, the first in the high nibble.
+  const size_t rowBytes = PngRowBytes(width, 4);
+  picture.rows.reserve(h * rowBytes);
   for (size_t y = 0; y < h; ++y) {
-    raw += '\0';
     for (size_t x = 0; x < w; x += 2) {
       size_t i = y * w + x;
       uint8_t hi = i < pixels.size() ? pixels[i] & 0x0F : 0;
       uint8_t lo = x + 1 < w && i + 1 < pixels.size() ? pixels[i + 1] & 0x0F : 0;
-      raw += static_cast<char>((hi << 4) | lo);
+      picture.rows.push_back(static_cast<uint8_t>((hi << 4) | lo));
     }
   }
-  PutChunk(out, "IDAT", Compress(raw));
-  PutChunk(out, "IEND", std::string());
-  return out;
+  return EncodePng(picture);
 }
 
 bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,

@@ -1,11 +1,9 @@
 // PNG encoding: signature, IHDR, pHYs, PLTE, one IDAT of rows without filters, IEND.
-#include "devices/png_encode.h"
+#include "platform/png_encode.h"
 
 #include <zlib.h>
 
 #include <cmath>
-
-#include "platform/device_files.h"  // DeviceError
 
 namespace cv {
 
@@ -33,8 +31,6 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 // it is), deflated.
 std::string DeflatedRows(const PngPicture& p) {
   const size_t rowBytes = PngRowBytes(p.width, p.bitDepth);
-  if (p.width <= 0 || p.height <= 0 || p.rows.size() < rowBytes * static_cast<size_t>(p.height))
-    throw DeviceError("PNG: a picture without its rows", 0);
   std::string raw;
   raw.reserve((rowBytes + 1) * static_cast<size_t>(p.height));
   for (int y = 0; y < p.height; ++y) {
@@ -45,7 +41,7 @@ std::string DeflatedRows(const PngPicture& p) {
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
                 static_cast<uLong>(raw.size()), p.zlibLevel) != Z_OK)
-    throw DeviceError("PNG: zlib failed", 0);
+    return std::string();
   out.resize(size);
   return out;
 }
@@ -57,6 +53,10 @@ size_t PngRowBytes(int width, int bitDepth) {
 }
 
 std::string EncodePng(const PngPicture& p) {
+  if (p.width <= 0 || p.height <= 0 || p.rows.size() < PngRowBytes(p.width, p.bitDepth) * static_cast<size_t>(p.height))
+    return std::string();
+  const std::string idat = DeflatedRows(p);
+  if (idat.empty()) return std::string();
   std::string out = "\x89PNG\r\n\x1A\n";
   std::string header;
   PutBigEndian32(header, static_cast<uint32_t>(p.width));
@@ -82,7 +82,7 @@ std::string EncodePng(const PngPicture& p) {
     }
     PutChunk(out, "PLTE", plte);
   }
-  PutChunk(out, "IDAT", DeflatedRows(p));
+  PutChunk(out, "IDAT", idat);
   PutChunk(out, "IEND", std::string());
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// PNG files of the devices' pages: grey or palette pixels, one deflated IDAT, and the page's dots
-// per inch in a pHYs chunk so that a viewer shows the page at its true size.
+// PNG files: grey or palette pixels, one deflated IDAT and, for a page, its dots per inch in a
+// pHYs chunk so that a viewer shows the page at its true size. The graphics screen's pictures
+// and the virtual devices' pages are written with it.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,7 @@ struct PngPicture {
 // The bytes a row of `picture` takes.
 size_t PngRowBytes(int width, int bitDepth);
 
-// The PNG file of the picture; DeviceError when zlib fails.
+// The PNG file of the picture; empty when its rows are missing or zlib fails.
 std::string EncodePng(const PngPicture& picture);
 
 }  // namespace cv
