@@ -184,7 +184,7 @@ DocumentWriter::~DocumentWriter() = default;
 
 void DocumentWriter::AddPage(const Page& page) {
   if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
-    const std::string pdf = RenderPdf({page});
+    const std::string pdf = RenderDocument({page}, DocumentFormat::Pdf, options_.pngDotsPerInch);
     if (joiner_.AddPage(pdf)) {
       try {
         if (joiner_.pages() == 1)

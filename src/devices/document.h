@@ -28,8 +28,8 @@ struct PageSize {
 };
 
 // One finished page: its size and what draws it on a cairo context whose unit is the point, with
-// the origin at the page's top left corner. The drawing may be called more than once (on office
-// paper, in a test's picture) and must not depend on state outside it.
+// the origin at the page's top left corner. The drawing may be called more than once (a PDF is
+// drawn again whole at every page) and must not depend on state outside it.
 struct Page {
   PageSize size;
   std::function<void(cairo_t*)> draw;

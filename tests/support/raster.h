@@ -41,15 +41,15 @@ class Raster {
   Rgb At(double x, double y) const;
   // Something darker than light grey there.
   bool InkAt(double x, double y) const;
-  // The share of the samples along the line from a to b (points) that have ink.
-  double InkShare(double x1, double y1, double x2, double y2, int samples) const;
-  // Whether any pixel of the rectangle (points) has ink.
-  bool AnyInk(double left, double top, double right, double bottom) const;
   // The smallest rectangle (points, pixel edges) that holds every pixel with ink.
   struct Box {
     double left, top, right, bottom;
   };
   std::optional<Box> InkBox() const;
+  // The share of the samples along the line from a to b (points) that have ink.
+  double InkShare(double x1, double y1, double x2, double y2, int samples) const;
+  // Whether any pixel of the rectangle (points) has ink.
+  bool AnyInk(double left, double top, double right, double bottom) const;
 
  private:
   friend class RasterAccess;
