@@ -11,6 +11,7 @@ packages=(
   libgtest-dev         # unit and end-to-end tests
   zlib1g-dev           # PNG pictures of the graphics screen, font unpacking
   libcairo2-dev        # the virtual printer's and plotter's pages as PDF, PNG and SVG
+  libtiff-dev          # libtiff's CCITT group 4 coder: the yardstick of the virtual printer's own
   fonts-dejavu-core    # the virtual printer's draft face (DejaVu Sans Mono)
   libchafa-dev         # the graphics screen drawn inside a terminal
   libvterm-dev         # a terminal emulator in memory for testing the terminal front-end
@@ -22,6 +23,8 @@ packages=(
   xdotool              # types keys into that window in tests
   poppler-utils        # pdfinfo, pdftoppm, pdftotext: the tests read the printed PDF pages
   librsvg2-bin         # rsvg-convert: the tests turn the plotted SVG pages into pixels
+  cups                 # a print scheduler of the tests' own: printed pages through a real queue
+  printer-driver-cups-pdf  # that queue's backend, which writes the pages it gets as a PDF
   man-db               # man: the man page curvador(1), rendered by the tests
   clang                # the fuzz build (libFuzzer and the sanitizers)
   libclang-rt-dev      # libFuzzer's runtime for clang

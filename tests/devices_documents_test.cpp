@@ -17,6 +17,7 @@
 #include "devices/pdf_join.h"
 #include "devices/printer.h"
 #include "support/raster.h"
+#include "support/small_fs.h"
 #include "support/temp_dir.h"
 
 namespace cv::test {
@@ -135,19 +136,82 @@ TEST(DevicesDocuments, AMultiPagePdfIsCompleteOnDiskAfterEveryPage) {
 TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
   PdfJoiner joiner;
   EXPECT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
-  const std::string one = joiner.Document();
+  std::string document = joiner.TakeAppended();
   for (const std::string& other : {std::string("not a PDF"), std::string("%PDF-1.4\nstartxref\n999999\n%%EOF"),
                                    RenderDocument({Square(), Square()}, DocumentFormat::Pdf, 0),
                                    RenderDocument({Square()}, DocumentFormat::Pdf, 0).substr(0, 400)})
     EXPECT_FALSE(joiner.AddPage(other));
   EXPECT_EQ(joiner.pages(), 1);
-  EXPECT_EQ(joiner.Document(), one);
+  EXPECT_EQ(joiner.TakeAppended(), "");  // the document is as it was
   EXPECT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
   EXPECT_EQ(joiner.pages(), 2);
+  document += joiner.TakeAppended();
   if (!ToolPresent("pdfinfo")) return;
   TempDir dir;
-  WriteBytes(dir.path() / "joined.pdf", joiner.Document());
+  WriteBytes(dir.path() / "joined.pdf", document);
   EXPECT_EQ(PdfPageCount(dir.path() / "joined.pdf"), 2);
+}
+
+TEST(DevicesDocuments, APdfGrowsByAppendingEachPageAndIsCompleteAfterEveryPage) {
+  if (!ToolPresent("pdfinfo") || !ToolPresent("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDir dir;
+  const fs::path file = dir.path() / "out.pdf";
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles(file.string());
+  // Past the 64 pages of the page tree's first node. Page k is 300 + k points wide.
+  constexpr int Pages = 70;
+  std::string before;
+  std::vector<size_t> growth;
+  for (int page = 1; page <= Pages; ++page) {
+    writer->AddPage(Square(300 + page, 200, 72));
+    const std::string now = ReadBytes(file);
+    ASSERT_EQ(now.compare(0, before.size(), before), 0) << "page " << page << " rewrote earlier bytes";
+    growth.push_back(now.size() - before.size());
+    before = now;
+    if (page <= 3 || (page >= 63 && page <= 66) || page == Pages) {
+      EXPECT_EQ(PdfPageCount(file), page);
+      EXPECT_EQ(FilesIn(dir.path()), std::set<std::string>{"out.pdf"});
+    }
+  }
+  writer->Finish();
+  // Every page adds about as much as the second did, however many came before it (and the node
+  // of the page tree that lists it, of at most 64 pages): the whole file is the pages' own
+  // bytes, written once.
+  for (int page = 3; page <= Pages; ++page) EXPECT_LT(growth[static_cast<size_t>(page - 1)], growth[1] + 64 * 8) << page;
+  EXPECT_LT(growth[65], growth[1] + 100) << "page 66 opens a node of its own";
+  EXPECT_LT(before.size(), growth[0] + static_cast<size_t>(Pages) * (growth[1] + 64 * 8));
+  for (int page : {1, 64, 65, Pages}) {
+    SCOPED_TRACE(page);
+    const Raster r = Raster::OfPdfFile(file, page, 72);
+    EXPECT_EQ(r.width(), 300 + page);
+    EXPECT_TRUE(r.InkAt(90, 90));
+  }
+}
+
+TEST(DevicesDocuments, APageThatDoesNotFitOnTheDiskLeavesTheDocumentAsItWas) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  TempDir dir;
+  SmallFilesystem small(dir.path(), 256 * 1024);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
+  const fs::path file = dir.path() / "out.pdf";
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles(file.string());
+  writer->AddPage(Square());
+  writer->AddPage(Square());
+  const std::string two = ReadBytes(file);
+  small.Fill();
+  // A page too large for what is left: many squares.
+  Page large{{300, 200}, [](cairo_t* cr) {
+               for (int i = 0; i < 20000; ++i) cairo_rectangle(cr, i % 290, (i / 290) % 190, 1.5, 1.5);
+               cairo_fill(cr);
+             }};
+  EXPECT_THROW(writer->AddPage(large), DeviceError);
+  EXPECT_EQ(ReadBytes(file), two);
+  EXPECT_EQ(PdfPageCount(file), 2);
+  // With room again, the next page begins a document of its own and the first one stays whole.
+  fs::remove(dir.path() / "CHEIO.BIN");
+  writer->AddPage(Square());
+  writer->Finish();
+  EXPECT_EQ(ReadBytes(file), two);
+  EXPECT_EQ(PdfPageCount(dir.path() / "out-001.pdf"), 1);
 }
 
 TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {

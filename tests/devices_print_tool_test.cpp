@@ -107,6 +107,7 @@ TEST(DevicesPrintTool, BadArgumentsAreRefused) {
   EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "LPT1.PRN", "out.txt"}, dir.path()), 2);
   EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "LPT1.PRN", "out%s.pdf"}, dir.path()), 2);
   EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "odd.bin", "out.pdf"}, dir.path()), 2);
+  EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "--paper=a3", "LPT1.PRN", "out.pdf"}, dir.path()), 2);
   EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "NADA.PRN", "out.pdf"}, dir.path()), 1);
   EXPECT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "--printer", "odd.bin", "out.pdf"}, dir.path()), 0);
   EXPECT_TRUE(fs::exists(dir.path() / "out.pdf"));

@@ -43,7 +43,7 @@ TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
       {"--frontend", "headless"}, {"--keys", "k"},  {"--screen-log", "s"}, {"--graphics-log", "g"},
       {"--video", "ega"},         {"--lpt1", "p"},  {"--com1", "c"},       {"--com2", "d"},
       {"--device-timeout", "5"},  {"--zoom", "2"},  {"--quiet", ""},       {"--help", ""},
-      {"--version", ""},          {"--desktop", ""},  {"--text-encoding", "cp1252"}};
+      {"--version", ""},          {"--desktop", ""},  {"--text-encoding", "cp1252"}, {"--paper", "a4"}};
   const std::set<std::string> usage = OptionsIn(UsageText());
   ASSERT_GE(usage.size(), 13u);
   for (const std::string& name : usage) {

@@ -45,12 +45,14 @@ std::string UsageText() {
   return "usage: curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]\n"
          "                [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]\n"
          "                [--lpt1=TARGET] [--com1=TARGET] [--com2=TARGET] [--device-timeout=SECONDS]\n"
-         "                [--text-encoding=auto|utf8|cp437|cp1252|cp850] [--zoom=N] [--desktop]\n"
-         "                [--quiet] [--help] [--version]\n"
+         "                [--text-encoding=auto|utf8|cp437|cp1252|cp850] [--paper=continuous|a4|letter]\n"
+         "                [--zoom=N] [--desktop] [--quiet] [--help] [--version]\n"
          "TARGET is a file (appended to; a %03d in its name gives a file per plot or printout),\n"
          "a character device, |command, or the virtual printer or plotter: NAME.pdf, NAME.png,\n"
          "NAME.svg (never overwritten), or pdf:|command (each document piped to the command,\n"
          "for example pdf:|lp to a CUPS printer).\n"
+         "--paper: the virtual printer's paper; continuous (10 x 11 inches, the default for files)\n"
+         "or each sheet laid whole on an A4 or Letter page (a command's default: the system's paper).\n"
          "SECONDS (default 30, 0 for no limit): how long a device or command may take no data,\n"
          "or a command take to end, before the run stops with run-time error 101.\n"
          "--text-encoding: the text files F5 reads (default auto: UTF-8 when they are valid UTF-8,\n"
@@ -146,6 +148,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, FrontendOptions& opt
     } else if (name == "--com2") {
       options.targets.com2 = value;
       plotterNamed[1] = true;
+    } else if (name == "--paper") {
+      auto paper = PrinterPaperNamed(value);
+      if (!paper) {
+        error = "unknown paper " + value + " (continuous, a4 or letter)";
+        return false;
+      }
+      options.targets.paper = *paper;
     } else if (name == "--zoom") {
       if (!ParseZoom(value, options.zoom)) {
         error = "bad zoom " + value + " (a whole number, 1 to " + std::to_string(MostZoom) + ")";

@@ -46,6 +46,7 @@ class KeptDocument : public DocumentSink {
  public:
   std::string bytes;
   void Update(std::string_view b) override { bytes = b; }
+  void Append(std::string_view b) override { bytes += b; }
   void Close() override {}
 };
 

@@ -5,7 +5,10 @@
 #include <cairo-svg.h>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
+
+#include "platform/png_encode.h"
 
 namespace cv {
 
@@ -85,6 +88,42 @@ std::string RenderSvg(const Page& page) {
   return out;
 }
 
+// A picture without colour as a grey PNG, 1 bit a pixel where it is only black and white: the
+// rows of an RGB24 surface, or nothing when a pixel has colour.
+std::optional<PngPicture> GreyPicture(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+  bool twoLevels = true;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t v = row[x] & 0xFFFFFF;
+      if (v != 0 && v != 0xFFFFFF) twoLevels = false;
+      if (((v >> 16) & 0xFF) != (v & 0xFF) || ((v >> 8) & 0xFF) != (v & 0xFF)) return std::nullopt;
+    }
+  }
+  PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bitDepth = twoLevels ? 1 : 8;
+  const size_t rowBytes = PngRowBytes(width, picture.bitDepth);
+  picture.rows.assign(rowBytes * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    uint8_t* to = &picture.rows[static_cast<size_t>(y) * rowBytes];
+    for (int x = 0; x < width; ++x) {
+      const auto grey = static_cast<uint8_t>(row[x] & 0xFF);
+      if (!twoLevels)
+        to[x] = grey;
+      else if (grey != 0)
+        to[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));  // white
+    }
+  }
+  return picture;
+}
+
 std::string RenderPng(const Page& page, double dotsPerInch) {
   const double scale = dotsPerInch / PointsPerInch;
   const int width = std::max(1, static_cast<int>(std::lround(page.size.width * scale)));
@@ -96,6 +135,13 @@ std::string RenderPng(const Page& page, double dotsPerInch) {
     cairo_scale(cr.cr, scale, scale);
     DrawPage(cr.cr, page);
     Check(cairo_status(cr.cr), "PNG");
+  }
+  if (std::optional<PngPicture> grey = GreyPicture(surface.s)) {
+    grey->dotsPerInch = dotsPerInch;
+    grey->zlibLevel = 6;  // as fast as level 1 on a page of a few marks on white, a third smaller; 9 takes half as long again
+    std::string png = EncodePng(*grey);
+    if (png.empty()) throw DeviceError("PNG: zlib failed", 0);
+    return png;
   }
   std::string out;
   Check(cairo_surface_write_to_png_stream(surface.s, AppendBytes, &out), "PNG");
@@ -140,12 +186,25 @@ DocumentWriter::~DocumentWriter() = default;
 
 void DocumentWriter::AddPage(const Page& page) {
   if (options_.format == DocumentFormat::Pdf && !options_.pagePerDocument) {
-    // The page is drawn once and joined to the earlier ones; a PDF the joiner does not take is
-    // drawn again whole, with every page.
-    pdfPages_.push_back(page);
-    if (joinable_ && !joiner_.AddPage(RenderDocument({page}, DocumentFormat::Pdf, options_.pngDotsPerInch)))
-      joinable_ = false;
-    sink_->Update(joinable_ ? joiner_.Document() : RenderPdf(pdfPages_));
+    const std::string pdf = RenderDocument({page}, DocumentFormat::Pdf, options_.pngDotsPerInch);
+    if (joiner_.AddPage(pdf)) {
+      try {
+        if (joiner_.pages() == 1)
+          sink_->Update(joiner_.TakeAppended());
+        else
+          sink_->Append(joiner_.TakeAppended());
+      } catch (const DeviceError&) {
+        // The document stays as it was without this page; a page after it begins another.
+        joiner_ = PdfJoiner();
+        sink_->Close();
+        throw;
+      }
+    } else {
+      // A PDF the joiner does not take is a document of its own; the next page begins another.
+      Finish();
+      sink_->Update(pdf);
+      sink_->Close();
+    }
   } else {
     sink_->Update(RenderDocument({page}, options_.format, options_.pngDotsPerInch));
     sink_->Close();
@@ -154,10 +213,8 @@ void DocumentWriter::AddPage(const Page& page) {
 }
 
 void DocumentWriter::Finish() {
-  if (pdfPages_.empty()) return;
-  pdfPages_.clear();
+  if (joiner_.pages() == 0) return;
   joiner_ = PdfJoiner();
-  joinable_ = true;
   sink_->Close();
 }
 

@@ -30,8 +30,8 @@ struct PageSize {
 enum class DocumentFormat { Pdf, Png, Svg };
 
 // One finished page: its size and what draws it on a cairo context whose unit is the point, with
-// the origin at the page's top left corner. The drawing may be called more than once (a PDF is
-// drawn again whole at every page) and must not depend on state outside it. A page may write
+// the origin at the page's top left corner. The drawing may be called more than once (for a PDF
+// page and for its copy sent to a command) and must not depend on state outside it. A page may write
 // its own documents (a plot, in the plotter's units): `write` gives the bytes of a document of
 // this page alone (a PNG at the dots per inch given); without it the page is drawn with cairo.
 struct Page {
@@ -49,12 +49,14 @@ class PageSink {
 };
 
 // Takes finished documents. Update hands over the complete bytes of the current document; a
-// later Update replaces them (a PDF that grew by a page). Close ends the current document: the
-// next Update begins a new one.
+// later Update replaces them. Append hands over the bytes by which the current document grew at
+// its end (a PDF that grew by a page: the document is complete before and after). Close ends
+// the current document: the next Update begins a new one.
 class DocumentSink {
  public:
   virtual ~DocumentSink() = default;
   virtual void Update(std::string_view bytes) = 0;
+  virtual void Append(std::string_view bytes) = 0;
   virtual void Close() = 0;
 };
 
@@ -70,10 +72,10 @@ struct DocumentOptions {
   double pngDotsPerInch = 200;
 };
 
-// Draws pages into documents. AddPage returns when the page is in the sink complete: a PDF is
-// handed over whole with every page it holds (each page drawn once and joined to the earlier
-// ones), so that what the sink holds is always a complete document; PNG and SVG pages are one
-// document each.
+// Draws pages into documents. AddPage returns when the page is in the sink complete: each page of
+// a PDF is drawn once and joined to the earlier ones, the first handed over as a whole document
+// and every later one appended as an update of it, so that what the sink holds is always a
+// complete document; PNG and SVG pages are one document each.
 class DocumentWriter : public PageSink {
  public:
   DocumentWriter(std::unique_ptr<DocumentSink> sink, DocumentOptions options);
@@ -86,9 +88,7 @@ class DocumentWriter : public PageSink {
  private:
   std::unique_ptr<DocumentSink> sink_;
   DocumentOptions options_;
-  std::vector<Page> pdfPages_;  // the pages of the PDF being written
-  PdfJoiner joiner_;
-  bool joinable_ = true;
+  PdfJoiner joiner_;  // the PDF being written
   int pagesWritten_ = 0;
 };
 

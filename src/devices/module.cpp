@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "devices/document_files.h"
+#include "devices/paper.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
 #include "platform/run_error.h"
@@ -17,6 +18,7 @@ class CommandDocumentSink : public DocumentSink {
  public:
   explicit CommandDocumentSink(std::function<void(std::string_view)> deliver) : deliver_(std::move(deliver)) {}
   void Update(std::string_view bytes) override { document_.assign(bytes); }
+  void Append(std::string_view bytes) override { document_.append(bytes); }
   void Close() override {
     if (document_.empty()) return;
     std::string document = std::move(document_);
@@ -44,9 +46,11 @@ std::unique_ptr<DocumentWriter> OpenDocuments(const VirtualDeviceRequest& r) {
 class PageFeedback : public PageSink {
  public:
   PageFeedback(const VirtualDeviceRequest& r, std::unique_ptr<DocumentWriter> writer)
-      : request_(r), writer_(std::move(writer)) {}
+      : request_(r),
+        writer_(std::move(writer)),
+        paper_(r.kind == VirtualDeviceKind::Printer ? PaperPage(r.paper, !r.command.empty()) : std::nullopt) {}
   void AddPage(const Page& page) override {
-    writer_->AddPage(page);
+    writer_->AddPage(paper_ ? OnPaper(page, *paper_) : page);
     if (request_.kind == VirtualDeviceKind::Printer)
       request_.feedback("printed page " + std::to_string(writer_->pagesWritten()) + " to " + Where());
   }
@@ -65,6 +69,7 @@ class PageFeedback : public PageSink {
 
   const VirtualDeviceRequest request_;
   std::unique_ptr<DocumentWriter> writer_;
+  std::optional<PageSize> paper_;  // the office paper each sheet is laid on
 };
 
 template <class Device>

@@ -1,17 +1,28 @@
-// Joining one-page PDFs of cairo: the objects of each page are renumbered and kept; a new page
-// tree, catalogue and cross-reference table are written behind them.
+// Joining one-page PDFs of cairo: the objects of each page are renumbered and appended with the
+// changed nodes of the page tree, a cross-reference section and a trailer. A group 4 picture is
+// deflated on top.
 #include "devices/pdf_join.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace cv {
 
 namespace {
 
-constexpr int PagesObject = 1, CatalogObject = 2, InfoObject = 3, FirstPageObject = 4;
+constexpr long PagesObject = 1, CatalogObject = 2, InfoObject = 3;
+constexpr size_t PagesPerNode = 64;
+
+// An object of an update and where it begins in the document.
+struct Entry {
+  long number;
+  size_t offset;
+};
 constexpr std::string_view Header = "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";
 constexpr long MaxObjects = 1 << 20;
 
@@ -100,6 +111,56 @@ std::optional<std::string> Renumbered(std::string_view object, long number, cons
   return out;
 }
 
+// A stream coded in CCITT group 4 alone, deflated as well (the code of a sheet's dotted lines
+// repeats itself: deflating takes it to two thirds), and its length object with the new length.
+struct Deflated {
+  std::string object;
+  long lengthObject;
+  std::string length;
+};
+std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long, std::string_view>& objects) {
+  const size_t end = DictionaryEnd(object);
+  if (end == object.size()) return std::nullopt;
+  std::string dictionary(object.substr(0, end));
+  const size_t filter = dictionary.find("/Filter /CCITTFaxDecode");
+  if (filter == std::string::npos) return std::nullopt;
+  // cairo gives the length as an object of its own.
+  size_t at = dictionary.find("/Length");
+  if (at == std::string::npos) return std::nullopt;
+  at += 7;
+  const auto lengthObject = Reference(dictionary, at);
+  if (!lengthObject || !objects.count(*lengthObject)) return std::nullopt;
+  const std::string_view lengthText = objects.at(*lengthObject);
+  size_t p = 0;
+  if (!Number(lengthText, p) || !Number(lengthText, p)) return std::nullopt;
+  SkipSpaces(lengthText, p);
+  if (lengthText.substr(p, 3) != "obj") return std::nullopt;
+  p += 3;
+  const auto length = Number(lengthText, p);
+  size_t data = end + 6;
+  if (data < object.size() && object[data] == '\r') ++data;
+  if (data < object.size() && object[data] == '\n') ++data;
+  if (!length || data + static_cast<size_t>(*length) > object.size()) return std::nullopt;
+
+  const std::string_view code = object.substr(data, static_cast<size_t>(*length));
+  uLongf size = compressBound(static_cast<uLong>(code.size()));
+  std::string deflated(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(code.data()),
+                static_cast<uLong>(code.size()), Z_BEST_SPEED) != Z_OK)
+    return std::nullopt;
+  deflated.resize(size);
+  dictionary.replace(filter, 23, "/Filter [/FlateDecode /CCITTFaxDecode]");
+  const size_t parameters = dictionary.find("/DecodeParms <<");
+  if (parameters != std::string::npos) {
+    const size_t close = dictionary.find(">>", parameters);
+    if (close == std::string::npos) return std::nullopt;
+    dictionary.insert(close + 2, " ]");
+    dictionary.insert(parameters + 13, "[null ");
+  }
+  return Deflated{dictionary + "stream\n" + deflated + "\nendstream\nendobj\n", *lengthObject,
+                  std::to_string(*lengthObject) + " 0 obj\n   " + std::to_string(size) + "\nendobj\n"};
+}
+
 }  // namespace
 
 bool PdfJoiner::AddPage(std::string_view pdf) {
@@ -147,51 +208,87 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   const auto page = ReferenceAfter(objects[*pages], "/Kids", true);
   if (!page || !objects.count(*page)) return false;
 
-  // The page's own objects follow those already kept; its page tree is the joined one.
+  // The page goes into the last node of the tree, or a new one when that is full; its own
+  // objects follow.
+  long next = nextObject_;
+  const bool newNode = kids_.empty() || kids_.size() >= PagesPerNode;
+  const long node = newNode ? next++ : nodes_.back();
   std::map<long, long> numbers;
-  long next = FirstPageObject + static_cast<long>(offsets_.size());
   for (const auto& [offset, number] : order)
     if (number != *root && number != *pages && (!info || number != *info)) numbers[number] = next++;
-  numbers[*pages] = PagesObject;
-  std::string added;
-  std::vector<size_t> addedAt;
+  numbers[*pages] = node;
+
+  std::string out = pages_ == 0 ? std::string(Header) : std::string();
+  std::vector<Entry> entries;
+  const size_t begin = length_;
+  auto put = [&](long number, const std::string& text) {
+    entries.push_back({number, begin + out.size()});
+    out += text;
+    if (out.back() != '\n') out += '\n';
+  };
+  std::map<long, std::string> recoded;
+  for (const auto& [number, text] : objects)
+    if (auto d = DeflatedFax(text, objects)) {
+      recoded[number] = std::move(d->object);
+      recoded[d->lengthObject] = std::move(d->length);
+    }
   for (const auto& [offset, number] : order) {
     if (number == *root || number == *pages || (info && number == *info)) continue;
-    auto text = Renumbered(objects[number], number, numbers);
+    const auto changed = recoded.find(number);
+    auto text = Renumbered(changed != recoded.end() ? std::string_view(changed->second) : objects[number], number, numbers);
     if (!text) return false;
-    addedAt.push_back(body_.size() + added.size());
-    added += *text;
-    if (added.back() != '\n') added += '\n';
+    put(numbers[number], *text);
   }
-  body_ += added;
-  offsets_.insert(offsets_.end(), addedAt.begin(), addedAt.end());
-  pageObjects_.push_back(static_cast<int>(numbers[*page]));
+
+  // The node of the page and the root, written anew; the catalogue and the information once.
+  std::vector<long> nodes = nodes_, kids = newNode ? std::vector<long>{} : kids_;
+  if (newNode) nodes.push_back(node);
+  kids.push_back(numbers[*page]);
+  auto references = [](const std::vector<long>& list) {
+    std::string s;
+    for (long n : list) s += " " + std::to_string(n) + " 0 R";
+    return s;
+  };
+  put(node, std::to_string(node) + " 0 obj\n<< /Type /Pages\n   /Parent " + std::to_string(PagesObject) +
+                " 0 R\n   /Kids [" + references(kids) + " ]\n   /Count " + std::to_string(kids.size()) + "\n>>\nendobj\n");
+  put(PagesObject, "1 0 obj\n<< /Type /Pages\n   /Kids [" + references(nodes) + " ]\n   /Count " +
+                       std::to_string(pages_ + 1) + "\n>>\nendobj\n");
+  if (pages_ == 0) {
+    put(CatalogObject, "2 0 obj\n<< /Type /Catalog\n   /Pages 1 0 R\n>>\nendobj\n");
+    put(InfoObject, "3 0 obj\n<< /Creator (Curvador)\n   /Producer (cairo)\n>>\nendobj\n");
+  }
+
+  // The cross-reference section: runs of consecutive numbers, the first section from 0.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  const size_t xrefAt = begin + out.size();
+  out += "xref\n";
+  char line[32];
+  for (size_t i = 0; i < entries.size();) {
+    size_t j = i + 1;
+    while (j < entries.size() && entries[j].number == entries[j - 1].number + 1) ++j;
+    const bool fromZero = pages_ == 0 && i == 0;
+    out += std::to_string(fromZero ? 0 : entries[i].number) + " " + std::to_string(j - i + (fromZero ? 1 : 0)) + "\n";
+    if (fromZero) out += "0000000000 65535 f \n";
+    for (size_t k = i; k < j; ++k) {
+      std::snprintf(line, sizeof line, "%010zu 00000 n \n", entries[k].offset);
+      out += line;
+    }
+    i = j;
+  }
+  out += "trailer\n<< /Size " + std::to_string(next) + "\n   /Root 2 0 R\n   /Info 3 0 R\n";
+  if (pages_ > 0) out += "   /Prev " + std::to_string(lastXref_) + "\n";
+  out += ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+
+  pending_ += out;
+  length_ += out.size();
+  lastXref_ = xrefAt;
+  nextObject_ = next;
+  nodes_ = std::move(nodes);
+  kids_ = std::move(kids);
+  ++pages_;
   return true;
 }
 
-std::string PdfJoiner::Document() const {
-  std::string out(Header);
-  std::vector<size_t> at(FirstPageObject + offsets_.size(), 0);
-  for (size_t i = 0; i < offsets_.size(); ++i) at[FirstPageObject + i] = Header.size() + offsets_[i];
-  out += body_;
-  at[PagesObject] = out.size();
-  out += "1 0 obj\n<< /Type /Pages\n   /Kids [";
-  for (int page : pageObjects_) out += " " + std::to_string(page) + " 0 R";
-  out += " ]\n   /Count " + std::to_string(pageObjects_.size()) + "\n>>\nendobj\n";
-  at[CatalogObject] = out.size();
-  out += "2 0 obj\n<< /Type /Catalog\n   /Pages 1 0 R\n>>\nendobj\n";
-  at[InfoObject] = out.size();
-  out += "3 0 obj\n<< /Creator (Curvador)\n   /Producer (cairo)\n>>\nendobj\n";
-  const size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(at.size()) + "\n0000000000 65535 f \n";
-  char entry[32];
-  for (size_t i = 1; i < at.size(); ++i) {
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at[i]);
-    out += entry;
-  }
-  out += "trailer\n<< /Size " + std::to_string(at.size()) + "\n   /Root 2 0 R\n   /Info 3 0 R\n>>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return out;
-}
+std::string PdfJoiner::TakeAppended() { return std::exchange(pending_, std::string()); }
 
 }  // namespace cv

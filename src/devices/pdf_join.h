@@ -1,7 +1,11 @@
 #pragma once
-// Single-page PDFs that cairo wrote (PDF 1.4: plain objects and one cross-reference table)
-// joined into one document, so that a document of many pages grows by one page without drawing
-// the earlier pages again.
+// A PDF that grows by a page at a time: the page of each one-page PDF that cairo wrote (PDF 1.4:
+// plain objects and one cross-reference table) is taken with its objects renumbered, and the
+// document grows by appending. The first page gives a whole document; every later page an
+// incremental update behind it (its objects, the changed nodes of the page tree, a
+// cross-reference section and a trailer pointing at the one before), so that the bytes are a
+// complete PDF after every page and no byte is written twice. The page tree is two levels deep
+// (nodes of at most 64 pages), so that an update stays small however many pages came before.
 
 #include <cstddef>
 #include <string>
@@ -12,17 +16,22 @@ namespace cv {
 
 class PdfJoiner {
  public:
-  // Adds the page of a one-page PDF. False, and nothing added, when the PDF is not of the shape
-  // cairo writes (then the caller draws the document whole instead).
+  // Takes the page of a one-page PDF. False, and nothing taken, when the PDF is not of the shape
+  // cairo writes.
   bool AddPage(std::string_view pdf);
-  // The document of every page added so far.
-  std::string Document() const;
-  int pages() const { return static_cast<int>(pageObjects_.size()); }
+  // The bytes that follow those taken before: after the first page the whole document, after
+  // each later one its update.
+  std::string TakeAppended();
+  int pages() const { return pages_; }
 
  private:
-  std::string body_;             // the pages' objects, renumbered, as they follow the header
-  std::vector<size_t> offsets_;  // where object FirstPageObject + i begins in body_
-  std::vector<int> pageObjects_;
+  std::string pending_;    // bytes not yet taken
+  size_t length_ = 0;      // the document's length: what was taken and pending_
+  size_t lastXref_ = 0;    // where the last cross-reference section begins
+  long nextObject_ = 4;    // after the page tree's root, the catalogue and the information
+  std::vector<long> nodes_;  // the page tree's nodes under its root
+  std::vector<long> kids_;   // the pages of the last node
+  int pages_ = 0;
 };
 
 }  // namespace cv

@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint8_t ESC = 27;
 constexpr int DefaultLineSpacing = PrinterUnitsDown / 6;
-constexpr int MaxPageLength = 22 * PrinterUnitsDown;
 constexpr int TabWidth = 8 * CharacterWidth;
 
 // Parameter bytes of the ESC commands a 9-pin printer knows; -1 for a byte that is no command
@@ -45,13 +44,21 @@ int DensityOf(uint8_t mode) {
 VirtualPrinter::VirtualPrinter(PageSink& pages, PrinterOptions options)
     : pages_(pages),
       options_(options),
-      sheet_(std::clamp(options.pageLength, PinPitch, MaxPageLength)) {
+      sheet_(std::clamp(options.pageLength, PinPitch, PrinterLongestSheet)) {
   options_.pageLength = sheet_.length();
   Reset();
 }
 
 void VirtualPrinter::Write(const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) Take(bytes[i]);
+  for (size_t i = 0; i < count;) {
+    if (state_ == State::BitImage && imageBytesPerColumn_ == 1) {
+      const size_t n = std::min(count - i, imageBytesLeft_);
+      TakeBitImageColumns(bytes + i, n);
+      i += n;
+    } else {
+      Take(bytes[i++]);
+    }
+  }
 }
 
 void VirtualPrinter::Finish() {
@@ -157,7 +164,7 @@ void VirtualPrinter::RunEscape() {
     case 'j': row_ = std::max(0, row_ - p[0]); return;
     case 'C': {
       const int length = p[0] != 0 ? p[0] * lineSpacing_ : p[1] * PrinterUnitsDown;
-      if (length > 0) pageLength_ = std::clamp(length, PinPitch, MaxPageLength);
+      if (length > 0) pageLength_ = std::clamp(length, PinPitch, PrinterLongestSheet);
       return;
     }
     case '$':
@@ -207,6 +214,16 @@ void VirtualPrinter::TakeBitImageByte(uint8_t b) {
     imagePendingBytes_ = 0;
   }
   if (--imageBytesLeft_ == 0) state_ = State::Text;
+}
+
+// The columns of a bit image of one byte a column, taken at once: most of a hardcopy is paper.
+void VirtualPrinter::TakeBitImageColumns(const uint8_t* columns, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (columns[i] != 0) StrikeColumn(columns[i], 8);
+    column_ = std::min(column_ + imageStep_, PrinterLineWidth);
+  }
+  imageBytesLeft_ -= count;
+  if (imageBytesLeft_ == 0) state_ = State::Text;
 }
 
 // `pins` holds the column's pins, the top pin in the highest of its `pinCount` bits.

@@ -59,6 +59,7 @@ class VirtualPrinter {
   void RunEscape();
   void StartBitImage(int columnsPerInch, unsigned columns, int bytesPerColumn);
   void TakeBitImageByte(uint8_t b);
+  void TakeBitImageColumns(const uint8_t* columns, size_t count);
   void StrikeColumn(unsigned pins, int pinCount);
   void Reset();
   void LineFeed(int rows);

@@ -1,11 +1,15 @@
 // A sheet of the virtual printer and its page: dots as round marks, joined where they overlap,
-// and characters as text in a monospaced face.
+// in one 1-bit picture of the sheet, and characters as text in a monospaced face.
 #include "devices/printer_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
+#include "devices/bilevel.h"
 #include "platform/cp437.h"
 
 namespace cv {
@@ -20,26 +24,118 @@ struct TextRun {
   std::string text;
 };
 
-struct SheetPicture {
-  std::vector<PrinterSheet::DotRun> across, down;
-  std::vector<TextRun> texts;
+// The sheet's dots are one 1-bit picture of the whole sheet at the printer's own pitch: a pixel
+// is 1/360 inch across (two columns of the line: every density but ESC "Z" and ESC "*" 3 falls
+// on whole pixels) and 1/216 inch down (a row), so that a dot, 10 columns by 3 rows, is 5 by 3
+// pixels, and the hair of paper between dots at 60 per inch is a pixel. As the picture is the
+// sheet, its pixels fall on whole pixels of any rendering of the page at a whole number of dots
+// per inch.
+constexpr int PixelsPerRow = 1;
+constexpr int ColumnsPerPixel = 2;
+constexpr int DotPixelsDown = PinPitch * PixelsPerRow;
+constexpr int DotPixelsAcross = DotWidth / ColumnsPerPixel;
+constexpr double PointsPerPixelDown = PointsDown / PixelsPerRow;
+constexpr double PointsPerPixelAcross = PointsAcross * ColumnsPerPixel;
+// The pixel of a column of the line.
+constexpr int PixelOf(int column) { return (PrinterLineLeft + column) / ColumnsPerPixel; }
+
+// The pixels of pixel row j (0 at the dot's top) that a round dot at column 0 covers: those
+// whose centres lie inside the circle of the dot (3, 5 and 3 pixels).
+struct DotSpan {
+  int first, last;
+};
+const std::array<DotSpan, DotPixelsDown>& DotSpans() {
+  static const std::array<DotSpan, DotPixelsDown> spans = [] {
+    std::array<DotSpan, DotPixelsDown> s{};
+    const double rx = DotPixelsAcross / 2.0, ry = DotPixelsDown / 2.0;
+    for (int j = 0; j < DotPixelsDown; ++j) {
+      const double dy = (j + 0.5 - ry) / ry;
+      const double half = rx * std::sqrt(1 - dy * dy);
+      s[static_cast<size_t>(j)] = {static_cast<int>(std::ceil(rx - half - 0.5)), static_cast<int>(std::floor(rx + half - 0.5))};
+    }
+    return s;
+  }();
+  return spans;
+}
+
+// The dots' picture, or nothing for a sheet without dots, and the cairo surfaces that show it,
+// each made when it is first drawn: for a PDF a surface that carries the picture's group 4 code
+// (cairo embeds the code as it is and reads no pixel), for any other surface one holding the
+// pixels.
+struct DotPicture {
+  std::shared_ptr<const Bilevel> bits;
+  std::shared_ptr<cairo_surface_t> coded, pixels;
 };
 
-double DotX(int column) { return (PrinterLineLeft + column + DotWidth / 2.0) * PointsAcross; }
-double DotY(int row) { return (row + PinPitch / 2.0) * PointsDown; }
+void FreeString(void* s) { delete static_cast<std::string*>(s); }
 
-// Each run is a line with round ends through its dots' centres, as wide as a dot: the outline
-// of dots that touch (a run of one dot is the dot).
-void DrawDots(cairo_t* cr, const std::vector<PrinterSheet::DotRun>& runs, bool down) {
-  for (const PrinterSheet::DotRun& run : runs) {
-    if (down) {
-      cairo_move_to(cr, DotX(run.line), DotY(run.first));
-      cairo_line_to(cr, DotX(run.line), DotY(run.last));
-    } else {
-      cairo_move_to(cr, DotX(run.first), DotY(run.line));
-      cairo_line_to(cr, DotX(run.last), DotY(run.line));
-    }
-  }
+std::shared_ptr<cairo_surface_t> Checked(cairo_surface_t* surface) {
+  std::shared_ptr<cairo_surface_t> kept(surface, cairo_surface_destroy);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+  return kept;
+}
+
+// Paper for the coded surfaces, which cairo never reads: one blank buffer for the longest sheet,
+// whose pages the system gives only when they are read.
+unsigned char* BlankPixels() {
+  static const auto size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1, PrinterSheetWidth / ColumnsPerPixel)) *
+                           static_cast<size_t>(PrinterLongestSheet * PixelsPerRow);
+  static unsigned char* const blank = static_cast<unsigned char*>(std::calloc(size, 1));
+  return blank;
+}
+
+std::shared_ptr<cairo_surface_t> CodedSurface(const Bilevel& picture) {
+  unsigned char* blank = BlankPixels();
+  if (blank == nullptr || picture.height() > PrinterLongestSheet * PixelsPerRow)
+    throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+  auto surface = Checked(cairo_image_surface_create_for_data(blank, CAIRO_FORMAT_A1, picture.width(), picture.height(),
+                                                             cairo_format_stride_for_width(CAIRO_FORMAT_A1, picture.width())));
+  auto* code = new std::string(EncodeGroup4(picture));
+  cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX, reinterpret_cast<const unsigned char*>(code->data()),
+                              code->size(), FreeString, code);
+  auto* parameters = new std::string("Columns=" + std::to_string(picture.width()) + " Rows=" +
+                                     std::to_string(picture.height()) + " K=-1 BlackIs1=true");
+  cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
+                              reinterpret_cast<const unsigned char*>(parameters->data()), parameters->size(), FreeString,
+                              parameters);
+  return surface;
+}
+
+// Each run across is the outline of its dots that touch: every pixel row of the dots from the
+// first dot's left edge to the last one's right edge. A run down fills the band between its
+// first and last dots' centres (the dots themselves are in runs across).
+DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across, const std::vector<PrinterSheet::DotRun>& down,
+                          int sheetRows) {
+  if (across.empty()) return {};
+  auto picture = std::make_shared<Bilevel>(PrinterSheetWidth / ColumnsPerPixel, sheetRows * PixelsPerRow);
+  const auto& spans = DotSpans();
+  for (const PrinterSheet::DotRun& run : across)
+    for (int j = 0; j < DotPixelsDown; ++j)
+      picture->Span(run.line * PixelsPerRow + j, PixelOf(run.first) + spans[static_cast<size_t>(j)].first,
+                    PixelOf(run.last) + spans[static_cast<size_t>(j)].last);
+  for (const PrinterSheet::DotRun& run : down)
+    for (int y = run.first * PixelsPerRow + DotPixelsDown / 2; y < run.last * PixelsPerRow + DotPixelsDown / 2; ++y)
+      picture->Span(y, PixelOf(run.line), PixelOf(run.line) + DotPixelsAcross - 1);
+  return {std::move(picture), nullptr, nullptr};
+}
+
+// The picture is drawn a hair short of the sheet's right and bottom edges: a renderer that takes
+// an image's far edge on a whole pixel to the pixel after it (poppler does) would otherwise
+// stretch it by a pixel, and its dots would drift by up to a pixel towards those edges.
+void DrawDotPicture(cairo_t* cr, DotPicture& dots) {
+  if (!dots.bits) return;
+  const bool pdf = cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
+  std::shared_ptr<cairo_surface_t>& surface = pdf ? dots.coded : dots.pixels;
+  if (!surface) surface = pdf ? CodedSurface(*dots.bits) : Checked(BilevelSurface(*dots.bits));
+  constexpr double Hair = 1e-3;  // points
+  const double width = dots.bits->width(), height = dots.bits->height();
+  cairo_save(cr);
+  cairo_scale(cr, (width * PointsPerPixelAcross - Hair) / width, (height * PointsPerPixelDown - Hair) / height);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface.get());
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
 }
 
 // The draft face: a monospaced face scaled so that a character is 1/10 inch wide and its
@@ -68,6 +164,11 @@ void DrawTexts(cairo_t* cr, const std::vector<TextRun>& texts) {
     cairo_show_text(cr, t.text.c_str());
   }
 }
+
+struct SheetPicture {
+  DotPicture dots;
+  std::vector<TextRun> texts;
+};
 
 }  // namespace
 
@@ -141,18 +242,21 @@ void PrinterSheet::Character(int row, int column, uint8_t ch) {
 
 Page PrinterSheet::TakePage(int nextLength) {
   auto picture = std::make_shared<SheetPicture>();
-  FindDotRuns(picture->across, picture->down);
+  {
+    std::vector<DotRun> across, down;
+    FindDotRuns(across, down);
+    picture->dots = DrawDotPicture(across, down, length_);
+  }
   for (const TextRun& t : texts_) picture->texts.push_back({t.row, t.column, t.text});
 
   // What ran over the bottom edge stands at the top of the next sheet.
   std::vector<uint64_t> next(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
   const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
-  std::copy(bottom, dots_.end(), next.begin());
+  const auto kept = std::copy(bottom, dots_.end(), next.begin());
   std::vector<TextRun> nextTexts;
   for (TextRun& t : texts_)
     if (t.row + CharacterDepth > length_) nextTexts.push_back({t.row - length_, t.column, std::move(t.text), t.cells});
-  inked_ = false;
-  for (uint64_t w : next) inked_ = inked_ || w != 0;
+  inked_ = std::any_of(next.begin(), kept, [](uint64_t w) { return w != 0; });
   for (const TextRun& t : nextTexts) inked_ = inked_ || t.text.find_first_not_of(' ') != std::string::npos;
   characters_ = 0;
   dots_ = std::move(next);
@@ -164,11 +268,7 @@ Page PrinterSheet::TakePage(int nextLength) {
                 cairo_rectangle(cr, 0, 0, size.width, size.height);
                 cairo_clip(cr);
                 cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_set_line_width(cr, DotWidth * PointsAcross);
-                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                DrawDots(cr, picture->across, false);
-                DrawDots(cr, picture->down, true);
-                cairo_stroke(cr);
+                DrawDotPicture(cr, picture->dots);
                 DrawTexts(cr, picture->texts);
               }};
 }

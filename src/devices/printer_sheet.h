@@ -23,6 +23,8 @@ inline constexpr int PrinterSheetWidth = 10 * PrinterUnitsAcross;
 inline constexpr int PrinterLineLeft = PrinterUnitsAcross / 3;
 inline constexpr int PrinterLineWidth = 28 * PrinterUnitsAcross / 3;
 inline constexpr int PrinterTopOfForm = PrinterUnitsDown / 3;
+// A page length (ESC "C") is at most 22 inches.
+inline constexpr int PrinterLongestSheet = 22 * PrinterUnitsDown;
 
 // A pin strikes a round dot of 1/72 inch, the pitch of the pins. Dots that touch or overlap
 // (neighbouring pins; columns 1/72 inch apart or closer, so 120 per inch) join into one solid

@@ -133,7 +133,7 @@ ByteSink& Platform::printer() {
 std::unique_ptr<PortSink> Platform::OpenTarget(const std::string& target, const std::string& portName,
                                              VirtualDeviceKind device) {
   PortRequest request{target, portName, device, targets.deviceTimeout, targets.virtualDevices,
-                      [this](const std::string& text) { Feedback(text); }};
+                      [this](const std::string& text) { Feedback(text); }, targets.paper};
   return OpenPortSink(request);
 }
 

@@ -117,6 +117,7 @@ struct PortTargets {
   std::string com2 = "COM2.PLT";
   std::chrono::milliseconds deviceTimeout = DefaultDeviceTimeout;
   VirtualDeviceFactory* virtualDevices = nullptr;
+  PrinterPaper paper = PrinterPaper::Default;  // the virtual printer's
 };
 
 enum class VideoAdapter { Vga, Ega, Cga, Hercules, Att, None };

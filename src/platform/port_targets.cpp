@@ -191,6 +191,7 @@ std::unique_ptr<PortSink> OpenVirtual(const PortRequest& r, const PortTarget& ta
   request.documents = target.name;
   request.command = target.command;
   request.feedback = r.feedback;
+  request.paper = r.paper;
   if (!target.command.empty()) {
     request.deliver = [command = target.command, port = r.portName, timeout = r.timeout](std::string_view document) {
       std::unique_ptr<ByteSink> pipe = OpenByteSink("|" + command, port, timeout);

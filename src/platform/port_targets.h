@@ -45,6 +45,7 @@ struct PortRequest {
   std::chrono::milliseconds timeout = DefaultDeviceTimeout;
   VirtualDeviceFactory* virtualDevices = nullptr;  // the devices module's entry, when it is loaded
   std::function<void(const std::string& text)> feedback;
+  PrinterPaper paper = PrinterPaper::Default;
 };
 
 // The sink of the port. A file target that cannot be created stops the program now (run-time

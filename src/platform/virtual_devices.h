@@ -5,12 +5,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace cv {
 
 enum class VirtualDeviceKind { Printer, Plotter };
+
+// The paper of the virtual printer: its own continuous paper, or office paper on which each
+// sheet is laid whole. Default is the continuous paper for document files and the system's
+// office paper for a command (a print queue).
+enum class PrinterPaper { Default, Continuous, A4, Letter };
+
+// The paper that --paper names ("continuous", "a4", "letter").
+inline std::optional<PrinterPaper> PrinterPaperNamed(std::string_view name) {
+  if (name == "continuous") return PrinterPaper::Continuous;
+  if (name == "a4") return PrinterPaper::A4;
+  if (name == "letter") return PrinterPaper::Letter;
+  return std::nullopt;
+}
 
 // One printer channel or one plot. `documents` is where the pages go: files named after it
 // ("out.pdf", "plot-%03d.svg"; the format is its extension), or, with `command` set, each
@@ -20,6 +34,7 @@ struct VirtualDeviceRequest {
   std::string portName;  // names the port in error details
   std::string documents;
   std::string command;
+  PrinterPaper paper = PrinterPaper::Default;  // the printer's only
   // Sends a finished document to the command (the platform runs it as a "|command" target).
   std::function<void(std::string_view document)> deliver;
   // What the device just did, for the user: "printed page 1 to out.pdf".

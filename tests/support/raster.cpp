@@ -113,6 +113,19 @@ Raster Raster::OfSvgFile(const fs::path& file, double dpi) {
   return OfPngFile(dir.path() / "page.png", dpi);
 }
 
+std::optional<Raster::Box> Raster::InkBox() const {
+  int left = width_, top = height_, right = -1, bottom = -1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t v = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+      if (std::min({(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF}) >= 160) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right < 0) return std::nullopt;
+  const double point = PointsPerInch / dpi_;
+  return Box{left_ + left * point, top_ + top * point, left_ + (right + 1) * point, top_ + (bottom + 1) * point};
+}
+
 Rgb Raster::At(double x, double y) const {
   const double scale = dpi_ / PointsPerInch;
   const int px = static_cast<int>(std::floor((x - left_) * scale)), py = static_cast<int>(std::floor((y - top_) * scale));
@@ -245,6 +258,12 @@ void DocumentCapture::Update(std::string_view bytes) {
   if (!open_) documents.emplace_back();
   open_ = true;
   documents.back() = std::string(bytes);
+}
+
+void DocumentCapture::Append(std::string_view bytes) {
+  ++updates;
+  if (!open_) throw std::logic_error("a document grew before it began");
+  documents.back() += bytes;
 }
 
 }  // namespace cv::test

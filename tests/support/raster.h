@@ -41,6 +41,11 @@ class Raster {
   Rgb At(double x, double y) const;
   // Something darker than light grey there.
   bool InkAt(double x, double y) const;
+  // The smallest rectangle (points, pixel edges) that holds every pixel with ink.
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::optional<Box> InkBox() const;
   // The share of the samples along the line from a to b (points) that have ink.
   double InkShare(double x1, double y1, double x2, double y2, int samples) const;
   // Whether any pixel of the rectangle (points) has ink.
@@ -96,6 +101,7 @@ class DocumentCapture : public DocumentSink {
   std::vector<std::string> documents;
   int updates = 0;
   void Update(std::string_view bytes) override;
+  void Append(std::string_view bytes) override;
   void Close() override { open_ = false; }
 
  private:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "devices/document_files.h"
+#include "devices/paper.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
 #include "platform/input_files.h"
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: curvador-print [--printer|--plotter] [--device-timeout=SECONDS] INPUT OUTPUT\n"
+    "usage: curvador-print [--printer|--plotter] [--paper=continuous|a4|letter] [--device-timeout=SECONDS]\n"
+    "                      INPUT OUTPUT\n"
     "  INPUT   a printer stream (LPT1.PRN) or a plotter stream (COM1.PLT); - reads standard input;\n"
     "          at most 256 MiB, and a device or named pipe may take SECONDS (default 30, 0 for\n"
     "          no limit) to send each byte\n"
@@ -30,7 +32,9 @@ constexpr const char* Usage =
     "          ... is taken instead), and a number field such as page-%03d.png gives every page\n"
     "          a file of its own; a character device or named pipe is written as it stands\n"
     "The device is the one the option names, else the printer for a name ending in .PRN and the\n"
-    "plotter for one ending in .PLT; each plot of a plotter file (each IN) is a page.\n";
+    "plotter for one ending in .PLT; each plot of a plotter file (each IN) is a page.\n"
+    "--paper: the printer's continuous paper, 10 x 11 inches (the default), or each sheet laid\n"
+    "whole on an A4 or Letter page.\n";
 
 enum class Device { Printer, Plotter };
 
@@ -87,6 +91,8 @@ class StreamDocumentSink : public cv::DocumentSink {
   }
   ~StreamDocumentSink() override { ::close(fd_); }
   void Update(std::string_view bytes) override { document_ = bytes; }
+  // A PDF's later pages come as updates appended to it; the stream takes the document whole.
+  void Append(std::string_view bytes) override { document_ += bytes; }
   void Close() override {
     if (document_.empty()) return;
     cv::WriteAll(fd_, document_, name_);
@@ -107,6 +113,7 @@ class StreamDocumentSink : public cv::DocumentSink {
 int main(int argc, char** argv) {
   std::optional<Device> device;
   cv::InputWait wait{std::chrono::seconds(30), -1};
+  cv::PrinterPaper paper = cv::PrinterPaper::Continuous;
   std::string files[2];
   int count = 0;
   for (int i = 1; i < argc; ++i) {
@@ -120,6 +127,8 @@ int main(int argc, char** argv) {
         std::cerr << "curvador-print: " << cv::BadDeviceTimeoutText(arg.substr(17)) << "\n" << Usage;
         return 2;
       }
+    } else if (arg.rfind("--paper=", 0) == 0 && cv::PrinterPaperNamed(arg.substr(8))) {
+      paper = *cv::PrinterPaperNamed(arg.substr(8));
     } else if (arg == "--help" || arg == "-h") {
       std::cout << Usage;
       return 0;
@@ -151,7 +160,9 @@ int main(int argc, char** argv) {
       options.format = *format;
       writer = std::make_unique<cv::DocumentWriter>(std::move(sink), options);
     } else {
-      writer = cv::OpenDocumentFiles(files[1]);
+      // The documents go on disk when each is whole: a conversion needs no page on disk before the
+      // next one.
+      writer = cv::OpenDocumentFiles(files[1], 200, false);
       cv::RemoveLeftovers(cv::DocumentNames(files[1]).Folder());
     }
   } catch (const std::invalid_argument& e) {
@@ -169,7 +180,9 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     if (*device == Device::Printer) {
-      cv::VirtualPrinter printer(*writer);
+      std::optional<cv::OnPaperSink> onPaper;
+      if (auto page = cv::PaperPage(paper, false)) onPaper.emplace(*writer, *page);
+      cv::VirtualPrinter printer(onPaper ? static_cast<cv::PageSink&>(*onPaper) : *writer);
       Feed(in, files[0], wait, printer);
     } else {
       cv::PlotterOptions options;
