@@ -51,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)once;
   auto in = folder.Enter();
   folder.Write(Text, std::string_view(reinterpret_cast<const char*>(data), size));
-  // The key after each conversion takes away the notice of rows left out, when there is one.
-  if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>S<ENTER><ESC>")) return 0;
+  // The keys after each conversion take away its notices (the file kept as NOVO.CVD.BAK, names
+  // changed, rows left out: as many as there are) and then end the form; those left over are
+  // never read.
+  const std::string notices = "<ESC><ESC><ESC>";
+  if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>S<ENTER><ESC>" + notices)) return 0;
   ExpectReadsBack(Data, "the conversion");
-  if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>N3<DOWN>2<DOWN>1<ENTER><ESC><ESC>")) return 0;
+  if (!Convert(std::string(Text) + "<DOWN>" + Data + "<DOWN>N3<DOWN>2<DOWN>1<ENTER><ESC><ESC>" + notices)) return 0;
   ExpectReadsBack(Data, "the conversion");
   return 0;
 }
