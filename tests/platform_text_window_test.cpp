@@ -99,13 +99,11 @@ TEST_F(PlatformTextWindow, CharactersLeftCountToTheEndOfTheFile) {
   EXPECT_EQ(f.LineNumber(), 50'000);
 }
 
-TEST_F(PlatformTextWindow, APipeIsReadWholeAndCanBeReadAgain) {
-  ASSERT_EQ(::mkfifo("P.TXT", 0600), 0);
-  std::string data = "3 0\r\n";
-  for (int k = 0; k < 30'000; ++k) data += std::to_string(k) + " " + std::to_string(k) + ".5\r\n";
-  data += "\x1A" "99 99\r\n";
-  std::thread writer([&] {
-    const int fd = ::open("P.TXT", O_WRONLY);
+// A writer of `data` into the named pipe `name`, on a thread of its own: the pipe's open waits for
+// the reader the test opens.
+std::thread WriteIntoPipe(const char* name, const std::string& data) {
+  return std::thread([name, &data] {
+    const int fd = ::open(name, O_WRONLY);
     if (fd < 0) return;
     for (size_t done = 0; done < data.size();) {
       const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -114,6 +112,14 @@ TEST_F(PlatformTextWindow, APipeIsReadWholeAndCanBeReadAgain) {
     }
     ::close(fd);
   });
+}
+
+TEST_F(PlatformTextWindow, APipeIsReadWholeAndCanBeReadAgain) {
+  ASSERT_EQ(::mkfifo("P.TXT", 0600), 0);
+  std::string data = "3 0\r\n";
+  for (int k = 0; k < 30'000; ++k) data += std::to_string(k) + " " + std::to_string(k) + ".5\r\n";
+  data += "\x1A" "99 99\r\n";
+  std::thread writer = WriteIntoPipe("P.TXT", data);
   TextFile f;
   const int code = f.TryOpen("P.TXT");
   writer.join();
@@ -177,16 +183,7 @@ TEST_F(PlatformTextWindow, RunsOfSeparatorsAcrossThePartsReadAsFromAPipe) {
   data += "\r\n";
   WriteBytes("S.TXT", data);
   ASSERT_EQ(::mkfifo("S.PIPE", 0600), 0);
-  std::thread writer([&] {
-    const int fd = ::open("S.PIPE", O_WRONLY);
-    if (fd < 0) return;
-    for (size_t done = 0; done < data.size();) {
-      const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-  });
+  std::thread writer = WriteIntoPipe("S.PIPE", data);
   TextFile piped;
   const int code = piped.TryOpen("S.PIPE");
   writer.join();
