@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "forms/forms_context.h"
 #include "platform/keys.h"
 #include "program/program.h"
 
