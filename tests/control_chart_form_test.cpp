@@ -36,7 +36,7 @@ void Put(Program& p, int text, const std::string& value) {
 }
 
 void FillChartForm(Program& p, const ChartFormCase& c) {
-  ResetFormState(p);
+  ResetFormState(p.forms);
   p.chart.CurveCount = static_cast<int16_t>(c.curveCount);
   for (size_t i = 0; i < c.scales.size(); ++i) {
     int curve = static_cast<int>(i) + 1;

@@ -46,7 +46,7 @@ TEST(ChartFormScales, ASpanBeyondTheSingleRangeOrANonNumberIsMarked) {
   for (const ScaleCase& c : cases) {
     Harness h("", false);
     Program& p = h.program();
-    ResetFormState(p);
+    ResetFormState(p.forms);
     p.chart.CurveCount = 1;
     p.chart.ScaleLow[1] = p.chart.ScaleHigh[1] = -777.0f;
     p.forms.TextValue[ChartText::Low(1)] = c.low;

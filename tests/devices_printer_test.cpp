@@ -207,7 +207,9 @@ TEST(DevicesPrinter, TheScreenPrintOfTheProgramComesOutAsTextAtTenCharactersPerI
     for (size_t c = 0; c < rows[r].size(); ++c) p.platform.video.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1).ch = rows[r][c];
   p.platform.video.at(25, 1).ch = 0xC4;  // a frame line prints as "-"
   p.platform.video.at(25, 80).ch = 0x87;  // ç prints as "c"
-  PrintTextScreen(p);
+  TextScreen screen(p.platform.video);
+  PrinterPort port(p.platform);
+  PrintTextScreen(screen, port);
   p.platform.printer().Flush();
   const std::string stream = h.PrinterBytes();
   ASSERT_EQ(stream.front(), '\f');

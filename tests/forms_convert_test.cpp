@@ -118,18 +118,20 @@ class FormsValidate : public FormsTest {
   }
   // Shows the tables, takes the field's snapshot, types `typed` over it and validates.
   static bool Leave(Program& p, int item, const std::string& typed) {
+    FormsContext fc(p.forms, p.platform);
     FormsState& f = p.forms;
     f.CurrentItem = static_cast<uint8_t>(item);
     ShortString<80> snapshot;
-    ReadCells(p, f.ItemRow[item], f.ItemCol[item], snapshot, f.ItemWidth[item]);
-    if (!typed.empty()) WriteText(p, f.ItemRow[item], f.ItemCol[item], typed, 0x6E, f.ItemWidth[item]);
+    ReadCells(fc.screen, f.ItemRow[item], f.ItemCol[item], snapshot, f.ItemWidth[item]);
+    if (!typed.empty()) WriteText(fc.screen, f.ItemRow[item], f.ItemCol[item], typed, 0x6E, f.ItemWidth[item]);
     bool valid = false;
-    ValidateField(p, snapshot, valid);
+    ValidateField(fc, snapshot, valid);
     return valid;
   }
   static void Show(Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     p.forms.FirstItem = 1;
     p.forms.LastItem = 4;
   }
@@ -137,8 +139,9 @@ class FormsValidate : public FormsTest {
 
 TEST_F(FormsValidate, BlankIntegerFieldStoresZeroAndStaysBlank) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_TRUE(Leave(p, 1, ""));
     EXPECT_EQ(p.forms.IntValue[1], 0);
     EXPECT_EQ(ScreenText(p, 5, 10, 5), "     ");
@@ -147,8 +150,9 @@ TEST_F(FormsValidate, BlankIntegerFieldStoresZeroAndStaysBlank) {
 
 TEST_F(FormsValidate, IntegerIsStoredAndRewritten) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_TRUE(Leave(p, 1, "  +42"));
     EXPECT_EQ(p.forms.IntValue[1], 42);
     EXPECT_EQ(ScreenText(p, 5, 10, 5), "   42");
@@ -158,9 +162,10 @@ TEST_F(FormsValidate, IntegerIsStoredAndRewritten) {
 
 TEST_F(FormsValidate, RefusedIntegersChangeNothing) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.IntValue[1] = 9;
-    PaintForm(p);
+    PaintForm(fc);
     for (const char* typed : {"-3", "4 2", "32768", "x"}) {
       EXPECT_FALSE(Leave(p, 1, typed)) << typed;
       EXPECT_EQ(p.forms.IntValue[1], 9) << typed;
@@ -171,10 +176,11 @@ TEST_F(FormsValidate, RefusedIntegersChangeNothing) {
 
 TEST_F(FormsValidate, UnchangedRealKeepsItsStoredValueExactly) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     const Real48 pi = Real48::FromValue(3.14159L);
     p.forms.RealValue[1] = pi;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 6, 10, 8), "    3.14");
     EXPECT_TRUE(Leave(p, 2, ""));
     EXPECT_EQ(p.forms.RealValue[1], pi);
@@ -192,9 +198,10 @@ TEST_F(FormsValidate, UnchangedRealKeepsItsStoredValueExactly) {
 
 TEST_F(FormsValidate, LogicalField) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.LogicalValue[1] = false;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_TRUE(Leave(p, 3, "t"));
     EXPECT_TRUE(p.forms.LogicalValue[1]);
     EXPECT_EQ(ScreenText(p, 7, 10, 3), "T  ");
@@ -202,7 +209,7 @@ TEST_F(FormsValidate, LogicalField) {
     EXPECT_TRUE(Leave(p, 3, "   "));
     EXPECT_FALSE(p.forms.LogicalValue[1]);
     EXPECT_EQ(ScreenText(p, 7, 10, 3), "   ");
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 7, 10, 3), "F  ");
     EXPECT_TRUE(Leave(p, 3, "T"));
     EXPECT_FALSE(Leave(p, 3, "x"));
@@ -215,8 +222,9 @@ TEST_F(FormsValidate, LogicalField) {
 
 TEST_F(FormsValidate, TextIsUpperCasedKeepingCedilla) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_TRUE(Leave(p, 4, "ab\x87z"));
     EXPECT_EQ(p.forms.TextValue[2].view(), "AB\x87Z  ");
     EXPECT_EQ(ScreenText(p, 8, 10, 6), "AB\x87Z  ");
@@ -225,9 +233,10 @@ TEST_F(FormsValidate, TextIsUpperCasedKeepingCedilla) {
 
 TEST_F(FormsValidate, TextTypedBackToItsOldContentIsNotStoredAgain) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.TextValue[2] = "old";
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.TextValue[2] = "changed elsewhere";
     EXPECT_TRUE(Leave(p, 4, "old"));
     EXPECT_EQ(p.forms.TextValue[2].view(), "changed elsewhere");

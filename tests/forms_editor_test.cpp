@@ -20,8 +20,9 @@ class FormsEditor : public FormsTest {
     p.forms.StatusDirty = true;
   }
   static uint8_t Edit(Program& p, bool autoEnter = false) {
+    FormsContext fc(p.forms, p.platform);
     uint8_t key = 0xEE;
-    EditForm(p, key, autoEnter);
+    EditForm(fc, key, autoEnter);
     return key;
   }
   Snapshot Wait(size_t n) const {
@@ -34,9 +35,10 @@ class FormsEditor : public FormsTest {
 TEST_F(FormsEditor, TypingIntoTheLastColumnValidatesAndMovesOn) {
   Keys("71<ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.IntValue[1] = 42;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_EQ(p.forms.IntValue[1], 71);
     EXPECT_EQ(ScreenText(p, 5, 10, 5), "   71");
@@ -57,9 +59,10 @@ TEST_F(FormsEditor, TypingIntoTheLastColumnValidatesAndMovesOn) {
 TEST_F(FormsEditor, TheLastFieldOfTheRangeKeepsTheFocus) {
   Keys("12345<ENTER>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.CurrentItem = 3;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.IntValue[2], 12345);
     EXPECT_EQ(p.forms.CurrentItem, 3);
@@ -71,10 +74,11 @@ TEST_F(FormsEditor, TheLastFieldOfTheRangeKeepsTheFocus) {
 TEST_F(FormsEditor, BackspaceDeletesLeftAndDoesNothingAtTheFirstColumn) {
   Keys("<BS>x<BS><ENTER>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.CurrentItem = 2;
     p.forms.TextValue[1] = "abc";
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.TextValue[1].view(), "BC    ");
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "BC    ");
@@ -88,9 +92,10 @@ TEST_F(FormsEditor, BackspaceDeletesLeftAndDoesNothingAtTheFirstColumn) {
 TEST_F(FormsEditor, RightAtTheLastColumnIsDownAndLeftAtTheFirstIsUp) {
   Keys("<END><RIGHT><LEFT><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.IntValue[1] = 42;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_EQ(p.forms.CurrentItem, 1);
     EXPECT_EQ(p.forms.IntValue[1], 42);
@@ -105,9 +110,10 @@ TEST_F(FormsEditor, RightAtTheLastColumnIsDownAndLeftAtTheFirstIsUp) {
 TEST_F(FormsEditor, EscapeNeverValidates) {
   Keys("<DOWN>zz<ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.IntValue[2] = 5;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_EQ(p.forms.TextValue[1].view(), Pad("", 80));
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "zz    ");
@@ -117,8 +123,9 @@ TEST_F(FormsEditor, EscapeNeverValidates) {
 TEST_F(FormsEditor, InvalidEntryKeepsTheFocusUntilCorrected) {
   Keys("-3<DOWN><HOME>5<CTRL-END><DOWN><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_EQ(p.forms.IntValue[1], 5);
     EXPECT_EQ(p.forms.CurrentItem, 2);
@@ -138,10 +145,11 @@ TEST_F(FormsEditor, InvalidEntryKeepsTheFocusUntilCorrected) {
 TEST_F(FormsEditor, AnExitKeyValidatesFirstAndEndsWithItsCode) {
   Keys("x<F7><HOME>8<F9><F7>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.ExitKeyCount = 1;
     p.forms.ExitKeys[1] = keys::F7;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 65);
     EXPECT_EQ(p.forms.IntValue[1], 8);
     EXPECT_EQ(p.forms.CurrentItem, 1);
@@ -152,8 +160,9 @@ TEST_F(FormsEditor, AnExitKeyValidatesFirstAndEndsWithItsCode) {
 TEST_F(FormsEditor, LineFeedAcceptsLikeEnter) {
   Keys("3<LF>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.IntValue[1], 3);
     EXPECT_EQ(ScreenText(p, 5, 10, 5), "    3");
@@ -163,8 +172,9 @@ TEST_F(FormsEditor, LineFeedAcceptsLikeEnter) {
 TEST_F(FormsEditor, F1WithoutHelpShowsTheMessageAndLeavesTheKeyForTheForm) {
   Keys("<F1><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_EQ(ScreenRow(p, 25), Pad(" " + KeyLine3, 80));
     EXPECT_EQ(AttrAt(p, 25, 2), 0x70);
@@ -182,8 +192,9 @@ TEST_F(FormsEditor, F1WithoutHelpShowsTheMessageAndLeavesTheKeyForTheForm) {
 TEST_F(FormsEditor, InvalidMarksAppearWhenTheFormStarts) {
   Keys("<ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.ItemInvalid[1] = true;
     p.forms.ItemInvalid[3] = true;
     EXPECT_EQ(Edit(p), 27);
@@ -196,9 +207,10 @@ TEST_F(FormsEditor, InvalidMarksAppearWhenTheFormStarts) {
 
 TEST_F(FormsEditor, AutoEnterAcceptsAValidFormWithoutReadingKeys) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
     p.forms.IntValue[1] = 4;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p, true), 10);
     EXPECT_EQ(p.forms.IntValue[1], 4);
   });
@@ -209,9 +221,10 @@ TEST_F(FormsEditor, AutoEnterTakesAnUnchangedFieldAsItStands) {
   // The automatic check compares the field with the snapshot taken at that same key: an unchanged
   // field passes and nothing is stored, however its text reads.
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p);
-    PaintForm(p);
-    WriteText(p, 5, 10, "abc", 0x6E, 5);
+    PaintForm(fc);
+    WriteText(fc.screen, 5, 10, "abc", 0x6E, 5);
     EXPECT_EQ(Edit(p, true), 10);
     EXPECT_EQ(p.forms.IntValue[1], -1);
     EXPECT_FALSE(p.forms.AutoEnterFailed);
@@ -225,9 +238,10 @@ TEST_F(FormsEditor, TheFocusSkipsDisplayItems) {
   Use({{1, {{'#', 5, 10, 5, 1}, {'^', 6, 10, 5, 0}, {'c', 7, 10, 4, 3}, {'#', 8, 10, 4, 2}, {'c', 9, 10, 4, 4}}, {}}});
   Keys("<UP><DOWN><DOWN><ENTER>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
     p.forms.CurrentItem = 1;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.CurrentItem, 5);
   });
@@ -240,12 +254,13 @@ TEST_F(FormsEditor, TheFocusSkipsDisplayItems) {
 TEST_F(FormsEditor, ARangeWithoutFocusableItemsEndsAtOnce) {
   Use({{1, {{'#', 5, 10, 5, 1}, {'^', 6, 10, 5, 0}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 27);
     EXPECT_FALSE(p.platform.video.cursorVisible);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.FirstItem = 2;
     p.forms.LastItem = 1;
     EXPECT_EQ(Edit(p), 27);
@@ -259,10 +274,11 @@ TEST_F(FormsSelection, InsOnAOneOfAGroupItemMarksOnlyThatItem) {
   Use({{1, {{'%', 10, 10, 4, 1}, {'%', 11, 10, 4, 2}, {'%', 12, 10, 4, 3}}, {}}});
   Keys("<DOWN><INS><ENTER>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
     p.forms.ItemMark[1] = true;
     p.forms.ItemMark[3] = true;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_FALSE(p.forms.ItemMark[1]);
     EXPECT_TRUE(p.forms.ItemMark[2]);
@@ -280,11 +296,12 @@ TEST_F(FormsSelection, CheckItemTakesInsAndDelAndEndsOnAnExitKey) {
   Use({{1, {{'$', 10, 10, 4, 7}}, {}}});
   Keys("<INS>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
     p.forms.ExitKeyCount = 2;
     p.forms.ExitKeys[1] = keys::F9;
     p.forms.ExitKeys[2] = keys::F7;
-    PaintForm(p);
+    PaintForm(fc);
     p.platform.keyboard.PushExtended(keys::Del);
     p.platform.keyboard.PushExtended(keys::Ins);
     p.platform.keyboard.PushExtended(keys::F7);
@@ -299,9 +316,10 @@ TEST_F(FormsSelection, DelClearsACheckMark) {
   Use({{1, {{'$', 10, 10, 4, 7}}, {}}});
   Keys("<DEL><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
     p.forms.ItemMark[7] = true;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 10, 9, 1), "\x10");
     EXPECT_EQ(Edit(p), 27);
     EXPECT_FALSE(p.forms.ItemMark[7]);
@@ -316,8 +334,9 @@ TEST_F(FormsSelection, TheFormStartRepaintsMarksAndClearsTheGridSelection) {
   Use({{1, {{'&', 10, 10, 4, 3}, {'$', 11, 10, 4, 1}, {'%', 12, 10, 4, 2}}, {}, 1}});
   Keys("<ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 11, 9, 1) + ScreenText(p, 12, 9, 1), "  ");
     p.forms.ItemMark[1] = true;
     p.forms.ItemMark[2] = true;
@@ -380,8 +399,9 @@ TEST_P(FormsOptionGrid, MovesTheHighlight) {
   Use({grid});
   Keys(w.keys + "<ENTER>");
   Run([&](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.ItemMark[w.visits.back()] = false;
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.CurrentItem, w.visits.back());
@@ -408,8 +428,9 @@ TEST_F(FormsEditor, TheGridNeverMovesOntoAnItemThatIsNotAnOption) {
   Use({{1, {{'&', 10, 10, 6, 1}, {'c', 10, 40, 6, 1}}, {}, 2}});
   Keys("<RIGHT><DOWN>x<ENTER>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(Edit(p), 10);
     EXPECT_EQ(p.forms.CurrentItem, 1);
     EXPECT_TRUE(p.forms.ItemMark[1]);

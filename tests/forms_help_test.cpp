@@ -32,16 +32,18 @@ class FormsHelp : public FormsTest {
     Use({{0, {{'c', 6, 10, 6, 1}, {'$', 15, 10, 4, 1}}, {{1, "Tela"}, {5, std::string(80, '.')}}}}, HelpWindows());
   }
   static void Show(Program& p, int help) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.ItemHelp[1] = static_cast<uint8_t>(help);
     p.forms.ItemHelp[2] = static_cast<uint8_t>(help);
     p.forms.StatusMessage = 6;
     p.forms.StatusDirty = true;
-    PaintForm(p);
+    PaintForm(fc);
   }
   static uint8_t Edit(Program& p) {
+    FormsContext fc(p.forms, p.platform);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     return key;
   }
   // Row `row`, columns 19-41 of a snapshot: the frame of window 1's rectangle.
@@ -138,12 +140,13 @@ TEST_F(FormsHelp, HelpFromASelectionItemLeavesTheCursorShown) {
 TEST_F(FormsHelp, HelpKeepsTheCallersKeyList) {
   Keys("<F1><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p, 3);
     p.forms.CurrentItem = 1;
     p.forms.AllowedKeyCount = 2;
     p.forms.AllowedKeys[1] = keys::ESC;
     p.forms.AllowedKeys[2] = keys::F3;
-    FieldHelp(p);
+    FieldHelp(fc);
     EXPECT_EQ(p.forms.AllowedKeyCount, 2);
     EXPECT_EQ(p.forms.AllowedKeys[2], keys::F3);
   });
@@ -199,9 +202,10 @@ TEST_F(FormsHelp, F2WithoutAGeneralWindowDoesNothing) {
 TEST_F(FormsHelp, ShowHelpWindowBeepsWhenAskedAndReturnsTheClosingKey) {
   Keys("a<ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p, 0);
     uint8_t key = 0;
-    ShowHelpWindow(p, 3, key, true);
+    ShowHelpWindow(fc, 3, key, true);
     EXPECT_EQ(key, 27);
     EXPECT_EQ(p.forms.AllowedKeyCount, 0);
   });
@@ -210,20 +214,21 @@ TEST_F(FormsHelp, ShowHelpWindowBeepsWhenAskedAndReturnsTheClosingKey) {
 
 TEST_F(FormsHelp, PutWindowWithAnAttributeKeepsOnlyTheCharacters) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     Show(p, 0);
-    WriteText(p, 3, 5, "ab", 0x4E, 2);
+    WriteText(fc.screen, 3, 5, "ab", 0x4E, 2);
     WindowBuffer saved{};
-    SaveWindow(p, 3, 5, 3, 6, saved);
+    SaveWindow(fc.screen, 3, 5, 3, 6, saved);
     EXPECT_EQ(saved[0], 'a');
     EXPECT_EQ(saved[1], 'b');
     EXPECT_EQ(saved[1000], 0x4E);
-    FillCells(p, 3, 5, 'z', 0x07, 2);
-    PutWindow(p, 3, 5, 3, 6, saved, 0x70);
+    FillCells(fc.screen, 3, 5, 'z', 0x07, 2);
+    PutWindow(fc.screen, 3, 5, 3, 6, saved, 0x70);
     EXPECT_EQ(ScreenText(p, 3, 5, 2), "ab");
     EXPECT_TRUE(AttrsAre(p, 3, 5, 2, 0x70));
-    PutWindow(p, 3, 5, 3, 6, saved, 0);
+    PutWindow(fc.screen, 3, 5, 3, 6, saved, 0);
     EXPECT_TRUE(AttrsAre(p, 3, 5, 2, 0x4E));
-    auto big = RunErrorOf([&] { SaveWindow(p, 1, 1, 13, 80, saved); });
+    auto big = RunErrorOf([&] { SaveWindow(fc.screen, 1, 1, 13, 80, saved); });
     ASSERT_TRUE(big);
     EXPECT_EQ(big->code, 201);
   });

@@ -16,11 +16,12 @@ class FormsInField : public FormsTest {
   }
   // Edits the form with the first field holding `text`; returns the ending key.
   static uint8_t EditWith(Program& p, const char* text) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.TextValue[1] = text;
-    PaintForm(p);
+    PaintForm(fc);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     return key;
   }
 };
@@ -66,11 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormsInField, InsertModeShowsItsIndicatorAndPutsRowTwoBackInWhiteOnBlue) {
   Keys("<INS>x<INS><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    PaintForm(p);
-    SetAttributes(p, 2, 71, 0x07, 8);
+    PaintForm(fc);
+    SetAttributes(fc.screen, 2, 71, 0x07, 8);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     EXPECT_EQ(ScreenRow(p, 2), Row2);
     EXPECT_TRUE(AttrsAre(p, 2, 71, 8, 0x1F));
   });
@@ -110,13 +112,14 @@ TEST_F(FormsInField, InsertModeEndedByLeftAtTheFirstColumnMovesUp) {
 TEST_F(FormsInField, InsertModeEndedByAnExitKeyValidatesAndEndsTheForm) {
   Keys("<INS>q<F7>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.TextValue[1] = "ab";
     p.forms.ExitKeyCount = 1;
     p.forms.ExitKeys[1] = keys::F7;
-    PaintForm(p);
+    PaintForm(fc);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     EXPECT_EQ(key, 65);
     EXPECT_EQ(p.forms.TextValue[1].view(), "QAB   ");
     EXPECT_EQ(ScreenRow(p, 2), Row2);
@@ -165,10 +168,11 @@ TEST_F(FormsInField, AltPOnASelectionItemPrintsNothing) {
   Use({{1, {{'$', 6, 10, 4, 1}}, {}}});
   Keys("<ALT-P><ESC>");
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
-    PaintForm(p);
+    PaintForm(fc);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     EXPECT_EQ(key, 27);
   });
   EXPECT_EQ(h->PrinterBytes(), "");
@@ -183,11 +187,12 @@ TEST(FormsScreenPrint, APrinterThatFailsStopsTheProgramWithAWriteError) {
   h.WriteFile("CURVADOR.SCR", ScreenFileBytes({{0, {{'c', 6, 10, 6, 1}}, {}}}));
   bool ended = false;
   int code = h.Run([&](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     OpenFormFiles(p);
     StartForm(p, 0);
-    PaintForm(p);
+    PaintForm(fc);
     uint8_t key = 0;
-    EditForm(p, key, false);
+    EditForm(fc, key, false);
     ended = true;
   });
   EXPECT_EQ(code, 101);
@@ -196,34 +201,35 @@ TEST(FormsScreenPrint, APrinterThatFailsStopsTheProgramWithAWriteError) {
 
 TEST_F(FormsInField, OperationsKeepTheCellAttributes) {
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.TextValue[1] = "abcdef";
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.CurrentItem = 1;
     p.forms.CursorRow = 6;
     p.forms.CursorCol = 12;
-    SetAttributes(p, 6, 13, 0x4F, 1);  // "d"
-    DeleteAtCursor(p);                 // "d" moves left with its colour
+    SetAttributes(fc.screen, 6, 13, 0x4F, 1);  // "d"
+    DeleteAtCursor(fc);                 // "d" moves left with its colour
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "abdef ");
     EXPECT_EQ(AttrAt(p, 6, 12), 0x4F);
     EXPECT_EQ(AttrAt(p, 6, 13), 0x6E);
-    ClearToEndOfField(p);  // blanks take the colour of the cursor cell
+    ClearToEndOfField(fc);  // blanks take the colour of the cursor cell
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "ab    ");
     EXPECT_TRUE(AttrsAre(p, 6, 12, 4, 0x4F));
     bool atEnd = true;
-    TypeOverChar(p, 'z', atEnd);
+    TypeOverChar(fc, 'z', atEnd);
     EXPECT_FALSE(atEnd);
     EXPECT_EQ(p.forms.CursorCol, 13);
     EXPECT_EQ(p.platform.video.cursorCol, 13);
-    EditKey(p, keys::End);
-    TypeOverChar(p, 'y', atEnd);
+    EditKey(fc, keys::End);
+    TypeOverChar(fc, 'y', atEnd);
     EXPECT_TRUE(atEnd);
     EXPECT_EQ(p.forms.CursorCol, 15);
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "abz  y");
-    MoveCursorInField(p, keys::Right);
+    MoveCursorInField(fc, keys::Right);
     EXPECT_EQ(p.forms.CursorCol, 15);
-    EditKey(p, keys::Home);
-    MoveCursorInField(p, keys::Left);
+    EditKey(fc, keys::Home);
+    MoveCursorInField(fc, keys::Left);
     EXPECT_EQ(p.forms.CursorCol, 10);
     EXPECT_EQ(p.platform.video.cursorCol, 10);
   });

@@ -23,7 +23,7 @@ TEST_P(FormsAllowedKey, ReturnsTheFirstKeyOfTheList) {
   h->Run([&](Program& p) {
     p.forms.AllowedKeyCount = static_cast<uint8_t>(c.allowed.size());
     for (size_t k = 0; k < c.allowed.size(); ++k) p.forms.AllowedKeys[static_cast<int>(k) + 1] = c.allowed[k];
-    EXPECT_EQ(ReadAllowedKey(p), c.returned) << c.name;
+    EXPECT_EQ(ReadAllowedKey(p.forms, p.platform.keyboard), c.returned) << c.name;
   });
   EXPECT_EQ(h->frontend().keysLeft(), static_cast<size_t>(c.keysLeft)) << c.name;
   EXPECT_TRUE(h->Tones().empty()) << c.name;
@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
 class FormsKeyboard : public FormsTest {};
 
 TEST_F(FormsKeyboard, ErrorBeepSoundsNineHundredHertzForAQuarterSecond) {
-  Run([](Program& p) { ErrorBeep(p); });
+  Run([](Program& p) {
+    Speaker speaker(p.platform);
+    ErrorBeep(speaker);
+  });
   ASSERT_EQ(h->Tones().size(), 1u);
   EXPECT_EQ(h->Tones()[0], (Tone{900, 250}));
 }
@@ -55,9 +58,9 @@ TEST_F(FormsKeyboard, FlushKeyboardDiscardsQueuedKeysWithoutWaiting) {
   int code = Run([](Program& p) {
     p.platform.keyboard.Push('a');
     p.platform.keyboard.PushExtended(59);
-    FlushKeyboard(p);
+    FlushKeyboard(p.platform.keyboard);
     EXPECT_TRUE(p.platform.keyboard.Empty());
-    FlushKeyboard(p);
+    FlushKeyboard(p.platform.keyboard);
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(h->frontend().waits(), 0);

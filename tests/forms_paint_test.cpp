@@ -20,13 +20,14 @@ TEST_P(FormsPaintValue, ShowsTheValueInTheFieldWidth) {
   const PaintCase& c = GetParam();
   Use({{0, {c.item}, {}}});
   Run([&](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     p.forms.FirstItem = 1;
     p.forms.LastItem = 1;
     c.value(p.forms);
-    WriteText(p, c.item.row, c.item.col, std::string(80, '@'), 0x07, c.item.width);
-    PaintForm(p);
+    WriteText(fc.screen, c.item.row, c.item.col, std::string(80, '@'), 0x07, c.item.width);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, c.item.row, c.item.col, c.item.width), c.shown) << c.name;
     uint8_t attr = c.item.kind == '#' ? 0x1F : 0x6E;
     EXPECT_TRUE(AttrsAre(p, c.item.row, c.item.col, c.item.width, attr)) << c.name;
@@ -60,11 +61,12 @@ class FormsPaint : public FormsTest {};
 TEST_F(FormsPaint, SelectionMarksAndGridItems) {
   Use({{0, {{'$', 5, 10, 4, 1}, {'%', 6, 10, 4, 2}, {'&', 7, 10, 4, 3}, {'^', 8, 10, 4, 0}}, {{8, "         abcd"}}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.ItemMark[1] = true;
     p.forms.ItemMark[2] = false;
     p.forms.ItemMark[3] = true;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 5, 9, 1), "\x10");
     EXPECT_EQ(AttrAt(p, 5, 9), 0x1F);
     EXPECT_EQ(ScreenText(p, 6, 9, 1), " ");
@@ -77,10 +79,11 @@ TEST_F(FormsPaint, SelectionMarksAndGridItems) {
 TEST_F(FormsPaint, StatusLineCentresTheMessage) {
   Use({{0, {{'c', 5, 10, 4, 1}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.StatusMessage = 1;
     p.forms.StatusDirty = true;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_FALSE(p.forms.StatusDirty);
     EXPECT_EQ(ScreenRow(p, 25), Pad("", 17) + Pad(" Os Campos Indicados Contem Dados Invalidos ", 63));
     EXPECT_TRUE(AttrsAre(p, 25, 1, 17, 0x1F));
@@ -88,13 +91,13 @@ TEST_F(FormsPaint, StatusLineCentresTheMessage) {
     EXPECT_TRUE(AttrsAre(p, 25, 62, 19, 0x1F));
 
     p.forms.StatusMessage = 4;  // 78 characters start at column 1
-    PaintStatusLine(p);
+    PaintStatusLine(fc);
     EXPECT_EQ(ScreenRow(p, 25), Pad(" <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ", 80));
     EXPECT_TRUE(AttrsAre(p, 25, 1, 78, 0x70));
     EXPECT_TRUE(AttrsAre(p, 25, 79, 2, 0x1F));
 
     p.forms.StatusMessage = 0;
-    PaintStatusLine(p);
+    PaintStatusLine(fc);
     EXPECT_EQ(ScreenRow(p, 25), Pad("", 80));
     EXPECT_TRUE(AttrsAre(p, 25, 1, 80, 0x1F));
   });
@@ -103,9 +106,10 @@ TEST_F(FormsPaint, StatusLineCentresTheMessage) {
 TEST_F(FormsPaint, StatusLineIsLeftAloneWhenNotDirty) {
   Use({{0, {{'c', 5, 10, 4, 1}}, {{25, "rodape"}}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.StatusMessage = 1;
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(ScreenText(p, 25, 1, 7), "rodape ");
   });
 }
@@ -113,15 +117,16 @@ TEST_F(FormsPaint, StatusLineIsLeftAloneWhenNotDirty) {
 TEST_F(FormsPaint, TwoRejectedFieldsGiveTwoMarksAndOneBeep) {
   Use({{0, {{'c', 5, 10, 4, 1}, {'i', 6, 10, 5, 1}, {'$', 7, 10, 2, 1}, {'r', 8, 10, 6, 1, 2}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    PaintForm(p);
-    FillCells(p, 8, 16, 'z', 0x07, 1);
+    PaintForm(fc);
+    FillCells(fc.screen, 8, 16, 'z', 0x07, 1);
     p.forms.ItemInvalid[1] = true;
     p.forms.ItemInvalid[2] = true;
     p.forms.ItemInvalid[3] = true;  // a selection item never gets a mark
     p.forms.FirstItem = 0;
     p.forms.LastItem = 0;
-    ShowInvalidMarks(p);
+    ShowInvalidMarks(fc);
     EXPECT_EQ(p.forms.FirstItem, 1);
     EXPECT_EQ(p.forms.LastItem, 4);
     EXPECT_EQ(ScreenText(p, 5, 14, 1), "\x11");
@@ -134,7 +139,7 @@ TEST_F(FormsPaint, TwoRejectedFieldsGiveTwoMarksAndOneBeep) {
 
     p.forms.ItemInvalid[1] = false;
     p.forms.ItemInvalid[2] = false;
-    ShowInvalidMarks(p);
+    ShowInvalidMarks(fc);
     EXPECT_EQ(ScreenText(p, 5, 14, 1), " ");
     EXPECT_EQ(AttrAt(p, 5, 14), 0x1F);
   });
@@ -144,10 +149,11 @@ TEST_F(FormsPaint, TwoRejectedFieldsGiveTwoMarksAndOneBeep) {
 TEST_F(FormsPaint, AMarkPastTheScreenEndStopsTheProgram) {
   Use({{0, {{'c', 25, 77, 4, 1}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    PaintForm(p);
+    PaintForm(fc);
     p.forms.ItemInvalid[1] = true;
-    auto stop = RunErrorOf([&] { ShowInvalidMarks(p); });
+    auto stop = RunErrorOf([&] { ShowInvalidMarks(fc); });
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->code, 201);
   });

@@ -44,7 +44,7 @@ TEST_F(FormsScreen, ResetFormStateEmptiesTheTablesButKeepsMarksAndLogicals) {
     f.ItemMark[30] = true;
     f.AllowedKeyCount = 2;
     f.ItemKind[1] = ItemKind::Text;
-    ResetFormState(p);
+    ResetFormState(p.forms);
     EXPECT_EQ(f.ExitKeyCount, 0);
     EXPECT_EQ(f.StatusMessage, 0);
     EXPECT_FALSE(f.StatusDirty);
@@ -65,8 +65,9 @@ TEST_F(FormsScreen, ResetFormStateEmptiesTheTablesButKeepsMarksAndLogicals) {
 TEST_F(FormsScreen, FirmNameReplacesTheTopLineEndWhenTheFirstLineIsRowOne) {
   Use({{2, {}, {{1, Pad("Curvador", 69) + "ABCDEFGHIJK"}, {3, "linha"}}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 2);
-    LoadScreen(p);
+    LoadScreen(fc);
     EXPECT_EQ(ScreenRow(p, 1), Pad("Curvador", 69) + " SULENERGIA");
     // The firm name's leading blank is transparent like any blank: column 70 stays cleared.
     EXPECT_EQ(AttrAt(p, 1, 70), 0x1F);
@@ -78,8 +79,9 @@ TEST_F(FormsScreen, FirmNameReplacesTheTopLineEndWhenTheFirstLineIsRowOne) {
 TEST_F(FormsScreen, NoFirmNameWhenTheFirstLineIsForAnotherRow) {
   Use({{2, {}, {{3, "linha"}, {1, Pad("Curvador", 69) + "ABCDEFGHIJK"}}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 2);
-    LoadScreen(p);
+    LoadScreen(fc);
     EXPECT_EQ(ScreenRow(p, 1), Pad("Curvador", 69) + "ABCDEFGHIJK");
   });
 }
@@ -87,8 +89,9 @@ TEST_F(FormsScreen, NoFirmNameWhenTheFirstLineIsForAnotherRow) {
 TEST_F(FormsScreen, BlanksInTextLinesAreTransparent) {
   Use({{0, {}, {{4, "ab  cd"}, {4, "  XY"}}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     EXPECT_EQ(ScreenText(p, 4, 1, 7), "abXYcd ");
     EXPECT_TRUE(AttrsAre(p, 4, 1, 80, 0x1F));
     EXPECT_EQ(ScreenRow(p, 5), Pad("", 80));
@@ -102,8 +105,9 @@ TEST_F(FormsScreen, ItemsAreColouredAtLoad) {
                {{3, "    Ab1 .Cz"}}};
   Use({s});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     // "^" over "Ab1 .Cz" from column 5: capitals white on blue, everything else yellow on brown.
     const uint8_t expected[8] = {0x1F, 0x6E, 0x6E, 0x6E, 0x6E, 0x1F, 0x6E, 0x6E};
     for (int k = 0; k < 8; ++k) EXPECT_EQ(AttrAt(p, 3, 5 + k), expected[k]) << k;
@@ -119,10 +123,11 @@ TEST_F(FormsScreen, ItemsAreColouredAtLoad) {
 TEST_F(FormsScreen, ItemArraysHoldOneBasedPositions) {
   Use({{1, {{'r', 1, 1, 6, 15, 2}, {'&', 25, 71, 10, 30}}, {}, 0}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 1);
     p.forms.ItemInvalid[1] = true;
     p.forms.ItemInvalid[3] = true;
-    LoadScreen(p);
+    LoadScreen(fc);
     const FormsState& f = p.forms;
     EXPECT_EQ(f.ItemCount, 2);
     EXPECT_EQ(f.ItemRow[1], 1);
@@ -141,11 +146,12 @@ TEST_F(FormsScreen, ItemArraysHoldOneBasedPositions) {
 TEST_F(FormsScreen, LoadDiscardsTypeAheadAndChangesNoValues) {
   Use({{0, {{'i', 4, 10, 5, 1}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.IntValue[1] = 0;
     p.forms.CurrentItem = 1;
     p.platform.keyboard.Push('z');
-    LoadScreen(p);
+    LoadScreen(fc);
     EXPECT_TRUE(p.platform.keyboard.Empty());
     EXPECT_EQ(p.forms.IntValue[1], 0);
     EXPECT_EQ(p.forms.FirstItem, 0);
@@ -156,12 +162,13 @@ TEST_F(FormsScreen, LoadDiscardsTypeAheadAndChangesNoValues) {
 TEST_F(FormsScreen, BlankNonPositiveValuesAfterLoad) {
   Use({{0, {{'i', 4, 10, 5, 1}, {'i', 5, 10, 5, 2}, {'r', 6, 10, 6, 1, 2}, {'r', 7, 10, 6, 2, 2}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
     p.forms.IntValue[1] = 0;
     p.forms.IntValue[2] = 7;
     p.forms.RealValue[1] = Real48::FromValue(-2.0L);
     p.forms.RealValue[2] = Real48::FromValue(0.5L);
-    PaintForm(p);
+    PaintForm(fc);
     EXPECT_EQ(p.forms.IntValue[1], -1);
     EXPECT_EQ(p.forms.IntValue[2], 7);
     EXPECT_EQ(p.forms.RealValue[1], EmptyReal);
@@ -178,13 +185,14 @@ TEST_F(FormsScreen, BlankNonPositiveValuesAfterLoad) {
 TEST_F(FormsScreen, BlankNonPositiveValuesOnlyInTheActiveRange) {
   Use({{0, {{'i', 4, 10, 5, 1}, {'i', 5, 10, 5, 2}}, {}}});
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     p.forms.FirstItem = 2;
     p.forms.LastItem = 9;
     p.forms.IntValue[1] = 0;
     p.forms.IntValue[2] = 0;
-    BlankNonPositiveValues(p);
+    BlankNonPositiveValues(p.forms);
     EXPECT_EQ(p.forms.LastItem, 2);
     EXPECT_EQ(p.forms.IntValue[1], 0);
     EXPECT_EQ(p.forms.IntValue[2], -1);
@@ -208,8 +216,9 @@ TEST_P(FormsBadScreen, IsRefusedNamingTheScreenAndItem) {
   if (c.offset != SIZE_MAX) bytes[FirstHeaderAt + c.offset] = static_cast<char>(c.value);
   UseBytes(bytes);
   Run([&](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 5);
-    auto stop = RunErrorOf([&] { LoadScreen(p); });
+    auto stop = RunErrorOf([&] { LoadScreen(fc); });
     ASSERT_TRUE(stop) << c.name;
     EXPECT_EQ(stop->code, c.code) << c.name;
     EXPECT_NE(stop->detail.find("screen 5"), std::string::npos) << stop->detail;
@@ -239,8 +248,9 @@ TEST_F(FormsScreen, TextLineForARowOffTheScreenIsRefused) {
   bytes[FirstHeaderAt + ScreenHeaderSize + ScreenRecord] = 25;  // second text line, row 26
   UseBytes(bytes);
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    auto stop = RunErrorOf([&] { LoadScreen(p); });
+    auto stop = RunErrorOf([&] { LoadScreen(fc); });
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->code, 201);
     EXPECT_NE(stop->detail.find("screen 0 in CURVADOR.SCR: text line 2 for row 26"), std::string::npos) << stop->detail;
@@ -253,18 +263,19 @@ TEST_F(FormsScreen, DirectoryEntryOutsideTheFileIsRefused) {
   bytes[2 * 8] = 0;  // screen 8: no entry, -1 in memory
   UseBytes(bytes);
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 7);
-    auto past = RunErrorOf([&] { LoadScreen(p); });
+    auto past = RunErrorOf([&] { LoadScreen(fc); });
     ASSERT_TRUE(past);
     EXPECT_EQ(past->code, 100);
     EXPECT_NE(past->detail.find("screen 7"), std::string::npos) << past->detail;
     StartForm(p, 8);
-    auto before = RunErrorOf([&] { LoadScreen(p); });
+    auto before = RunErrorOf([&] { LoadScreen(fc); });
     ASSERT_TRUE(before);
     EXPECT_EQ(before->code, 201);
     EXPECT_NE(before->detail.find("screen 8"), std::string::npos) << before->detail;
     StartForm(p, 162);
-    auto number = RunErrorOf([&] { LoadScreen(p); });
+    auto number = RunErrorOf([&] { LoadScreen(fc); });
     ASSERT_TRUE(number);
     EXPECT_EQ(number->code, 201);
     EXPECT_NE(number->detail.find("screen 162"), std::string::npos) << number->detail;
@@ -276,10 +287,11 @@ TEST_F(FormsScreen, ARefusedScreenChangesNothing) {
   bytes[FirstHeaderAt + ScreenHeaderSize + ScreenRecord + HeaderKinds] = '?';  // screen 1's only item
   UseBytes(bytes);
   Run([](Program& p) {
+    FormsContext fc(p.forms, p.platform);
     StartForm(p, 0);
-    LoadScreen(p);
+    LoadScreen(fc);
     StartForm(p, 1);
-    EXPECT_TRUE(RunErrorOf([&] { LoadScreen(p); }));
+    EXPECT_TRUE(RunErrorOf([&] { LoadScreen(fc); }));
     EXPECT_EQ(p.forms.ItemKind[1], ItemKind::Text);
     EXPECT_EQ(ScreenText(p, 1, 1, 3), "old");
   });

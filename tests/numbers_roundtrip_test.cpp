@@ -98,7 +98,7 @@ double Tolerance(const std::string& text) {
 TEST(NumberRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
   Harness h("", false);
   Program& p = h.program();
-  ResetFormState(p);
+  ResetFormState(p.forms);
   p.chart.CurveCount = 2;
   int failures = 0;
   for (float v : Singles()) {

@@ -66,7 +66,7 @@ bool TakeChartUp(Program& p) {
 void FillChartForm(Program& p, bool builtNow) {
   ChartDefinition& c = p.chart;
   FormsState& f = p.forms;
-  ResetFormState(p);
+  ResetFormState(f);
   OverwriteText(f.TextValue[ChartText::Title1], c.ChartTitle1.view());
   OverwriteText(f.TextValue[ChartText::Title2], c.ChartTitle2.view());
   for (int i = 1; i <= c.CurveCount; ++i) {
@@ -83,7 +83,8 @@ void FillChartForm(Program& p, bool builtNow) {
   f.StatusMessage = StatusText::ChartForm;
   f.StatusDirty = true;
   if (!builtNow) f.CurrentItem = ChartItem::Letter(1, 1);
-  if (p.cycle.CycleCount > 2 || p.cycle.DataFileSwitched) PaintForm(p);
+  FormsContext forms(f, p.platform);
+  if (p.cycle.CycleCount > 2 || p.cycle.DataFileSwitched) PaintForm(forms);
   // The scale fields of curves the chart does not have become display items.
   for (int i = c.CurveCount + 1; i <= CurvesPerChart; ++i) {
     f.ItemKind[ChartItem::Low(i)] = ItemKind::Label;
@@ -214,15 +215,16 @@ void EditChartForm(Program& p, bool& batchToggle) {
   FormsState& f = p.forms;
   f.ExitKeyCount = 1;
   f.ExitKeys[1] = keys::F7;
+  FormsContext forms(f, p.platform);
   if (p.options.BatchMode) {
     if (batchToggle)
       f.FormResultKey = keys::ESC;
     else
-      EditForm(p, f.FormResultKey, p.cycle.FormAutoEnter);
+      EditForm(forms, f.FormResultKey, p.cycle.FormAutoEnter);
     batchToggle = !batchToggle;
   } else {
     if (p.cycle.CycleCount > 2) p.cycle.FormAutoEnter = false;
-    EditForm(p, f.FormResultKey, p.cycle.FormAutoEnter);
+    EditForm(forms, f.FormResultKey, p.cycle.FormAutoEnter);
   }
 }
 

@@ -17,12 +17,13 @@ void ShowTitleScreen(Program& p) {
   f.ScreenNumber = TitleScreenNumber;
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
-  ResetFormState(p);
+  ResetFormState(f);
   f.StatusMessage = StatusText::TitleScreen;
   f.StatusDirty = true;
   f.LabelText[TitleLabel::DocumentCode] = TitleCode;
-  PaintForm(p);
-  CursorOff(p);
+  FormsContext forms(f, p.platform);
+  PaintForm(forms);
+  CursorOff(forms);
 }
 
 // ESC, ENTER, F3 and F5; the characters "=" and "?" share the codes of F3 and F5.
@@ -33,7 +34,7 @@ uint8_t ReadTitleKey(Program& p) {
   f.AllowedKeys[2] = keys::ENTER;
   f.AllowedKeys[3] = keys::F3;
   f.AllowedKeys[4] = keys::F5;
-  return ReadAllowedKey(p);
+  return ReadAllowedKey(f, p.platform.keyboard);
 }
 
 // The printer's reset command.

@@ -217,7 +217,7 @@ void FillOptionsForm(Program& p) {
   f.GeneralHelpWindow = 0;
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
-  ResetFormState(p);
+  ResetFormState(f);
   f.StatusMessage = StatusText::OptionsForm;
   f.StatusDirty = true;
   c.OptionsRefused = false;
@@ -266,7 +266,8 @@ void FillOptionsForm(Program& p) {
     f.TextValue[OptionsText::XTo] = o.XToText;
   }
 
-  PaintForm(p);
+  FormsContext forms(f, p.platform);
+  PaintForm(forms);
 }
 
 bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
@@ -276,7 +277,8 @@ bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended) {
 
   c.FormValid = true;
   ChooseAutoEnter(p);
-  if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(p, formKey, c.FormAutoEnter);
+  FormsContext forms(f, p.platform);
+  if (!(unattended && c.OptionsRetry && c.CycleCount >= 3)) EditForm(forms, formKey, c.FormAutoEnter);
   // The marks of items 1 to 9 are tested afresh in every attempt. They are cleared after the
   // edit, not before it, so that the edit shows the user which of them were refused.
   for (int item = OptionsItem::DataFile; item <= OptionsItem::Batch; ++item) f.ItemInvalid[item] = false;

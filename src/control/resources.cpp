@@ -53,7 +53,8 @@ void LoadResources(Program& p) {
   ReadHelpDirectory(p.forms);
   ReadSettings(p.settings);
   p.display.BorderColour = 1;
-  SetBorderColour(p, 1);
+  TextScreen screen(p.platform.video);
+  SetBorderColour(screen, 1);
   p.forms.FirmName = BannerFirmName;
 }
 
@@ -61,11 +62,12 @@ void EndProgram(Program& p) {
   if (p.forms.ScreenFile.IsOpen()) p.forms.ScreenFile.Close();
   CloseCurveFiles(p);
   const WindowRect& w = FullScreenWindow;
-  ClearWindow(p, w.top, w.left, w.bottom, w.right, 0x07, 0);
-  CursorOn(p);
+  FormsContext forms(p.forms, p.platform);
+  ClearWindow(forms.screen, w.top, w.left, w.bottom, w.right, 0x07, 0);
+  CursorOn(forms);
   p.display.BorderColour = 0;
-  SetBorderColour(p, 0);
-  ClearWindow(p, w.top, w.left, w.bottom, w.right, 0x07, 0);
+  SetBorderColour(forms.screen, 0);
+  ClearWindow(forms.screen, w.top, w.left, w.bottom, w.right, 0x07, 0);
   throw ProgramExit{0};
 }
 

@@ -294,16 +294,17 @@ std::string ChangedNamesText(const TextFile& text, const TextTable& table) {
 }
 
 void ReadAbscissa(Program& p, Conversion& s) {
+  FormsContext forms(p.forms, p.platform);
   ReadTable(s);
   // A name stored with other characters than the file's: the user learns of it.
-  if (s.table.changedNames > 0) ShowNotice(p, ChangedNamesText(s.text, s.table));
+  if (s.table.changedNames > 0) ShowNotice(forms, ChangedNamesText(s.text, s.table));
   const DataRows& rows = s.table.rows;
   s.pointCount = rows.points;
   CopyColumn(s, 0, p.buffers.AbscissaBuffer);
   WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
   s.abscissaWritten = true;
   // A chart holds MaxPoints points: the user learns what the conversion leaves out.
-  if (rows.read > MaxPoints) ShowNotice(p, LeftOutRowsText(s.text, rows));
+  if (rows.read > MaxPoints) ShowNotice(forms, LeftOutRowsText(s.text, rows));
 }
 
 bool Overlaps(int start, int count, const ChartSlot& slot) {
@@ -352,7 +353,7 @@ void StartConversionForm(Program& p) {
   f.ScreenPending = true;
   f.GeneralHelpWindow = 0;
   f.AllowedKeyCount = 0;
-  ResetFormState(p);
+  ResetFormState(f);
   f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
   f.ItemHelp[ConversionItem::TextFile] = HelpWindow::FileName;
@@ -375,7 +376,8 @@ void OfferPass(Program& p, const Conversion& s) {
   f.IntValue[ConversionInteger::Chart] = static_cast<int16_t>(s.lastChart + 1);
   f.TextValue[ConversionText::Mode] = std::string("S") + Blanks(79);
   EmptyColumnItems(p);
-  PaintForm(p);
+  FormsContext forms(f, p.platform);
+  PaintForm(forms);
   f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
 }
@@ -467,8 +469,9 @@ bool ValidatePass(Program& p, Conversion& s) {
 
 // Edits the form until its values pass the checks; false when the user pressed ESC.
 bool AcceptPass(Program& p, Conversion& s) {
+  FormsContext forms(p.forms, p.platform);
   for (;;) {
-    EditForm(p, p.forms.FormResultKey, p.cycle.FormAutoEnter);
+    EditForm(forms, p.forms.FormResultKey, p.cycle.FormAutoEnter);
     if (p.forms.FormResultKey == keys::ESC) return false;
     if (ValidatePass(p, s)) return true;
   }
@@ -547,7 +550,8 @@ void PutChartHeader(Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>&
 // screen only when the program looks for a key, so one painting a chart is all it ever shows of
 // it, and all the report of a failed write leaves on the screen.
 void WriteChart(Program& p, Conversion& s) {
-  PaintForm(p);
+  FormsContext forms(p.forms, p.platform);
+  PaintForm(forms);
   ChartSlot& slot = s.charts[s.chart];
   WriteCurveRecords(p.files.DataFile, slot.headerRecord, s.records.data(), s.curveCount + 1);
   slot.written = true;
@@ -571,7 +575,8 @@ void ConvertChart(Program& p, Conversion& s) {
 // "SAIDA.CVD: arquivo anterior guardado como SAIDA.CVD.BAK", when the file written took the
 // place of one.
 void TellKeptFile(Program& p, const std::string& dataFile, const std::string& kept) {
-  if (!kept.empty()) ShowNotice(p, dataFile + ": arquivo anterior guardado como " + kept);
+  FormsContext forms(p.forms, p.platform);
+  if (!kept.empty()) ShowNotice(forms, dataFile + ": arquivo anterior guardado como " + kept);
 }
 
 // All columns dealt out: the file is written and stays open for the options form.

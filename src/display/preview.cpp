@@ -43,7 +43,7 @@ uint8_t ReadPreviewKey(Program& p, ChartCursor& cursor) {
   for (uint8_t k : {keys::Home, keys::End, keys::Left, keys::Right, keys::CtrlLeft, keys::CtrlRight, keys::Pointer})
     f.AllowedKeys[++f.AllowedKeyCount] = k;
   for (;;) {
-    uint8_t key = ReadAllowedKey(p);
+    uint8_t key = ReadAllowedKey(f, p.platform.keyboard);
     if (!ChartCursor::IsCursorKey(key)) return key;
     cursor.Move(key);
   }
@@ -166,7 +166,8 @@ void ChartPreview(Program& p) {
   p.platform.graphics.Close();
   p.platform.frontend().Present(p.platform);
   p.display.BorderColour = 1;
-  SetBorderColour(p, 1);
+  TextScreen screen(p.platform.video);
+  SetBorderColour(screen, 1);
 }
 
 }  // namespace cv

@@ -30,18 +30,18 @@ bool StoreLogical(FormsState& f, int slot, ShortString<80>& text) {
 
 }  // namespace
 
-ShortString<80> ReadCurrentField(Program& p) {
-  const FormsState& f = p.forms;
+ShortString<80> ReadCurrentField(FormsContext& fc) {
+  const FormsState& f = fc.forms;
   ShortString<80> text;
-  ReadCells(p, f.ItemRow[f.CurrentItem], f.ItemCol[f.CurrentItem], text, f.ItemWidth[f.CurrentItem]);
+  ReadCells(fc.screen, f.ItemRow[f.CurrentItem], f.ItemCol[f.CurrentItem], text, f.ItemWidth[f.CurrentItem]);
   return text;
 }
 
-void ValidateField(Program& p, const ShortString<80>& snapshot, bool& valid) {
-  FormsState& f = p.forms;
+void ValidateField(FormsContext& fc, const ShortString<80>& snapshot, bool& valid) {
+  FormsState& f = fc.forms;
   valid = true;
   int item = f.CurrentItem;
-  ShortString<80> text = ReadCurrentField(p);
+  ShortString<80> text = ReadCurrentField(fc);
   const ShortString<80> asRead = text;
   ItemKind kind = f.ItemKind[item];
   if (text == snapshot && (kind == ItemKind::Text || !AllBlank(text))) return;
@@ -73,9 +73,9 @@ void ValidateField(Program& p, const ShortString<80>& snapshot, bool& valid) {
   }
   int row = f.ItemRow[item], col = f.ItemCol[item];
   if (AllBlank(asRead))
-    WriteText(p, row, col, Blanks(width), AttrField, width);
+    WriteText(fc.screen, row, col, Blanks(width), AttrField, width);
   else
-    WriteText(p, row, col, text.view(), AttrField, width);
+    WriteText(fc.screen, row, col, text.view(), AttrField, width);
 }
 
 void ConvertInteger(ShortString<80>& text, int width, bool& error) {

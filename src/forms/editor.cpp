@@ -17,193 +17,193 @@ struct EditSession {
   bool autoEnter;
 };
 
-void InvalidDataSignal(Program& p) {
-  ErrorBeep(p);
-  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
-  WriteText(p, StatusRow, InvalidDataCol, InvalidDataText, AttrMessage,
+void InvalidDataSignal(FormsContext& fc) {
+  ErrorBeep(fc.speaker);
+  FillCells(fc.screen, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+  WriteText(fc.screen, StatusRow, InvalidDataCol, InvalidDataText, AttrMessage,
             static_cast<int>(InvalidDataText.size()));
-  p.forms.StatusDirty = true;
+  fc.forms.StatusDirty = true;
 }
 
 // A refused field keeps the focus. With AutoEnter the automatic check has failed: from now on
 // the user's keys are read, or the form would check the same field for ever.
-void RefuseField(Program& p, EditSession& s) {
-  InvalidDataSignal(p);
-  if (s.autoEnter) p.forms.AutoEnterFailed = true;
+void RefuseField(FormsContext& fc, EditSession& s) {
+  InvalidDataSignal(fc);
+  if (s.autoEnter) fc.forms.AutoEnterFailed = true;
 }
 
-uint8_t NextKeyByte(Program& p, const EditSession& s) {
-  if (s.autoEnter && !p.forms.AutoEnterFailed) return keys::LF;
-  return p.platform.keyboard.ReadByte();
+uint8_t NextKeyByte(FormsContext& fc, const EditSession& s) {
+  if (s.autoEnter && !fc.forms.AutoEnterFailed) return keys::LF;
+  return fc.keyboard.ReadByte();
 }
 
-void TakeSnapshotIfNeeded(Program& p) {
-  if (!p.forms.NeedSnapshot) return;
-  p.forms.FieldSnapshot = ReadCurrentField(p);
-  p.forms.NeedSnapshot = false;
+void TakeSnapshotIfNeeded(FormsContext& fc) {
+  if (!fc.forms.NeedSnapshot) return;
+  fc.forms.FieldSnapshot = ReadCurrentField(fc);
+  fc.forms.NeedSnapshot = false;
 }
 
-bool CheckCurrentField(Program& p) {
+bool CheckCurrentField(FormsContext& fc) {
   bool valid = false;
-  ValidateField(p, p.forms.FieldSnapshot, valid);
-  if (valid) p.forms.NeedSnapshot = true;
+  ValidateField(fc, fc.forms.FieldSnapshot, valid);
+  if (valid) fc.forms.NeedSnapshot = true;
   return valid;
 }
 
-KeyOutcome EndForm(Program& p, EditSession& s, uint8_t key) {
+KeyOutcome EndForm(FormsContext& fc, EditSession& s, uint8_t key) {
   s.result = key;
-  CursorOff(p);
+  CursorOff(fc);
   return KeyOutcome::Ended;
 }
 
-void GiveFocusToCurrent(Program& p) {
-  FormsState& f = p.forms;
-  if (IsDataField(CurrentKind(p))) {
+void GiveFocusToCurrent(FormsContext& fc) {
+  FormsState& f = fc.forms;
+  if (IsDataField(CurrentKind(f))) {
     f.CursorRow = f.ItemRow[f.CurrentItem];
-    PlaceCursorInField(p);
-    PlaceHardwareCursor(p);
-    if (!f.CursorVisible) CursorOn(p);
+    PlaceCursorInField(fc);
+    PlaceHardwareCursor(fc);
+    if (!f.CursorVisible) CursorOn(fc);
   } else if (f.CursorVisible) {
-    CursorOff(p);
+    CursorOff(fc);
   }
 }
 
-KeyOutcome HandlePlainKey(Program& p, EditSession& s, uint8_t key) {
-  FormsState& f = p.forms;
-  ItemKind kind = CurrentKind(p);
+KeyOutcome HandlePlainKey(FormsContext& fc, EditSession& s, uint8_t key) {
+  FormsState& f = fc.forms;
+  ItemKind kind = CurrentKind(f);
   if (key == keys::ESC) {
-    if (IsSelectionItem(kind)) SetItemAttributes(p, f.CurrentItem, AttrBackground);
-    return EndForm(p, s, keys::ESC);
+    if (IsSelectionItem(kind)) SetItemAttributes(fc, f.CurrentItem, AttrBackground);
+    return EndForm(fc, s, keys::ESC);
   }
   bool enter = key == keys::ENTER || key == keys::LF;
   if (IsDataField(kind)) {
-    TakeSnapshotIfNeeded(p);
+    TakeSnapshotIfNeeded(fc);
     if (enter) {
-      if (CheckCurrentField(p)) return EndForm(p, s, keys::Accepted);
-      RefuseField(p, s);
+      if (CheckCurrentField(fc)) return EndForm(fc, s, keys::Accepted);
+      RefuseField(fc, s);
     } else if (key == keys::BS) {
-      BackspaceInField(p);
+      BackspaceInField(fc);
     } else if (key != keys::TAB) {
       bool atEnd = false;
-      TypeOverChar(p, key, atEnd);
+      TypeOverChar(fc, key, atEnd);
       if (atEnd) {
-        if (CheckCurrentField(p))
-          MoveToItem(p, +1);
+        if (CheckCurrentField(fc))
+          MoveToItem(fc, +1);
         else
-          RefuseField(p, s);
+          RefuseField(fc, s);
       }
     }
     return KeyOutcome::Continue;
   }
   if ((kind == ItemKind::Label || IsSelectionItem(kind)) && enter) {
     if (kind == ItemKind::GridOption) f.ItemMark[f.ItemSlot[f.CurrentItem]] = true;
-    if (IsSelectionItem(kind)) SetItemAttributes(p, f.CurrentItem, AttrBackground);
-    return EndForm(p, s, keys::Accepted);
+    if (IsSelectionItem(kind)) SetItemAttributes(fc, f.CurrentItem, AttrBackground);
+    return EndForm(fc, s, keys::Accepted);
   }
   return KeyOutcome::Continue;
 }
 
-void MarkOneOfGroup(Program& p) {
-  FormsState& f = p.forms;
+void MarkOneOfGroup(FormsContext& fc) {
+  FormsState& f = fc.forms;
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
     if (f.ItemKind[i] != ItemKind::OneOf) continue;
     f.ItemMark[f.ItemSlot[i]] = false;
-    PaintSelectionMark(p, i);
+    PaintSelectionMark(fc, i);
   }
   f.ItemMark[f.ItemSlot[f.CurrentItem]] = true;
-  PaintSelectionMark(p, f.CurrentItem);
+  PaintSelectionMark(fc, f.CurrentItem);
 }
 
-KeyOutcome HandleExtendedKey(Program& p, EditSession& s, uint8_t key);
+KeyOutcome HandleExtendedKey(FormsContext& fc, EditSession& s, uint8_t key);
 
-KeyOutcome HandleDataFieldKey(Program& p, EditSession& s, uint8_t key) {
-  FormsState& f = p.forms;
-  TakeSnapshotIfNeeded(p);
-  bool isExit = IsExitKey(p, key);
+KeyOutcome HandleDataFieldKey(FormsContext& fc, EditSession& s, uint8_t key) {
+  FormsState& f = fc.forms;
+  TakeSnapshotIfNeeded(fc);
+  bool isExit = IsExitKey(f, key);
   uint8_t move = key;
-  if (key == keys::Right && f.CursorCol == FieldLastCol(p))
+  if (key == keys::Right && f.CursorCol == FieldLastCol(f))
     move = keys::Down;
-  else if (key == keys::Left && f.CursorCol == FieldFirstCol(p))
+  else if (key == keys::Left && f.CursorCol == FieldFirstCol(f))
     move = keys::Up;
   if (isExit || move == keys::Down || move == keys::Up) {
-    if (!CheckCurrentField(p)) {
-      RefuseField(p, s);
+    if (!CheckCurrentField(fc)) {
+      RefuseField(fc, s);
       return KeyOutcome::Continue;
     }
-    if (isExit) return EndForm(p, s, key);
-    MoveToItem(p, move == keys::Down ? +1 : -1);
+    if (isExit) return EndForm(fc, s, key);
+    MoveToItem(fc, move == keys::Down ? +1 : -1);
     return KeyOutcome::Continue;
   }
   if (key == keys::Ins) {
     uint8_t ending = key;
-    InsertMode(p, ending);
-    if (ending == keys::ESC || ending == keys::ENTER || ending == keys::LF) return HandlePlainKey(p, s, ending);
+    InsertMode(fc, ending);
+    if (ending == keys::ESC || ending == keys::ENTER || ending == keys::LF) return HandlePlainKey(fc, s, ending);
     if (ending == keys::Up || ending == keys::Down || ending == keys::Left || ending == keys::Right ||
-        IsExitKey(p, ending))
-      return HandleExtendedKey(p, s, ending);
+        IsExitKey(f, ending))
+      return HandleExtendedKey(fc, s, ending);
     return KeyOutcome::Continue;
   }
-  EditKey(p, key);
+  EditKey(fc, key);
   return KeyOutcome::Continue;
 }
 
-KeyOutcome HandleSelectionKey(Program& p, EditSession& s, uint8_t key) {
-  FormsState& f = p.forms;
-  ItemKind kind = CurrentKind(p);
+KeyOutcome HandleSelectionKey(FormsContext& fc, EditSession& s, uint8_t key) {
+  FormsState& f = fc.forms;
+  ItemKind kind = CurrentKind(f);
   int slot = f.ItemSlot[f.CurrentItem];
   if (kind == ItemKind::GridOption) {
-    if (IsExitKey(p, key)) {
+    if (IsExitKey(f, key)) {
       f.ItemMark[slot] = true;
-      return EndForm(p, s, key);
+      return EndForm(fc, s, key);
     }
     if (key == keys::Up || key == keys::Left || key == keys::Right || key == keys::Down)
-      MoveInOptionGrid(p, key);
+      MoveInOptionGrid(fc, key);
     return KeyOutcome::Continue;
   }
-  if (IsExitKey(p, key)) {
-    if (kind != ItemKind::Label) SetItemAttributes(p, f.CurrentItem, AttrBackground);
-    return EndForm(p, s, key);
+  if (IsExitKey(f, key)) {
+    if (kind != ItemKind::Label) SetItemAttributes(fc, f.CurrentItem, AttrBackground);
+    return EndForm(fc, s, key);
   }
   if (key == keys::Down) {
-    MoveToItem(p, +1);
+    MoveToItem(fc, +1);
   } else if (key == keys::Up) {
-    MoveToItem(p, -1);
+    MoveToItem(fc, -1);
   } else if (kind == ItemKind::Check && (key == keys::Ins || key == keys::Del)) {
     f.ItemMark[slot] = key == keys::Ins;
-    PaintSelectionMark(p, f.CurrentItem);
+    PaintSelectionMark(fc, f.CurrentItem);
   } else if (kind == ItemKind::OneOf && key == keys::Ins) {
-    MarkOneOfGroup(p);
+    MarkOneOfGroup(fc);
   }
   return KeyOutcome::Continue;
 }
 
-KeyOutcome HandleExtendedKey(Program& p, EditSession& s, uint8_t key) {
-  ItemKind kind = CurrentKind(p);
+KeyOutcome HandleExtendedKey(FormsContext& fc, EditSession& s, uint8_t key) {
+  ItemKind kind = CurrentKind(fc.forms);
   if (key == keys::F2) {
-    GeneralHelp(p);
+    GeneralHelp(fc);
     return KeyOutcome::Continue;
   }
   if (key == keys::AltP && IsDataField(kind)) {
-    PrintTextScreen(p);
+    PrintTextScreen(fc.screen, fc.printer);
     return KeyOutcome::Continue;
   }
   if (key == keys::F1) {
-    FieldHelp(p);
+    FieldHelp(fc);
     return KeyOutcome::Continue;
   }
-  if (key == keys::AltR) return HandlePlainKey(p, s, 0xFB);
-  if (IsDataField(kind)) return HandleDataFieldKey(p, s, key);
-  if (IsSelectionItem(kind) || kind == ItemKind::Label) return HandleSelectionKey(p, s, key);
+  if (key == keys::AltR) return HandlePlainKey(fc, s, 0xFB);
+  if (IsDataField(kind)) return HandleDataFieldKey(fc, s, key);
+  if (IsSelectionItem(kind) || kind == ItemKind::Label) return HandleSelectionKey(fc, s, key);
   return KeyOutcome::Continue;
 }
 
 // Puts the focus on a focusable item of the active range; false when the range has none.
-bool ClampCurrentItem(Program& p) {
-  FormsState& f = p.forms;
+bool ClampCurrentItem(FormsContext& fc) {
+  FormsState& f = fc.forms;
   if (f.FirstItem > f.LastItem) return false;
   if (f.CurrentItem < f.FirstItem) f.CurrentItem = f.FirstItem;
   if (f.CurrentItem > f.LastItem) f.CurrentItem = f.LastItem;
-  if (IsFocusable(CurrentKind(p))) return true;
+  if (IsFocusable(CurrentKind(f))) return true;
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
     if (IsFocusable(f.ItemKind[i])) {
       f.CurrentItem = static_cast<uint8_t>(i);
@@ -215,39 +215,39 @@ bool ClampCurrentItem(Program& p) {
 
 }  // namespace
 
-void PlaceHardwareCursor(Program& p) { GotoXY(p, p.forms.CursorCol, p.forms.CursorRow); }
+void PlaceHardwareCursor(FormsContext& fc) { GotoXY(fc.screen, fc.forms.CursorCol, fc.forms.CursorRow); }
 
-void EditForm(Program& p, uint8_t& resultKey, bool autoEnter) {
-  FormsState& f = p.forms;
+void EditForm(FormsContext& fc, uint8_t& resultKey, bool autoEnter) {
+  FormsState& f = fc.forms;
   EditSession s{resultKey, autoEnter};
   f.AutoEnterFailed = false;
   f.NeedSnapshot = true;
-  if (f.ScreenPending) LoadScreen(p);
-  ShowInvalidMarks(p);
+  if (f.ScreenPending) LoadScreen(fc);
+  ShowInvalidMarks(fc);
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
-    if (f.ItemKind[i] == ItemKind::Check || f.ItemKind[i] == ItemKind::OneOf) PaintSelectionMark(p, i);
+    if (f.ItemKind[i] == ItemKind::Check || f.ItemKind[i] == ItemKind::OneOf) PaintSelectionMark(fc, i);
     if (f.ItemKind[i] == ItemKind::GridOption) f.ItemMark[f.ItemSlot[i]] = false;
   }
   // A range without an item that can take the focus ends at once, as ESC would end it.
-  if (!ClampCurrentItem(p)) {
-    RefreshStatusLine(p);
-    EndForm(p, s, keys::ESC);
+  if (!ClampCurrentItem(fc)) {
+    RefreshStatusLine(fc);
+    EndForm(fc, s, keys::ESC);
     return;
   }
-  if (IsSelectionItem(CurrentKind(p))) SetItemAttributes(p, f.CurrentItem, AttrField);
-  RefreshStatusLine(p);
-  GiveFocusToCurrent(p);
+  if (IsSelectionItem(CurrentKind(f))) SetItemAttributes(fc, f.CurrentItem, AttrField);
+  RefreshStatusLine(fc);
+  GiveFocusToCurrent(fc);
   for (;;) {
-    uint8_t key = NextKeyByte(p, s);
-    KeyOutcome outcome = key != 0 ? HandlePlainKey(p, s, key) : HandleExtendedKey(p, s, NextKeyByte(p, s));
+    uint8_t key = NextKeyByte(fc, s);
+    KeyOutcome outcome = key != 0 ? HandlePlainKey(fc, s, key) : HandleExtendedKey(fc, s, NextKeyByte(fc, s));
     if (outcome == KeyOutcome::Ended) return;
   }
 }
 
-void MoveToItem(Program& p, int step) {
-  FormsState& f = p.forms;
+void MoveToItem(FormsContext& fc, int step) {
+  FormsState& f = fc.forms;
   if ((f.CurrentItem == f.FirstItem && step == -1) || (f.CurrentItem == f.LastItem && step == +1)) {
-    RefreshStatusLine(p);
+    RefreshStatusLine(fc);
     return;
   }
   int candidate = f.CurrentItem + step;
@@ -255,13 +255,13 @@ void MoveToItem(Program& p, int step) {
     candidate += step;
   if (candidate < f.FirstItem || candidate > f.LastItem) return;
   f.CurrentItem = static_cast<uint8_t>(candidate);
-  GiveFocusToCurrent(p);
-  RefreshStatusLine(p);
+  GiveFocusToCurrent(fc);
+  RefreshStatusLine(fc);
 }
 
-void MoveInOptionGrid(Program& p, uint8_t key) {
-  FormsState& f = p.forms;
-  if (f.CursorVisible) CursorOff(p);
+void MoveInOptionGrid(FormsContext& fc, uint8_t key) {
+  FormsState& f = fc.forms;
+  if (f.CursorVisible) CursorOff(fc);
   if (key == keys::ENTER) key = keys::Down;
   int n = f.GridItemCount;
   int current = f.CurrentItem;
@@ -294,23 +294,23 @@ void MoveInOptionGrid(Program& p, uint8_t key) {
   }
   // A move that would leave the grid's "&" items 1..N is refused like Right at the right column.
   if (target >= 1 && target <= n && f.ItemKind[target] == ItemKind::GridOption) {
-    SetItemAttributes(p, current, AttrBackground);
-    SetItemAttributes(p, target, AttrField);
+    SetItemAttributes(fc, current, AttrBackground);
+    SetItemAttributes(fc, target, AttrField);
     f.CurrentItem = static_cast<uint8_t>(target);
   }
-  RefreshStatusLine(p);
+  RefreshStatusLine(fc);
 }
 
-void PlaceCursorInField(Program& p) {
-  ShortString<80> text = ReadCurrentField(p);
-  int col = FieldFirstCol(p);
+void PlaceCursorInField(FormsContext& fc) {
+  ShortString<80> text = ReadCurrentField(fc);
+  int col = FieldFirstCol(fc.forms);
   for (int k = 1; k <= text.length(); ++k) {
     if (text[k] != ' ') {
-      col = FieldFirstCol(p) + k - 1;
+      col = FieldFirstCol(fc.forms) + k - 1;
       break;
     }
   }
-  p.forms.CursorCol = static_cast<uint8_t>(col);
+  fc.forms.CursorCol = static_cast<uint8_t>(col);
 }
 
 }  // namespace cv

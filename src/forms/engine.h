@@ -18,33 +18,31 @@ inline constexpr uint8_t MarkInvalid = 0x11;
 // Labels and areas never take the focus.
 inline bool IsFocusable(ItemKind kind) { return kind != ItemKind::Label && kind != ItemKind::Area; }
 
-inline ItemKind CurrentKind(const Program& p) { return p.forms.ItemKind[p.forms.CurrentItem]; }
+inline ItemKind CurrentKind(const FormsState& f) { return f.ItemKind[f.CurrentItem]; }
 
 // First and last column of the current field.
-inline int FieldFirstCol(const Program& p) { return p.forms.ItemCol[p.forms.CurrentItem]; }
-inline int FieldLastCol(const Program& p) {
-  return p.forms.ItemCol[p.forms.CurrentItem] + p.forms.ItemWidth[p.forms.CurrentItem] - 1;
-}
+inline int FieldFirstCol(const FormsState& f) { return f.ItemCol[f.CurrentItem]; }
+inline int FieldLastCol(const FormsState& f) { return f.ItemCol[f.CurrentItem] + f.ItemWidth[f.CurrentItem] - 1; }
 
 // The current field's text as the screen shows it (exactly its width).
-ShortString<80> ReadCurrentField(Program& p);
+ShortString<80> ReadCurrentField(FormsContext& fc);
 // Sets the attribute of an item's cells over its width.
-void SetItemAttributes(Program& p, int item, uint8_t attr);
+void SetItemAttributes(FormsContext& fc, int item, uint8_t attr);
 // BS in a field: the character left of the cursor is deleted; nothing at the first column.
-void BackspaceInField(Program& p);
+void BackspaceInField(FormsContext& fc);
 // Moves the hardware cursor to (CursorRow, CursorCol).
-void PlaceHardwareCursor(Program& p);
+void PlaceHardwareCursor(FormsContext& fc);
 // Paints the check mark of a "$" or "%" item from ItemMark, one column left of the item.
-void PaintSelectionMark(Program& p, int item);
+void PaintSelectionMark(FormsContext& fc, int item);
 // Shows the general help window (F2) when the form has one, keeping the cursor as it was.
-void GeneralHelp(Program& p);
+void GeneralHelp(FormsContext& fc);
 // Repaints row 25 when StatusDirty is set and clears the flag.
-void RefreshStatusLine(Program& p);
+void RefreshStatusLine(FormsContext& fc);
 // Stops the program when a rectangle is not on the screen or holds more than maxCells cells.
 void CheckRectangle(int top, int left, int bottom, int right, int maxCells, const char* what);
 // A FirstItem or LastItem of 0 or past ItemCount becomes the first or the last item.
-void ClampActiveRange(Program& p);
+void ClampActiveRange(FormsState& f);
 // A key of ExitKeys[1..ExitKeyCount].
-bool IsExitKey(const Program& p, uint8_t key);
+bool IsExitKey(const FormsState& f, uint8_t key);
 
 }  // namespace cv

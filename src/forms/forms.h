@@ -1,14 +1,14 @@
 #pragma once
 // The forms engine: screens and value tables, painting, keyboard and sound, the field editor,
-// field conversion, help windows, video services and in-field editing. All operations work on
-// the forms state of the Program they are given.
+// field conversion, help windows, video services and in-field editing. An operation takes the
+// forms state, the services it uses (forms/forms_context.h), or the context that holds both.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "forms/forms_context.h"
 #include "platform/keys.h"
-#include "program/program.h"
 
 namespace cv {
 
@@ -46,37 +46,37 @@ struct StatusText {
 };
 
 // Screen definitions and value tables.
-void ResetFormState(Program& p);
-void LoadScreen(Program& p);
-void BlankNonPositiveValues(Program& p);
+void ResetFormState(FormsState& f);
+void LoadScreen(FormsContext& fc);
+void BlankNonPositiveValues(FormsState& f);
 // Writes `text` over characters 1.. of a value text, which keeps its length.
 void OverwriteText(ShortString<80>& value, std::string_view text);
 
 // Painting.
-void PaintForm(Program& p);
-void PaintStatusLine(Program& p);
-void ShowInvalidMarks(Program& p);
+void PaintForm(FormsContext& fc);
+void PaintStatusLine(FormsContext& fc);
+void ShowInvalidMarks(FormsContext& fc);
 // Shows `text` on the status line, with the prompt for a key as far as the line holds it, and
 // hands it to the front-end (a headless run writes it on standard error); waits for a key, which
 // is read and not used, and repaints the status line from StatusMessage.
-void ShowNotice(Program& p, std::string_view text);
+void ShowNotice(FormsContext& fc, std::string_view text);
 // The longest notice the status line shows with that prompt, and the status line's width.
 inline constexpr size_t NoticeWidth = 67;
 inline constexpr size_t StatusLineWidth = 80;
 
 // Keyboard and sound.
-uint8_t ReadAllowedKey(Program& p);
-void FlushKeyboard(Program& p);
-void ErrorBeep(Program& p);
+uint8_t ReadAllowedKey(const FormsState& f, Keyboard& keyboard);
+void FlushKeyboard(Keyboard& keyboard);
+void ErrorBeep(Speaker& speaker);
 
 // Field editor and navigation.
-void EditForm(Program& p, uint8_t& resultKey, bool autoEnter);
-void MoveToItem(Program& p, int step);
-void MoveInOptionGrid(Program& p, uint8_t key);
-void PlaceCursorInField(Program& p);
+void EditForm(FormsContext& fc, uint8_t& resultKey, bool autoEnter);
+void MoveToItem(FormsContext& fc, int step);
+void MoveInOptionGrid(FormsContext& fc, uint8_t key);
+void PlaceCursorInField(FormsContext& fc);
 
 // Field value conversion and validation.
-void ValidateField(Program& p, const ShortString<80>& snapshot, bool& valid);
+void ValidateField(FormsContext& fc, const ShortString<80>& snapshot, bool& valid);
 void ConvertInteger(ShortString<80>& text, int width, bool& error);
 void ConvertReal(ShortString<80>& text, int width, int decimals, bool& error);
 void UpperCaseText(ShortString<80>& text, int count);
@@ -90,33 +90,33 @@ void TrimRight(ShortString<N>& text, int width) {
 
 // Help windows.
 using WindowBuffer = std::array<uint8_t, 2000>;
-void FieldHelp(Program& p);
-void ShowHelpWindow(Program& p, uint8_t window, uint8_t& key, bool beep);
-void SaveWindow(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer);
-void PutWindow(Program& p, int top, int left, int bottom, int right, const WindowBuffer& buffer,
+void FieldHelp(FormsContext& fc);
+void ShowHelpWindow(FormsContext& fc, uint8_t window, uint8_t& key, bool beep);
+void SaveWindow(TextScreen& screen, int top, int left, int bottom, int right, WindowBuffer& buffer);
+void PutWindow(TextScreen& screen, int top, int left, int bottom, int right, const WindowBuffer& buffer,
                uint8_t attribute);
-void DrawBox(Program& p, int top, int left, int bottom, int right, uint8_t attribute);
+void DrawBox(TextScreen& screen, int top, int left, int bottom, int right, uint8_t attribute);
 
 // Cursor and video services (rows and columns 1-based; cells run on into the next row).
-void GetCell(Program& p, int row, int col, uint8_t& ch, uint8_t& attr);
-void SetAttributes(Program& p, int row, int col, uint8_t attr, int count);
-void FillCells(Program& p, int row, int col, uint8_t ch, uint8_t attr, int count);
-void ReadCells(Program& p, int row, int col, ShortString<80>& text, int count);
-void WriteText(Program& p, int row, int col, std::string_view text, uint8_t attr, int count);
-void SaveScreenChars(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer);
-void CursorOn(Program& p);
-void CursorOff(Program& p);
-void GotoXY(Program& p, int col, int row);
-void SetBorderColour(Program& p, uint8_t colour);
-void ClearWindow(Program& p, int top, int left, int bottom, int right, uint8_t attr, int lines);
+void GetCell(TextScreen& screen, int row, int col, uint8_t& ch, uint8_t& attr);
+void SetAttributes(TextScreen& screen, int row, int col, uint8_t attr, int count);
+void FillCells(TextScreen& screen, int row, int col, uint8_t ch, uint8_t attr, int count);
+void ReadCells(TextScreen& screen, int row, int col, ShortString<80>& text, int count);
+void WriteText(TextScreen& screen, int row, int col, std::string_view text, uint8_t attr, int count);
+void SaveScreenChars(TextScreen& screen, int top, int left, int bottom, int right, WindowBuffer& buffer);
+void CursorOn(FormsContext& fc);
+void CursorOff(FormsContext& fc);
+void GotoXY(TextScreen& screen, int col, int row);
+void SetBorderColour(TextScreen& screen, uint8_t colour);
+void ClearWindow(TextScreen& screen, int top, int left, int bottom, int right, uint8_t attr, int lines);
 
 // In-field editing, insert mode and screen print.
-void TypeOverChar(Program& p, uint8_t key, bool& atEnd);
-void EditKey(Program& p, uint8_t key);
-void MoveCursorInField(Program& p, uint8_t key);
-void DeleteAtCursor(Program& p);
-void ClearToEndOfField(Program& p);
-void InsertMode(Program& p, uint8_t& key);
-void PrintTextScreen(Program& p);
+void TypeOverChar(FormsContext& fc, uint8_t key, bool& atEnd);
+void EditKey(FormsContext& fc, uint8_t key);
+void MoveCursorInField(FormsContext& fc, uint8_t key);
+void DeleteAtCursor(FormsContext& fc);
+void ClearToEndOfField(FormsContext& fc);
+void InsertMode(FormsContext& fc, uint8_t& key);
+void PrintTextScreen(TextScreen& screen, PrinterPort& printer);
 
 }  // namespace cv

@@ -43,8 +43,7 @@ WindowRect HelpRectangle(const FormsState& f, int w) {
 }
 
 // Reads the page of window w into HelpPage.
-void ReadHelpPage(Program& p, int w) {
-  FormsState& f = p.forms;
+void ReadHelpPage(FormsState& f, int w) {
   CheckWindowNumber(w);
   int start = GetInt16(&f.HelpDirectory[static_cast<size_t>(HelpStartOffset + 2 * (w - 1))]);
   int count = Entry(f, HelpRecordCountOffset, w);
@@ -58,56 +57,56 @@ void ReadHelpPage(Program& p, int w) {
   f.HelpFile.ReadBlock(f.HelpPage.data(), count);
 }
 
-void ShowPage(Program& p, const WindowRect& r) {
-  PutWindow(p, r.top, r.left, r.bottom, r.right, p.forms.HelpPage, AttrMessage);
-  DrawBox(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, AttrMessage);
+void ShowPage(FormsContext& fc, const WindowRect& r) {
+  PutWindow(fc.screen, r.top, r.left, r.bottom, r.right, fc.forms.HelpPage, AttrMessage);
+  DrawBox(fc.screen, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, AttrMessage);
 }
 
-void WriteIndicator(Program& p, const WindowRect& r, std::string_view text) {
+void WriteIndicator(TextScreen& screen, const WindowRect& r, std::string_view text) {
   int length = static_cast<int>(text.size());
-  WriteText(p, r.bottom + 1, r.right - length, text, AttrMessage, length);
+  WriteText(screen, r.bottom + 1, r.right - length, text, AttrMessage, length);
 }
 
 // The indicator of a page reached by paging.
-void ShowPagingIndicator(Program& p, const WindowRect& r, int w) {
-  const FormsState& f = p.forms;
+void ShowPagingIndicator(FormsContext& fc, const WindowRect& r, int w) {
+  const FormsState& f = fc.forms;
   int span = r.right - r.left;
   bool next = HelpNext(f, w) != 0, prev = HelpPrev(f, w) != 0;
   if (next && prev) {
-    if (span > 12) WriteIndicator(p, r, " PgDn, PgUp ");
+    if (span > 12) WriteIndicator(fc.screen, r, " PgDn, PgUp ");
   } else if (next) {
-    if (span > 6) WriteIndicator(p, r, " PgDn ");
+    if (span > 6) WriteIndicator(fc.screen, r, " PgDn ");
   } else if (prev) {
-    if (span > 6) WriteIndicator(p, r, " PgUp ");
+    if (span > 6) WriteIndicator(fc.screen, r, " PgUp ");
   }
 }
 
-void ShowNoHelpMessage(Program& p) {
+void ShowNoHelpMessage(FormsContext& fc) {
   WindowBuffer saved{};
-  SaveWindow(p, StatusRow, 1, StatusRow, StatusWidth, saved);
-  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
-  WriteText(p, StatusRow, NoHelpCol, NoHelpText, AttrMessage, static_cast<int>(NoHelpText.size()));
+  SaveWindow(fc.screen, StatusRow, 1, StatusRow, StatusWidth, saved);
+  FillCells(fc.screen, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+  WriteText(fc.screen, StatusRow, NoHelpCol, NoHelpText, AttrMessage, static_cast<int>(NoHelpText.size()));
   // The key that dismisses the message is left for the form.
-  p.platform.keyboard.WaitUntilKeyPressed();
-  PutWindow(p, StatusRow, 1, StatusRow, StatusWidth, saved, 0);
+  fc.keyboard.WaitUntilKeyPressed();
+  PutWindow(fc.screen, StatusRow, 1, StatusRow, StatusWidth, saved, 0);
 }
 
 }  // namespace
 
-void FieldHelp(Program& p) {
-  FormsState& f = p.forms;
+void FieldHelp(FormsContext& fc) {
+  FormsState& f = fc.forms;
   int w = f.ItemHelp[f.CurrentItem];
   if (w == 0) {
-    ShowNoHelpMessage(p);
+    ShowNoHelpMessage(fc);
     return;
   }
-  CursorOff(p);
+  CursorOff(fc);
   const WindowRect r = HelpRectangle(f, w);
-  ReadHelpPage(p, w);
+  ReadHelpPage(f, w);
   WindowBuffer saved{};
-  SaveWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
-  ShowPage(p, r);
-  if (HelpNext(f, w) != 0 && r.right - r.left > 6) WriteIndicator(p, r, " PgDn ");
+  SaveWindow(fc.screen, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
+  ShowPage(fc, r);
+  if (HelpNext(f, w) != 0 && r.right - r.left > 6) WriteIndicator(fc.screen, r, " PgDn ");
 
   const uint8_t callerCount = f.AllowedKeyCount;
   const auto callerKeys = f.AllowedKeys;
@@ -115,89 +114,89 @@ void FieldHelp(Program& p) {
   f.AllowedKeys[1] = keys::ESC;
   f.AllowedKeys[2] = keys::PgDn;
   f.AllowedKeys[3] = keys::PgUp;
-  for (uint8_t key = ReadAllowedKey(p); key != keys::ESC; key = ReadAllowedKey(p)) {
+  for (uint8_t key = ReadAllowedKey(f, fc.keyboard); key != keys::ESC; key = ReadAllowedKey(f, fc.keyboard)) {
     int next = w;
     if (key == keys::PgDn && HelpNext(f, w) != 0) next = HelpNext(f, w);
     if (key == keys::PgUp && HelpPrev(f, w) != 0) next = HelpPrev(f, w);
     if (next == w) continue;
     w = next;
-    ReadHelpPage(p, w);
-    ShowPage(p, r);
-    ShowPagingIndicator(p, r, w);
+    ReadHelpPage(f, w);
+    ShowPage(fc, r);
+    ShowPagingIndicator(fc, r, w);
   }
-  CursorOn(p);
-  PutWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
+  CursorOn(fc);
+  PutWindow(fc.screen, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
   if (callerCount != 0) {
     f.AllowedKeyCount = callerCount;
     f.AllowedKeys = callerKeys;
   }
 }
 
-void ShowHelpWindow(Program& p, uint8_t window, uint8_t& key, bool beep) {
-  FormsState& f = p.forms;
+void ShowHelpWindow(FormsContext& fc, uint8_t window, uint8_t& key, bool beep) {
+  FormsState& f = fc.forms;
   const WindowRect r = HelpRectangle(f, window);
-  ReadHelpPage(p, window);
+  ReadHelpPage(f, window);
   WindowBuffer saved{};
-  SaveWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
-  ShowPage(p, r);
-  if (beep) ErrorBeep(p);
+  SaveWindow(fc.screen, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved);
+  ShowPage(fc, r);
+  if (beep) ErrorBeep(fc.speaker);
   f.AllowedKeyCount = 2;
   f.AllowedKeys[1] = keys::ENTER;
   f.AllowedKeys[2] = keys::ESC;
-  key = ReadAllowedKey(p);
-  PutWindow(p, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
+  key = ReadAllowedKey(f, fc.keyboard);
+  PutWindow(fc.screen, r.top - 1, r.left - 1, r.bottom + 1, r.right + 1, saved, 0);
   f.AllowedKeyCount = 0;
 }
 
-void GeneralHelp(Program& p) {
-  if (p.forms.GeneralHelpWindow == 0) return;
-  bool shown = p.forms.CursorVisible;
-  CursorOff(p);
+void GeneralHelp(FormsContext& fc) {
+  if (fc.forms.GeneralHelpWindow == 0) return;
+  bool shown = fc.forms.CursorVisible;
+  CursorOff(fc);
   uint8_t key = 0;
-  ShowHelpWindow(p, p.forms.GeneralHelpWindow, key, false);
-  if (shown) CursorOn(p);
+  ShowHelpWindow(fc, fc.forms.GeneralHelpWindow, key, false);
+  if (shown) CursorOn(fc);
 }
 
-void SaveWindow(Program& p, int top, int left, int bottom, int right, WindowBuffer& buffer) {
+void SaveWindow(TextScreen& screen, int top, int left, int bottom, int right, WindowBuffer& buffer) {
   CheckRectangle(top, left, bottom, right, MaxWindowCells, "SaveWindow");
   size_t k = 0;
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col, ++k) {
-      const Cell& c = p.platform.video.at(row, col);
+      const Cell& c = screen.at(row, col);
       buffer[k] = c.ch;
       buffer[MaxWindowCells + k] = c.attr;
     }
   }
 }
 
-void PutWindow(Program& p, int top, int left, int bottom, int right, const WindowBuffer& buffer,
+void PutWindow(TextScreen& screen, int top, int left, int bottom, int right, const WindowBuffer& buffer,
                uint8_t attribute) {
   CheckRectangle(top, left, bottom, right, MaxWindowCells, "PutWindow");
-  ClearWindow(p, top, left, bottom, right, attribute == 0 ? AttrBackground : attribute, 0);
+  ClearWindow(screen, top, left, bottom, right, attribute == 0 ? AttrBackground : attribute, 0);
   size_t k = 0;
   for (int row = top; row <= bottom; ++row) {
     for (int col = left; col <= right; ++col, ++k) {
-      Cell& c = p.platform.video.at(row, col);
+      Cell& c = screen.at(row, col);
       c.ch = buffer[k];
       if (attribute == 0) c.attr = buffer[MaxWindowCells + k];
     }
   }
 }
 
-void DrawBox(Program& p, int top, int left, int bottom, int right, uint8_t attribute) {
+void DrawBox(TextScreen& screen, int top, int left, int bottom, int right, uint8_t attribute) {
   CheckRectangle(top, left, bottom, right, ScreenRows * ScreenCols, "DrawBox");
   for (int col = left + 1; col < right; ++col) {
-    FillCells(p, top, col, 0xC4, attribute, 1);
-    FillCells(p, bottom, col, 0xC4, attribute, 1);
+    FillCells(screen, top, col, 0xC4, attribute, 1);
+    FillCells(screen, bottom, col, 0xC4, attribute, 1);
   }
   for (int row = top + 1; row < bottom; ++row) {
-    FillCells(p, row, left, 0xB3, attribute, 1);
-    FillCells(p, row, right, 0xB3, attribute, 1);
+    FillCells(screen, row, left, 0xB3, attribute, 1);
+    FillCells(screen, row, right, 0xB3, attribute, 1);
   }
-  FillCells(p, top, left, 0xDA, attribute, 1);
-  FillCells(p, top, right, 0xBF, attribute, 1);
-  FillCells(p, bottom, left, 0xC0, attribute, 1);
-  FillCells(p, bottom, right, 0xD9, attribute, 1);
+  FillCells(screen, top, left, 0xDA, attribute, 1);
+  FillCells(screen, top, right, 0xBF, attribute, 1);
+  FillCells(screen, bottom, left, 0xC0, attribute, 1);
+  FillCells(screen, bottom, right, 0xD9, attribute, 1);
 }
 
 }  // namespace cv

@@ -12,49 +12,49 @@ constexpr int IndicatorRow = 2;
 constexpr int IndicatorCol = 71;
 constexpr std::string_view InsertIndicator = " INSERT ";
 
-Cell& FieldCell(Program& p, int col) { return p.platform.video.at(p.forms.CursorRow, col); }
+Cell& FieldCell(FormsContext& fc, int col) { return fc.screen.at(fc.forms.CursorRow, col); }
 
 // Inserts a character at the cursor, pushing the rest of the field right; a field whose last
 // column is taken refuses it.
-void InsertChar(Program& p, uint8_t ch) {
-  FormsState& f = p.forms;
-  int last = FieldLastCol(p);
-  if (FieldCell(p, last).ch != ' ') return;
-  for (int col = last; col > f.CursorCol; --col) FieldCell(p, col) = FieldCell(p, col - 1);
-  FieldCell(p, f.CursorCol).ch = ch;
+void InsertChar(FormsContext& fc, uint8_t ch) {
+  FormsState& f = fc.forms;
+  int last = FieldLastCol(f);
+  if (FieldCell(fc, last).ch != ' ') return;
+  for (int col = last; col > f.CursorCol; --col) FieldCell(fc, col) = FieldCell(fc, col - 1);
+  FieldCell(fc, f.CursorCol).ch = ch;
   if (f.CursorCol < last) {
     ++f.CursorCol;
-    PlaceHardwareCursor(p);
+    PlaceHardwareCursor(fc);
   }
 }
 
 // Handles one plain key of insert mode; true when it ends the mode.
-bool InsertPlainKey(Program& p, uint8_t key) {
+bool InsertPlainKey(FormsContext& fc, uint8_t key) {
   if (key == keys::ESC || key == keys::ENTER || key == keys::LF) return true;
   if (key == keys::BS)
-    BackspaceInField(p);
+    BackspaceInField(fc);
   else if (key != keys::TAB)
-    InsertChar(p, key);
+    InsertChar(fc, key);
   return false;
 }
 
 // Handles one extended key of insert mode; true when it ends the mode.
-bool InsertExtendedKey(Program& p, uint8_t key) {
-  const FormsState& f = p.forms;
+bool InsertExtendedKey(FormsContext& fc, uint8_t key) {
+  const FormsState& f = fc.forms;
   switch (key) {
-    case keys::F2: GeneralHelp(p); return false;
-    case keys::F1: FieldHelp(p); return false;
-    case keys::AltP: PrintTextScreen(p); return false;
-    case keys::AltR: InsertChar(p, 0xFB); return false;
+    case keys::F2: GeneralHelp(fc); return false;
+    case keys::F1: FieldHelp(fc); return false;
+    case keys::AltP: PrintTextScreen(fc.screen, fc.printer); return false;
+    case keys::AltR: InsertChar(fc, 0xFB); return false;
   }
-  if (IsExitKey(p, key) || key == keys::Up || key == keys::Down || key == keys::Ins) return true;
+  if (IsExitKey(f, key) || key == keys::Up || key == keys::Down || key == keys::Ins) return true;
   if (key == keys::Left || key == keys::Right) {
-    int edge = key == keys::Left ? FieldFirstCol(p) : FieldLastCol(p);
+    int edge = key == keys::Left ? FieldFirstCol(f) : FieldLastCol(f);
     if (f.CursorCol == edge) return true;
-    MoveCursorInField(p, key);
+    MoveCursorInField(fc, key);
     return false;
   }
-  if (key == keys::Home || key == keys::End || key == keys::Del || key == keys::CtrlEnd) EditKey(p, key);
+  if (key == keys::Home || key == keys::End || key == keys::Del || key == keys::CtrlEnd) EditKey(fc, key);
   return false;
 }
 
@@ -77,88 +77,85 @@ char PrintedChar(uint8_t ch) {
 
 }  // namespace
 
-void BackspaceInField(Program& p) {
-  if (p.forms.CursorCol <= FieldFirstCol(p)) return;
-  MoveCursorInField(p, keys::Left);
-  DeleteAtCursor(p);
+void BackspaceInField(FormsContext& fc) {
+  if (fc.forms.CursorCol <= FieldFirstCol(fc.forms)) return;
+  MoveCursorInField(fc, keys::Left);
+  DeleteAtCursor(fc);
 }
 
-void TypeOverChar(Program& p, uint8_t key, bool& atEnd) {
-  FormsState& f = p.forms;
+void TypeOverChar(FormsContext& fc, uint8_t key, bool& atEnd) {
+  FormsState& f = fc.forms;
   atEnd = false;
-  FieldCell(p, f.CursorCol).ch = key;
-  if (f.CursorCol < FieldLastCol(p)) {
+  FieldCell(fc, f.CursorCol).ch = key;
+  if (f.CursorCol < FieldLastCol(f)) {
     ++f.CursorCol;
-    PlaceHardwareCursor(p);
+    PlaceHardwareCursor(fc);
   } else {
     atEnd = true;
   }
 }
 
-void EditKey(Program& p, uint8_t key) {
-  FormsState& f = p.forms;
+void EditKey(FormsContext& fc, uint8_t key) {
+  FormsState& f = fc.forms;
   switch (key) {
     case keys::Left:
-    case keys::Right: MoveCursorInField(p, key); break;
-    case keys::Del: DeleteAtCursor(p); break;
+    case keys::Right: MoveCursorInField(fc, key); break;
+    case keys::Del: DeleteAtCursor(fc); break;
     case keys::Home:
-      f.CursorCol = static_cast<uint8_t>(FieldFirstCol(p));
-      PlaceHardwareCursor(p);
+      f.CursorCol = static_cast<uint8_t>(FieldFirstCol(f));
+      PlaceHardwareCursor(fc);
       break;
     case keys::End:
-      f.CursorCol = static_cast<uint8_t>(FieldLastCol(p));
-      PlaceHardwareCursor(p);
+      f.CursorCol = static_cast<uint8_t>(FieldLastCol(f));
+      PlaceHardwareCursor(fc);
       break;
-    case keys::CtrlEnd: ClearToEndOfField(p); break;
+    case keys::CtrlEnd: ClearToEndOfField(fc); break;
   }
 }
 
-void MoveCursorInField(Program& p, uint8_t key) {
-  FormsState& f = p.forms;
+void MoveCursorInField(FormsContext& fc, uint8_t key) {
+  FormsState& f = fc.forms;
   if (key == keys::Left) {
-    if (f.CursorCol <= FieldFirstCol(p)) return;
+    if (f.CursorCol <= FieldFirstCol(f)) return;
     --f.CursorCol;
   } else {
-    if (f.CursorCol >= FieldLastCol(p)) return;
+    if (f.CursorCol >= FieldLastCol(f)) return;
     ++f.CursorCol;
   }
-  PlaceHardwareCursor(p);
+  PlaceHardwareCursor(fc);
 }
 
-void DeleteAtCursor(Program& p) {
-  int last = FieldLastCol(p);
-  for (int col = p.forms.CursorCol; col < last; ++col) FieldCell(p, col) = FieldCell(p, col + 1);
-  FieldCell(p, last).ch = ' ';
+void DeleteAtCursor(FormsContext& fc) {
+  int last = FieldLastCol(fc.forms);
+  for (int col = fc.forms.CursorCol; col < last; ++col) FieldCell(fc, col) = FieldCell(fc, col + 1);
+  FieldCell(fc, last).ch = ' ';
 }
 
-void ClearToEndOfField(Program& p) {
-  uint8_t attr = FieldCell(p, p.forms.CursorCol).attr;
-  for (int col = p.forms.CursorCol; col <= FieldLastCol(p); ++col) FieldCell(p, col) = Cell{' ', attr};
+void ClearToEndOfField(FormsContext& fc) {
+  uint8_t attr = FieldCell(fc, fc.forms.CursorCol).attr;
+  for (int col = fc.forms.CursorCol; col <= FieldLastCol(fc.forms); ++col) FieldCell(fc, col) = Cell{' ', attr};
 }
 
-void InsertMode(Program& p, uint8_t& key) {
+void InsertMode(FormsContext& fc, uint8_t& key) {
   ShortString<80> saved;
-  ReadCells(p, IndicatorRow, IndicatorCol, saved, static_cast<int>(InsertIndicator.size()));
-  WriteText(p, IndicatorRow, IndicatorCol, InsertIndicator, AttrField, static_cast<int>(InsertIndicator.size()));
+  ReadCells(fc.screen, IndicatorRow, IndicatorCol, saved, static_cast<int>(InsertIndicator.size()));
+  WriteText(fc.screen, IndicatorRow, IndicatorCol, InsertIndicator, AttrField, static_cast<int>(InsertIndicator.size()));
   for (;;) {
-    key = p.platform.keyboard.ReadByte();
-    if (key != 0 ? InsertPlainKey(p, key) : InsertExtendedKey(p, key = p.platform.keyboard.ReadByte())) break;
+    key = fc.keyboard.ReadByte();
+    if (key != 0 ? InsertPlainKey(fc, key) : InsertExtendedKey(fc, key = fc.keyboard.ReadByte())) break;
   }
-  WriteText(p, IndicatorRow, IndicatorCol, saved.view(), AttrBackground, saved.length());
+  WriteText(fc.screen, IndicatorRow, IndicatorCol, saved.view(), AttrBackground, saved.length());
 }
 
-void PrintTextScreen(Program& p) {
+void PrintTextScreen(TextScreen& screen, PrinterPort& printer) {
   std::string out;
   out.reserve(1 + ScreenRows * (ScreenCols + 1));
   out += '\f';
   for (int row = 1; row <= ScreenRows; ++row) {
-    for (int col = 1; col <= ScreenCols; ++col) out += PrintedChar(p.platform.video.at(row, col).ch);
+    for (int col = 1; col <= ScreenCols; ++col) out += PrintedChar(screen.at(row, col).ch);
     out += '\n';
   }
-  ByteSink& printer = p.platform.printer();
-  printer.Write(out);
-  printer.Flush();
-  p.platform.EndPrintout();
+  printer.PrintOut(out);
 }
 
 }  // namespace cv

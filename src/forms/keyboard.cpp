@@ -3,11 +3,10 @@
 
 namespace cv {
 
-uint8_t ReadAllowedKey(Program& p) {
-  FormsState& f = p.forms;
+uint8_t ReadAllowedKey(const FormsState& f, Keyboard& keyboard) {
   for (;;) {
-    uint8_t key = p.platform.keyboard.ReadByte();
-    if (key == 0) key = p.platform.keyboard.ReadByte();
+    uint8_t key = keyboard.ReadByte();
+    if (key == 0) key = keyboard.ReadByte();
     // With an empty list no key could ever be accepted: the first key read is returned.
     if (f.AllowedKeyCount == 0) return key;
     bool matched = false;
@@ -17,13 +16,13 @@ uint8_t ReadAllowedKey(Program& p) {
   }
 }
 
-void FlushKeyboard(Program& p) { p.platform.keyboard.Flush(); }
+void FlushKeyboard(Keyboard& keyboard) { keyboard.Flush(); }
 
-void ErrorBeep(Program& p) { p.platform.Sound(900, 250); }
+void ErrorBeep(Speaker& speaker) { speaker.Sound(900, 250); }
 
-bool IsExitKey(const Program& p, uint8_t key) {
-  for (int k = 1; k <= p.forms.ExitKeyCount; ++k)
-    if (p.forms.ExitKeys[k] == key) return true;
+bool IsExitKey(const FormsState& f, uint8_t key) {
+  for (int k = 1; k <= f.ExitKeyCount; ++k)
+    if (f.ExitKeys[k] == key) return true;
   return false;
 }
 

@@ -12,10 +12,10 @@ constexpr std::string_view NoticePrompt = " - Tecle Algo";
 static_assert(NoticeWidth + NoticePrompt.size() == StatusWidth && StatusLineWidth == StatusWidth);
 
 // Row 25 blanked, then `text` centred on it (a text of the full width from column 1).
-void WriteStatusText(Program& p, std::string_view text) {
-  FillCells(p, StatusRow, 1, ' ', AttrBackground, StatusWidth);
+void WriteStatusText(TextScreen& screen, std::string_view text) {
+  FillCells(screen, StatusRow, 1, ' ', AttrBackground, StatusWidth);
   int length = std::min(static_cast<int>(text.size()), StatusWidth);
-  if (length > 0) WriteText(p, StatusRow, std::max(1, (StatusWidth + 1 - length) / 2), text, AttrMessage, length);
+  if (length > 0) WriteText(screen, StatusRow, std::max(1, (StatusWidth + 1 - length) / 2), text, AttrMessage, length);
 }
 
 // The notice with the prompt and a blank each side, or as much of that as the line holds.
@@ -50,77 +50,78 @@ std::string NumberOrLogicalText(const FormsState& f, int item) {
   return text;
 }
 
-void PaintItem(Program& p, int item) {
-  FormsState& f = p.forms;
+void PaintItem(FormsContext& fc, int item) {
+  FormsState& f = fc.forms;
   int row = f.ItemRow[item], col = f.ItemCol[item], width = f.ItemWidth[item], slot = f.ItemSlot[item];
   switch (f.ItemKind[item]) {
     case ItemKind::Check:
-    case ItemKind::OneOf: PaintSelectionMark(p, item); break;
+    case ItemKind::OneOf: PaintSelectionMark(fc, item); break;
     case ItemKind::GridOption: f.ItemMark[slot] = false; break;
-    case ItemKind::Text: WriteText(p, row, col, f.TextValue[slot].view(), AttrField, width); break;
-    case ItemKind::Label: WriteText(p, row, col, f.LabelText[slot].view(), AttrBackground, width); break;
+    case ItemKind::Text: WriteText(fc.screen, row, col, f.TextValue[slot].view(), AttrField, width); break;
+    case ItemKind::Label: WriteText(fc.screen, row, col, f.LabelText[slot].view(), AttrBackground, width); break;
     case ItemKind::Area: break;
-    default: WriteText(p, row, col, NumberOrLogicalText(f, item), AttrField, width); break;
+    default: WriteText(fc.screen, row, col, NumberOrLogicalText(f, item), AttrField, width); break;
   }
 }
 
 }  // namespace
 
-void PaintSelectionMark(Program& p, int item) {
-  const FormsState& f = p.forms;
+void PaintSelectionMark(FormsContext& fc, int item) {
+  const FormsState& f = fc.forms;
   uint8_t ch = f.ItemMark[f.ItemSlot[item]] ? MarkSelected : ' ';
-  FillCells(p, f.ItemRow[item], f.ItemCol[item] - 1, ch, AttrBackground, 1);
+  FillCells(fc.screen, f.ItemRow[item], f.ItemCol[item] - 1, ch, AttrBackground, 1);
 }
 
-void RefreshStatusLine(Program& p) {
-  if (!p.forms.StatusDirty) return;
-  PaintStatusLine(p);
-  p.forms.StatusDirty = false;
+void RefreshStatusLine(FormsContext& fc) {
+  if (!fc.forms.StatusDirty) return;
+  PaintStatusLine(fc);
+  fc.forms.StatusDirty = false;
 }
 
-void SetItemAttributes(Program& p, int item, uint8_t attr) {
-  const FormsState& f = p.forms;
-  SetAttributes(p, f.ItemRow[item], f.ItemCol[item], attr, f.ItemWidth[item]);
+void SetItemAttributes(FormsContext& fc, int item, uint8_t attr) {
+  const FormsState& f = fc.forms;
+  SetAttributes(fc.screen, f.ItemRow[item], f.ItemCol[item], attr, f.ItemWidth[item]);
 }
 
-void PaintForm(Program& p) {
-  FormsState& f = p.forms;
+void PaintForm(FormsContext& fc) {
+  FormsState& f = fc.forms;
   if (f.ScreenPending) {
-    LoadScreen(p);
-    BlankNonPositiveValues(p);
+    LoadScreen(fc);
+    BlankNonPositiveValues(f);
   }
-  for (int i = f.FirstItem; i <= f.LastItem; ++i) PaintItem(p, i);
-  RefreshStatusLine(p);
+  for (int i = f.FirstItem; i <= f.LastItem; ++i) PaintItem(fc, i);
+  RefreshStatusLine(fc);
 }
 
-void PaintStatusLine(Program& p) {
-  WriteStatusText(p, p.forms.StatusMessage == 0 ? std::string_view() : StatusMessageText(p.forms.StatusMessage));
+void PaintStatusLine(FormsContext& fc) {
+  const uint8_t message = fc.forms.StatusMessage;
+  WriteStatusText(fc.screen, message == 0 ? std::string_view() : StatusMessageText(message));
 }
 
-void ShowNotice(Program& p, std::string_view text) {
-  p.platform.Notice(text);
-  WriteStatusText(p, NoticeLine(text));
+void ShowNotice(FormsContext& fc, std::string_view text) {
+  fc.notices.Show(text);
+  WriteStatusText(fc.screen, NoticeLine(text));
   // A key typed before the notice appeared does not take it away unseen.
-  FlushKeyboard(p);
-  if (p.platform.keyboard.ReadByte() == 0) p.platform.keyboard.ReadByte();
-  PaintStatusLine(p);
+  FlushKeyboard(fc.keyboard);
+  if (fc.keyboard.ReadByte() == 0) fc.keyboard.ReadByte();
+  PaintStatusLine(fc);
 }
 
-void ShowInvalidMarks(Program& p) {
-  FormsState& f = p.forms;
-  ClampActiveRange(p);
+void ShowInvalidMarks(FormsContext& fc) {
+  FormsState& f = fc.forms;
+  ClampActiveRange(f);
   bool shown = false;
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
     if (!IsDataField(f.ItemKind[i])) continue;
     int markCol = f.ItemCol[i] + f.ItemWidth[i];
     if (f.ItemInvalid[i]) {
-      FillCells(p, f.ItemRow[i], markCol, MarkInvalid, AttrInvalidMark, 1);
+      FillCells(fc.screen, f.ItemRow[i], markCol, MarkInvalid, AttrInvalidMark, 1);
       shown = true;
     } else {
-      FillCells(p, f.ItemRow[i], markCol, ' ', AttrBackground, 1);
+      FillCells(fc.screen, f.ItemRow[i], markCol, ' ', AttrBackground, 1);
     }
   }
-  if (shown) ErrorBeep(p);
+  if (shown) ErrorBeep(fc.speaker);
 }
 
 }  // namespace cv

@@ -60,8 +60,7 @@ void CheckScreenHeader(int screen, const ScreenHeader& h) {
   }
 }
 
-void ReadScreenRecords(Program& p, int screen) {
-  FormsState& f = p.forms;
+void ReadScreenRecords(FormsState& f, int screen) {
   int first = f.ScreenDirectory[screen];
   long records = f.ScreenFile.RecordCount();
   if (first < 0 || first + ScreenHeaderRecords > records)
@@ -99,10 +98,10 @@ void ReadScreenRecords(Program& p, int screen) {
   }
 }
 
-void DrawBackground(Program& p) {
-  FormsState& f = p.forms;
-  FlushKeyboard(p);
-  ClearWindow(p, 1, 1, ScreenRows, ScreenCols, AttrBackground, 0);
+void DrawBackground(FormsContext& fc) {
+  FormsState& f = fc.forms;
+  FlushKeyboard(fc.keyboard);
+  ClearWindow(fc.screen, 1, 1, ScreenRows, ScreenCols, AttrBackground, 0);
   if (f.TextLineCount > 0 && f.TextLines[0][0] == 0) {
     // The firm name stands in columns 70-80 of the top line.
     for (int k = 1; k <= 11; ++k)
@@ -113,23 +112,23 @@ void DrawBackground(Program& p) {
     const auto& line = f.TextLines[static_cast<size_t>(n)];
     for (int col = 1; col <= ScreenCols; ++col) {
       uint8_t ch = line[static_cast<size_t>(col)];
-      if (ch != ' ') p.platform.video.at(line[0] + 1, col).ch = ch;
+      if (ch != ' ') fc.screen.at(line[0] + 1, col).ch = ch;
     }
   }
 }
 
-void ColourItems(Program& p) {
-  FormsState& f = p.forms;
+void ColourItems(FormsContext& fc) {
+  FormsState& f = fc.forms;
   for (int i = 1; i <= f.ItemCount; ++i) {
     ItemKind kind = f.ItemKind[i];
     if (IsDataField(kind)) {
-      SetItemAttributes(p, i, AttrField);
+      SetItemAttributes(fc, i, AttrField);
     } else if (kind == ItemKind::Area) {
       for (int k = 0; k < f.ItemWidth[i]; ++k) {
         uint8_t ch, attr;
-        GetCell(p, f.ItemRow[i], f.ItemCol[i] + k, ch, attr);
+        GetCell(fc.screen, f.ItemRow[i], f.ItemCol[i] + k, ch, attr);
         bool capital = ch >= 'A' && ch <= 'Z';
-        SetAttributes(p, f.ItemRow[i], f.ItemCol[i] + k, capital ? AttrBackground : AttrField, 1);
+        SetAttributes(fc.screen, f.ItemRow[i], f.ItemCol[i] + k, capital ? AttrBackground : AttrField, 1);
       }
     }
   }
@@ -143,8 +142,7 @@ std::string_view StatusMessageText(int n) {
                                                       : std::string_view();
 }
 
-void ResetFormState(Program& p) {
-  FormsState& f = p.forms;
+void ResetFormState(FormsState& f) {
   f.ExitKeyCount = 0;
   f.StatusMessage = 0;
   f.StatusDirty = false;
@@ -159,15 +157,15 @@ void ResetFormState(Program& p) {
   f.LabelText.fill(ShortString<80>(Blanks(80)));
 }
 
-void LoadScreen(Program& p) {
-  FormsState& f = p.forms;
+void LoadScreen(FormsContext& fc) {
+  FormsState& f = fc.forms;
   int screen = f.ScreenNumber;
   if (!decltype(f.ScreenDirectory)::InRange(screen))
     BadScreen(RangeCheckError, screen, "screen number outside 0..161");
-  ReadScreenRecords(p, screen);
-  DrawBackground(p);
+  ReadScreenRecords(f, screen);
+  DrawBackground(fc);
   f.ScreenPending = false;
-  ColourItems(p);
+  ColourItems(fc);
 }
 
 void OverwriteText(ShortString<80>& value, std::string_view text) {
@@ -175,15 +173,13 @@ void OverwriteText(ShortString<80>& value, std::string_view text) {
     value[static_cast<int>(k) + 1] = text[k];
 }
 
-void ClampActiveRange(Program& p) {
-  FormsState& f = p.forms;
+void ClampActiveRange(FormsState& f) {
   if (f.FirstItem == 0 || f.FirstItem > f.ItemCount) f.FirstItem = 1;
   if (f.LastItem == 0 || f.LastItem > f.ItemCount) f.LastItem = f.ItemCount;
 }
 
-void BlankNonPositiveValues(Program& p) {
-  FormsState& f = p.forms;
-  ClampActiveRange(p);
+void BlankNonPositiveValues(FormsState& f) {
+  ClampActiveRange(f);
   for (int i = f.FirstItem; i <= f.LastItem; ++i) {
     int slot = f.ItemSlot[i];
     if (f.ItemKind[i] == ItemKind::Real && !(f.RealValue[slot].value() > 0)) f.RealValue[slot] = EmptyReal;

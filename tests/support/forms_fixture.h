@@ -139,7 +139,7 @@ inline void StartForm(Program& p, int screen) {
   p.forms.GeneralHelpWindow = 0;
   p.forms.ScreenPending = true;
   p.forms.AllowedKeyCount = 0;
-  ResetFormState(p);
+  ResetFormState(p.forms);
 }
 
 // Screen cells as code page 437 bytes.
