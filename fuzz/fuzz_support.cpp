@@ -11,6 +11,7 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
+#include "control/conversion_form.h"
 #include "curvedata/curvedata.h"
 #include "display/display.h"
 #include "support/control_files.h"

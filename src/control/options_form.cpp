@@ -109,7 +109,7 @@ DataFileStep TakeDataFile(Program& p) {
   if (changed && c.CycleCount != 1) c.DataFileChanged = false;
 
   if (!IsBlank(newName) && changed && !IsBlank(oldName)) {
-    CloseDataFile(p);
+    CloseDataFile(p.files);
     if (!OpenDataFile(p)) return DataFileStep::Failed;
     c.DataFileSwitched = true;
     c.DataFileChanged = true;

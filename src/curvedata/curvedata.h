@@ -1,27 +1,19 @@
 #pragma once
-// Curve data files: the data file and the work file, the text-to-data-file conversion and the
-// work-file builder.
-
-#include <string_view>
+// Curve data files: the data file and the work file, and the work-file builder. The
+// text-to-data-file conversion has its own header, curvedata/conversion.h.
 
 #include "program/program.h"
 
 namespace cv {
 
 // Closes the curve data file if it is open; afterwards no data file is open.
-void CloseDataFile(Program& p);
+void CloseDataFile(CurveFiles& files);
 // What the end of the program does to the curve files: the work file is erased when a chart
 // wrote or read it, and the data file is closed.
-void CloseCurveFiles(Program& p);
+void CloseCurveFiles(CurveFiles& files);
 // The same on the way out after a run-time error or a stop signal: a replacement data file that
 // was never finished is dropped first; a failure here is not reported, the first one stands.
-void CloseCurveFilesAfterStop(Program& p);
-
-// Text-to-data-file conversion (F5 on the title screen).
-void ConvertTextFile(Program& p);
-// What the notice of a conversion that leaves rows out says after the rows read
-// ("DADOS.TXT: 5000 linhas lidas, 3465 ignoradas").
-inline constexpr std::string_view RowsReadText = " linhas lidas, ";
+void CloseCurveFilesAfterStop(CurveFiles& files);
 
 // The work-file builder: Load takes CurrentChart into the chart state and the work file, Save
 // writes titles, scales, page letters and the chart-list marks back; any other value does
