@@ -229,7 +229,7 @@ void ChartJob(Session& s, const std::string& name) {
       s.Type("<F10><PGDN><F10><ESC>");
       ChartPreview(p);
     }
-    SaveChartHeader(p);
+    SaveCurrentChart(p);
   }
 }
 

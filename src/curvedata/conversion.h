@@ -1,8 +1,8 @@
 #pragma once
 // The text-to-data-file conversion (F5 on the title screen): turns a text file of an x column and
 // N y columns into a curve data file, chart by chart (the columns the form lists) or ten columns
-// per chart automatically. The conversion form (src/control/) runs it: it names the files,
-// chooses each chart's columns and shows the notices.
+// per chart automatically. The conversion form runs it: it names the files, chooses each chart's
+// columns and shows the notices.
 
 #include <cstddef>
 #include <functional>
