@@ -1,4 +1,4 @@
-// The conversion form (screen 5): offering the names of the last conversion, editing and
+// The conversion form (screen 3): offering the names of the last conversion, editing and
 // checking the entries of each pass, listing each chart's columns while the conversion writes
 // it, and the notices the conversion gives on the status line.
 #include "control/conversion_form.h"
