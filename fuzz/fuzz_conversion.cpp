@@ -4,7 +4,7 @@
 // and no temporary file; one that ends writes a file whose every chart the chart job reads
 // without a run-time error.
 #include "control/control.h"
-#include "curvedata/curvedata.h"
+#include "control/conversion_form.h"
 #include "fuzz_support.h"
 
 using namespace cv;

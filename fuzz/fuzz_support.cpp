@@ -11,6 +11,7 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
+#include "control/conversion_form.h"
 #include "curvedata/curvedata.h"
 #include "display/display.h"
 #include "support/control_files.h"
@@ -228,7 +229,7 @@ void ChartJob(Session& s, const std::string& name) {
       s.Type("<F10><PGDN><F10><ESC>");
       ChartPreview(p);
     }
-    SaveChartHeader(p);
+    SaveCurrentChart(p);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "control/chart_form.h"
 #include "curvedata/curvedata.h"
 #include "curvedata/record.h"
 #include "support/curvedata_bytes.h"
@@ -29,7 +30,7 @@ class CurveDataBuilder : public ::testing::Test {
   void Load(int n) {
     p.options.CurrentChart = static_cast<int16_t>(n);
     p.files.WorkFile.Create("CURVADOR.WRK", CurveRecordSize);
-    BuildWorkFile(p);
+    LoadCurrentChart(p);
     p.files.WorkFile.Close();
   }
   std::string File() const { return h.ReadFile("CHARTS.CVD"); }
@@ -271,7 +272,7 @@ TEST_F(CurveDataBuilder, SaveWritesOnlyTheNamedHeaderAndDirectoryBytes) {
   p.options.ChartListed.fill(false);
   p.options.ChartListed[2] = true;
   p.options.ChartListed[20] = true;
-  SaveChartHeader(p);
+  SaveCurrentChart(p);
 
   std::string expected = original;
   for (size_t n = 0; n < 20; ++n) expected[80 + n] = 0;
@@ -293,7 +294,7 @@ TEST_F(CurveDataBuilder, SaveOfAnAbsentChartWritesOnlyTheMarks) {
   UseFile(TwoChartFile());
   p.options.CurrentChart = 2;
   p.options.ChartListed.fill(true);
-  SaveChartHeader(p);
+  SaveCurrentChart(p);
   std::string expected = TwoChartFile();
   for (size_t n = 0; n < 20; ++n) expected[80 + n] = 1;
   EXPECT_EQ(Diff(File(), expected), "");
@@ -303,7 +304,7 @@ TEST_F(CurveDataBuilder, SaveIntoAFileTooShortForItsDirectoryWritesNothing) {
   std::string bytes = DirectoryBytes({{1, 5, 2, 1}}) + CellsBytes({1});
   UseFile(bytes);
   p.options.CurrentChart = 1;
-  auto stop = RunErrorOf([&] { SaveChartHeader(p); });
+  auto stop = RunErrorOf([&] { SaveCurrentChart(p); });
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->code, 100);
   EXPECT_NE(stop->detail.find("chart 1"), std::string::npos);
@@ -314,7 +315,7 @@ TEST_F(CurveDataBuilder, AFailedSaveIsReported) {
   h.WriteFile("CHARTS.CVD", TwoChartFile());
   p.files.DataFile.Open("CHARTS.CVD", CurveRecordSize, RecordFile::Mode::ReadOnly);
   p.options.CurrentChart = 1;
-  auto stop = RunErrorOf([&] { SaveChartHeader(p); });
+  auto stop = RunErrorOf([&] { SaveCurrentChart(p); });
   ASSERT_TRUE(stop.has_value());
   EXPECT_NE(stop->code, 0);
   EXPECT_EQ(Diff(File(), TwoChartFile()), "");
@@ -323,8 +324,10 @@ TEST_F(CurveDataBuilder, AFailedSaveIsReported) {
 TEST_F(CurveDataBuilder, OtherModesDoNothing) {
   UseFile(TwoChartFile());
   p.chart.CurveCount = 7;
-  RunWorkFileBuilder(p, static_cast<BuilderMode>('X'));
-  RunWorkFileBuilder(p, static_cast<BuilderMode>('l'));
+  RunWorkFileBuilder(p.chart, p.buffers, p.builder, p.files, p.options.CurrentChart, p.options.ChartListed,
+                     static_cast<BuilderMode>('X'));
+  RunWorkFileBuilder(p.chart, p.buffers, p.builder, p.files, p.options.CurrentChart, p.options.ChartListed,
+                     static_cast<BuilderMode>('l'));
   EXPECT_EQ(p.chart.CurveCount, 7);
   EXPECT_EQ(Diff(File(), TwoChartFile()), "");
 }

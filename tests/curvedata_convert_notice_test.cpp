@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "curvedata/curvedata.h"
+#include "control/conversion_form.h"
 #include "support/curvedata_bytes.h"
 #include "support/forms_fixture.h"
 #include "platform/cp437.h"

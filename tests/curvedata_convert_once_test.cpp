@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "curvedata/curvedata.h"
+#include "control/conversion_form.h"
 #include "support/curvedata_bytes.h"
 #include "support/forms_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "control/chart_form.h"
 #include "curvedata/curvedata.h"
 #include "support/curvedata_bytes.h"
 #include "support/e2e.h"
@@ -65,7 +66,7 @@ class DataXRange : public ::testing::Test {
     p.cycle.ChartExists.fill(true);
     p.options.CurrentChart = 1;
     p.files.WorkFile.Create("CURVADOR.WRK", CurveRecordSize);
-    BuildWorkFile(p);
+    LoadCurrentChart(p);
     p.files.WorkFile.Close();
   }
 };

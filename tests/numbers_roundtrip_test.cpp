@@ -153,7 +153,7 @@ TEST(NumberRoundTrip, XRangeTextsFromTheDataReadBack) {
     p.options.XFromText = " 0.00";
     p.options.XToText = "99.99";
     p.files.WorkFile.Create("CURVADOR.WRK", CurveRecordSize);
-    BuildWorkFile(p);
+    LoadCurrentChart(p);
     p.files.WorkFile.Close();
     p.files.DataFile.Close();
     return std::pair{p.options.XFromText.str(), p.options.XToText.str()};

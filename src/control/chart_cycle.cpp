@@ -7,7 +7,6 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
-#include "curvedata/curvedata.h"
 #include "display/display.h"
 #include "forms/forms.h"
 #include "platform/signals.h"
@@ -39,7 +38,7 @@ void ChartProcessingCycle(Program& p) {
       if (!c.FormValid) c.FormAutoEnter = false;
     }
     if (p.forms.FormResultKey == keys::F7) {
-      SaveChartHeader(p);
+      SaveCurrentChart(p);
       p.platform.Feedback("chart " + std::to_string(p.options.CurrentChart) + " saved to " + p.files.DataFile.name());
     } else
       ChartPreview(p);

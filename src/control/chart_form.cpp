@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "control/control.h"
+#include "control/options_form.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
@@ -51,13 +52,14 @@ bool TakeChartUp(Program& p) {
   p.files.WorkFile.CreateOwn(std::string(WorkFileName), CurveRecordSize);
   // From here the work file is this run's, also when the chart stops the run with an error.
   p.files.EraseWorkFileAtExit = true;
-  BuildWorkFile(p);
+  LoadCurrentChart(p);
   p.files.WorkFile.Close();
   if (!p.cycle.ChartExists[p.options.CurrentChart]) return false;
 
   // Each chart brings the letters saved with it; the same chart taken up again keeps the
   // letters the user has, with their counts.
-  if ((p.cycle.ChartChanged || p.cycle.DataFileChanged) && !p.builder.LettersReset) TakeChartLetters(p);
+  if ((p.cycle.ChartChanged || p.cycle.DataFileChanged) && !p.builder.LettersReset)
+    TakeChartLetters(p.chart, p.builder);
   c.ActiveCount = c.PageCount1;
   p.cycle.ChartFormFresh = false;
   return true;
@@ -192,6 +194,18 @@ std::string ScaleHighText(float value) {
   if (value > 0 && value < 10000000) decimals = DecimalsBySize(value);
   std::string text = ScaleText(value, decimals);
   return ShowsZero(value, text) ? ScaleHighText(0) : text;
+}
+
+void LoadCurrentChart(Program& p) {
+  if (p.cycle.DataFileSwitched) p.builder.TitlesLoaded = false;
+  BuildWorkFile(p.chart, p.buffers, p.builder, p.files, p.options.CurrentChart);
+  for (int n = 1; n <= ChartsPerFile; ++n)
+    if (!DirectoryHoldsChart(p.buffers, n)) p.cycle.ChartExists[n] = false;
+  TakeDataXRange(p.options, p.chart);
+}
+
+void SaveCurrentChart(Program& p) {
+  SaveChartHeader(p.chart, p.buffers, p.builder, p.files, p.options.CurrentChart, p.options.ChartListed);
 }
 
 void ShowScaleForm(Program& p) {

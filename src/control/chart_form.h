@@ -9,6 +9,12 @@
 
 namespace cv {
 
+// Loads the current chart into the chart state and the work file: the options form learns which
+// charts the file holds, and its x range follows the data (TakeDataXRange).
+void LoadCurrentChart(Program& p);
+// Saves the current chart's titles, scales and page letters, and the chart list's marks.
+void SaveCurrentChart(Program& p);
+
 // Takes the chart up when ChartFormFresh is set (loads it and builds the work file), then fills
 // the form from the chart state and paints it, except in the priming pass. A chart the file
 // does not hold leaves the form untouched; the caller tests ChartExists.

@@ -1,6 +1,7 @@
 // The program block: start-up, the title screen and the main cycle of options form and chart
 // processing.
 #include "control/control.h"
+#include "control/conversion_form.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
@@ -101,7 +102,7 @@ void RunProgram(Program& p) {
     throw;
   } catch (...) {
     // A run-time error or a stop signal: the work file goes as at the program's own end.
-    CloseCurveFilesAfterStop(p);
+    CloseCurveFilesAfterStop(p.files);
     throw;
   }
 }

@@ -1,6 +1,8 @@
 // The chart options form: data file, chart, plotter port and pens, batch mode, chart list and
 // abscissa range. It opens the data file, tests every entry against the file's chart directory
 // and returns only with an accepted form (or ends the program).
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
+#include "platform/numbers.h"
 
 namespace cv {
 namespace {
@@ -109,7 +112,7 @@ DataFileStep TakeDataFile(Program& p) {
   if (changed && c.CycleCount != 1) c.DataFileChanged = false;
 
   if (!IsBlank(newName) && changed && !IsBlank(oldName)) {
-    CloseDataFile(p);
+    CloseDataFile(p.files);
     if (!OpenDataFile(p)) return DataFileStep::Failed;
     c.DataFileSwitched = true;
     c.DataFileChanged = true;
@@ -201,12 +204,75 @@ void BatchStep(Program& p) {
   c.ChartChanged = p.options.CurrentChart != kept;
 }
 
+constexpr int XTextWidth = 5;
+// Powers of ten from the hundredths (the texts' 2 decimals) to beyond the largest single.
+constexpr int FinestPower = -2, CoarsestPower = 38;
+
+// The value v rounded down (or up) to a multiple of 10^power.
+long double RoundedOutward(float v, int power, bool up) {
+  // Below 1 the value is scaled by the inverse, a power of ten that a long double holds exactly
+  // together with its product with a single.
+  if (power < 0) {
+    const long double scale = std::pow(10.0L, -power);
+    return (up ? std::ceil(v * scale) : std::floor(v * scale)) / scale;
+  }
+  const long double unit = std::pow(10.0L, power);
+  return (up ? std::ceil(v / unit) : std::floor(v / unit)) * unit;
+}
+
+// An x range text of at most 5 characters that reads as a value not above v (or not below it,
+// `up`): the text v is written as where it lies on that side; otherwise, of the texts v rounded
+// outward to each power of ten is written as, the nearest to v on that side. Nothing when no
+// such text reads as a single.
+std::optional<std::string> OutwardXText(float v, bool up) {
+  auto distance = [&](const std::string& text) -> std::optional<long double> {
+    const std::optional<float> read = ParseSingle(text);
+    if (!read || (up ? *read < v : *read > v)) return std::nullopt;
+    return std::fabs(static_cast<long double>(*read) - v);
+  };
+  std::string written = FormatFixedCut(v, XTextWidth, 2);
+  if (distance(written)) return written;
+  std::optional<std::string> nearest;
+  long double nearestDistance = 0;
+  for (int power = FinestPower; power <= CoarsestPower; ++power) {
+    std::string text = FormatFixedCut(RoundedOutward(v, power, up), XTextWidth, 2);
+    const std::optional<long double> d = distance(text);
+    if (d && (!nearest || *d < nearestDistance)) {
+      nearest = std::move(text);
+      nearestDistance = *d;
+    }
+  }
+  return nearest;
+}
+
+// The nearest x range text that reads as a value above the one `text` reads as.
+std::optional<std::string> XTextAbove(const std::string& text) {
+  return OutwardXText(std::nextafter(*ParseSingle(text), std::numeric_limits<float>::infinity()), true);
+}
+
 void CheckPlotterPort(Program& p) {
   p.options.PlotterPort = p.forms.TextValue[OptionsText::Port].view().substr(0, 4);
   if (!(p.options.PlotterPort == "COM1") && !(p.options.PlotterPort == "COM2")) MarkInvalid(p, OptionsItem::Port);
 }
 
 }  // namespace
+
+void TakeDataXRange(Options& o, const ChartDefinition& c) {
+  const bool defaults = o.XFromText == " 0.00" && o.XToText == "99.99";
+  if (!(defaults || o.XRangeFromData) || c.ChartPointCount < 1) return;
+  const float low = c.DataXLow, high = c.DataXHigh;
+  std::optional<std::string> from = OutwardXText(low, false);
+  std::optional<std::string> to = OutwardXText(high, true);
+  if (from && to && ParseSingle(*from) == ParseSingle(*to)) to = XTextAbove(*to);
+  o.XFromText = from.value_or(FormatFixedCut(low, XTextWidth, 2));
+  o.XToText = to.value_or(FormatFixedCut(high, XTextWidth, 2));
+  const float textFrom = from ? *ParseSingle(*from) : low, textTo = to ? *ParseSingle(*to) : high;
+  const bool textsHoldTheData = from && to && textFrom < textTo;
+  o.XFrom = textsHoldTheData ? textFrom : low;
+  o.XTo = textsHoldTheData ? textTo : high;
+  o.XRangeFromData = true;
+}
+
 
 void FillOptionsForm(Program& p) {
   FormsState& f = p.forms;

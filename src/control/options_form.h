@@ -13,4 +13,11 @@ void FillOptionsForm(Program& p);
 // form's own copy of the main cycle's flag.
 bool OptionsAttempt(Program& p, uint8_t& formKey, bool& unattended);
 
+// The x range of the options form follows the data of chart `c`, just loaded, while the user
+// left it at its defaults or as the last load wrote it; a chart without points has no range to
+// give. The texts are the data's ends rounded outward, so that the range they read as holds
+// every point, from below to; where 5 characters hold no such pair the data's own range is drawn
+// and the texts show what they can.
+void TakeDataXRange(Options& o, const ChartDefinition& c);
+
 }  // namespace cv

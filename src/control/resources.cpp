@@ -60,7 +60,7 @@ void LoadResources(Program& p) {
 
 void EndProgram(Program& p) {
   if (p.forms.ScreenFile.IsOpen()) p.forms.ScreenFile.Close();
-  CloseCurveFiles(p);
+  CloseCurveFiles(p.files);
   const WindowRect& w = FullScreenWindow;
   FormsContext forms(p.forms, p.platform);
   ClearWindow(forms.screen, w.top, w.left, w.bottom, w.right, 0x07, 0);

@@ -9,10 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "curvedata/conversion.h"
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
-#include "forms/forms.h"
-#include "layout/screens.h"
 #include "platform/cp437.h"
 #include "platform/memory.h"
 #include "platform/numbers.h"
@@ -22,69 +21,12 @@
 namespace cv {
 namespace {
 
-constexpr int FileNameLength = 32;
 // A chart holds 1535 points (the record's last cell stays empty).
 constexpr int MaxPoints = CellsPerRecord - 1;
 
-struct DataRows {
-  int read = 0;    // rows of numbers in the data part
-  int points = 0;  // of them, the points of the chart
-};
-
-// The data part of the text file, column by column: row r's number v (0 is x, 1..N the
-// columns) is values[v * rowRoom + r - 1], for the rows a chart holds. The room for rows is what
-// the characters of the file can hold, so a file that declares more columns than it has costs
-// no more memory than its characters.
-struct TextTable {
-  std::vector<std::string> names;  // of columns 1..N, in code page 437
-  int changedNames = 0;            // names with a character that code page 437 does not hold
-  std::string firstChanged;        // the first of them as it is stored
-  std::unique_ptr<float[]> values;
-  size_t rowRoom = 0;
-  DataRows rows;
-};
-
-struct ChartSlot {
-  int headerRecord = 0;
-  int recordCount = 0;
-  bool written = false;
-};
-
-// What one conversion keeps from F5 until it ends.
-struct Conversion {
-  TextEncoding encoding = TextEncoding::Automatic;  // of the text file
-  TextFile text;
-  bool textOpen = false;
-  bool dataFileCreated = false;  // the curve data file was created by this conversion
-  int columnCount = 0;           // N, never below 0
-  TextTable table;
-  bool abscissaWritten = false;
-  int pointCount = 0;  // P
-  int lastChart = 0;
-  bool automatic = false;
-  int columnsLeft = 0;
-  Table<ChartSlot, 1, ChartsPerFile> charts;
-  // The chart being built, and its records: the header, then the curves, written in one piece.
-  int chart = 0;
-  int curveCount = 0;  // M
-  Table<int, 1, CurvesPerChart> columns;
-  std::vector<CurveRecord> records = std::vector<CurveRecord>(CurvesPerChart + 1);
-};
-
 std::string Where(const TextFile& text, int line) { return text.name() + " line " + std::to_string(line); }
 
-bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
 std::string_view FirstChars(std::string_view s, int n) { return s.substr(0, static_cast<size_t>(n)); }
-std::string_view FirstChars(const ShortString<80>& s, int n) { return FirstChars(s.view(), n); }
-
-void ShowInvalid(Program& p, int item, bool withMessage) {
-  p.forms.ItemInvalid[item] = true;
-  if (withMessage) {
-    p.forms.StatusMessage = StatusText::InvalidEntries;
-    p.forms.StatusDirty = true;
-  }
-}
 
 // The column count N and a second integer that is read and not used, each after whatever blanks
 // and line ends stand before it; the rest of the second one's line is skipped, so the name lines
@@ -111,7 +53,7 @@ void StoreNames(TextTable& table, std::vector<std::string> lines, TextEncoding c
 }
 
 // From the start of the file past the name lines, keeping the names.
-void ReadNames(Conversion& s) {
+void ReadNames(TextConversion& s) {
   TextFile& text = s.text;
   text.Rewind();
   ReadColumnCount(text);
@@ -189,7 +131,7 @@ LineNumbers NextLineNumbers(TextFile& text, LineNumbers& ahead) {
 // the numbers run out. When the rows stand a whole number of them to a line, the row short of
 // numbers is on the first line that breaks that (the first line of the data part, when the line
 // after it holds whole rows): its line, its row and the numbers of it that the line holds.
-std::optional<ShortRow> FirstLineOfAPartRow(Conversion& s) {
+std::optional<ShortRow> FirstLineOfAPartRow(TextConversion& s) {
   TextFile& text = s.text;
   const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
   text.Rewind();
@@ -210,7 +152,7 @@ std::optional<ShortRow> FirstLineOfAPartRow(Conversion& s) {
   }
 }
 
-[[noreturn]] void StopAtShortRow(Conversion& s, ShortRow atEnd) {
+[[noreturn]] void StopAtShortRow(TextConversion& s, ShortRow atEnd) {
   const ShortRow row = FirstLineOfAPartRow(s).value_or(atEnd);
   const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
   RunError(DiskReadError, Where(s.text, row.line) + ": row " + std::to_string(row.row) + " has " +
@@ -228,7 +170,7 @@ void PrepareTable(TextTable& table, size_t numbersPerRow, size_t rows, size_t ta
 // Reads the rows of the data part, N + 1 numbers each, and keeps those of the first MaxPoints
 // rows: the points are the rows read, at most MaxPoints, the last one kept whether or not a line
 // end follows it.
-void ReadRows(Conversion& s) {
+void ReadRows(TextConversion& s) {
   TextFile& text = s.text;
   TextTable& table = s.table;
   const size_t numbersPerRow = static_cast<size_t>(s.columnCount) + 1;
@@ -258,19 +200,19 @@ void ReadRows(Conversion& s) {
   table.rows.points = std::min(table.rows.read, MaxPoints);
 }
 
-void ReadTable(Conversion& s) {
+void ReadTable(TextConversion& s) {
   ReadNames(s);
   ReadRows(s);
 }
 
 // The numbers of column `column` (0 is x), from row 1 on.
-const float* TableColumn(const Conversion& s, int column) {
+const float* TableColumn(const TextConversion& s, int column) {
   return s.table.values.get() + static_cast<size_t>(column) * s.table.rowRoom;
 }
 
 // Puts number `column` of each point's row in cells 1.. of `record`; the cells behind the points
 // hold nothing.
-void CopyColumn(const Conversion& s, int column, CurveRecord& record) {
+void CopyColumn(const TextConversion& s, int column, CurveRecord& record) {
   record.bytes.fill(0);
   SetRecordCells(record, TableColumn(s, column), s.table.rows.points);
 }
@@ -284,27 +226,13 @@ std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
 
 // "DADOS.TXT: 1 nome alterado: VAZAO (m3/h)", "DADOS.TXT: 3 nomes alterados, o primeiro: ...",
 // the name cut to what the status line holds.
-std::string ChangedNamesText(const TextFile& text, const TextTable& table) {
+std::string ChangedNamesText(const TextFile& text, const TextTable& table, const ConversionNotices& notices) {
   const std::string head = text.name() + ": " + std::to_string(table.changedNames) +
                            (table.changedNames == 1 ? " nome alterado: " : " nomes alterados, o primeiro: ");
   const std::string_view name = std::string_view(table.firstChanged).substr(0, table.firstChanged.find_last_not_of(' ') + 1);
-  const size_t room = std::max<size_t>(NoticeWidth > head.size() ? NoticeWidth - head.size() : 0,
-                                       std::min<size_t>(StatusLineWidth - head.size(), 12));
+  const size_t room = std::max<size_t>(notices.noticeWidth > head.size() ? notices.noticeWidth - head.size() : 0,
+                                       std::min<size_t>(notices.lineWidth - head.size(), 12));
   return head + std::string(name.substr(0, room));
-}
-
-void ReadAbscissa(Program& p, Conversion& s) {
-  FormsContext forms(p.forms, p.platform);
-  ReadTable(s);
-  // A name stored with other characters than the file's: the user learns of it.
-  if (s.table.changedNames > 0) ShowNotice(forms, ChangedNamesText(s.text, s.table));
-  const DataRows& rows = s.table.rows;
-  s.pointCount = rows.points;
-  CopyColumn(s, 0, p.buffers.AbscissaBuffer);
-  WriteCurveRecord(p.files.DataFile, AbscissaRecordNumber, p.buffers.AbscissaBuffer);
-  s.abscissaWritten = true;
-  // A chart holds MaxPoints points: the user learns what the conversion leaves out.
-  if (rows.read > MaxPoints) ShowNotice(forms, LeftOutRowsText(s.text, rows));
 }
 
 bool Overlaps(int start, int count, const ChartSlot& slot) {
@@ -314,7 +242,7 @@ bool Overlaps(int start, int count, const ChartSlot& slot) {
 // A chart goes directly behind the chart numbered one lower when that one was written in this
 // conversion and the records there belong to no other chart; otherwise behind the last record
 // in use. The directory, the x values and the other charts are never overwritten.
-int PlaceChart(const Conversion& s, int chart, int recordCount) {
+int PlaceChart(const TextConversion& s, int chart, int recordCount) {
   int ruleRecord = 0;
   if (chart == 1)
     ruleRecord = FirstChartRecord;
@@ -331,8 +259,8 @@ int PlaceChart(const Conversion& s, int chart, int recordCount) {
   return free ? ruleRecord : endInUse;
 }
 
-void WriteDirectory(Program& p, const Conversion& s) {
-  CurveRecord& buffer = p.buffers.DirectoryBuffer;
+void WriteDirectory(const TextConversion& s, RecordBuffers& buffers, CurveFiles& files) {
+  CurveRecord& buffer = buffers.DirectoryBuffer;
   buffer.bytes.fill(0);
   ChartDirectory directory{buffer};
   for (int n = 1; n <= ChartsPerFile; ++n) {
@@ -342,156 +270,20 @@ void WriteDirectory(Program& p, const Conversion& s) {
     directory.setRecordCount(n, CheckedInt16(slot.recordCount, "record count"));
     directory.setChartMark(n, 1);
   }
-  WriteCurveRecord(p.files.DataFile, DirectoryRecord, buffer);
-}
-
-// ---- The form ---------------------------------------------------------------------------------
-
-void StartConversionForm(Program& p) {
-  FormsState& f = p.forms;
-  f.ScreenNumber = ConversionScreenNumber;
-  f.ScreenPending = true;
-  f.GeneralHelpWindow = 0;
-  f.AllowedKeyCount = 0;
-  ResetFormState(f);
-  f.StatusMessage = StatusText::ConversionForm;
-  f.StatusDirty = true;
-  f.ItemHelp[ConversionItem::TextFile] = HelpWindow::FileName;
-  f.ItemHelp[ConversionItem::DataFile] = HelpWindow::FileName;
-  f.ItemHelp[ConversionItem::Mode] = HelpWindow::ConversionMode;
-  f.ItemHelp[ConversionItem::Chart] = HelpWindow::ConversionChart;
-  for (int a = 1; a <= CurvesPerChart; ++a) f.ItemHelp[ConversionItem::Column(a)] = HelpWindow::Columns;
-  p.cycle.FormAutoEnter = false;
-}
-
-void EmptyColumnItems(Program& p) {
-  for (int a = 1; a <= CurvesPerChart; ++a) p.forms.IntValue[ConversionInteger::Column(a)] = EmptyInteger;
-}
-
-void OfferPass(Program& p, const Conversion& s) {
-  FormsState& f = p.forms;
-  OverwriteText(f.TextValue[ConversionText::TextFile],
-                p.conversion.TextFileName.view().substr(0, FileNameLength));
-  OverwriteText(f.TextValue[ConversionText::DataFile], p.options.DataFileName.view().substr(0, FileNameLength));
-  f.IntValue[ConversionInteger::Chart] = static_cast<int16_t>(s.lastChart + 1);
-  f.TextValue[ConversionText::Mode] = std::string("S") + Blanks(79);
-  EmptyColumnItems(p);
-  FormsContext forms(f, p.platform);
-  PaintForm(forms);
-  f.StatusMessage = StatusText::ConversionForm;
-  f.StatusDirty = true;
-}
-
-void CheckTextFile(Program& p, Conversion& s, bool& valid) {
-  if (s.textOpen) return;
-  p.conversion.TextFileName = FirstChars(p.forms.TextValue[ConversionText::TextFile], FileNameLength);
-  std::string name(p.conversion.TextFileName.view());
-  if (AllBlank(name)) {
-    ShowInvalid(p, ConversionItem::TextFile, false);
-    valid = false;
-  } else if (s.text.TryOpen(name) != 0) {
-    ShowInvalid(p, ConversionItem::TextFile, true);
-    valid = false;
-  } else {
-    s.columnCount = ReadColumnCount(s.text);
-    s.textOpen = true;
-  }
-}
-
-// The conversion writes the file named in item 2: a curve data file left open by an earlier
-// conversion is closed first rather than written over. The file is created only once the text
-// file is open, so that it can be told apart from the text file, which it must never replace,
-// nor may it take a resource file's name (every later start in that folder would read it).
-// It is written as a replacement: an existing file of that name stays as it was until the
-// conversion ends, and is then kept beside it with ".BAK" after its name.
-void CheckDataFile(Program& p, Conversion& s, bool& valid) {
-  if (s.dataFileCreated) return;
-  CloseDataFile(p);
-  p.options.DataFileName = FirstChars(p.forms.TextValue[ConversionText::DataFile], FileNameLength);
-  std::string name(p.options.DataFileName.view());
-  if (AllBlank(name)) {
-    ShowInvalid(p, ConversionItem::DataFile, false);
-    valid = false;
-  } else if (!s.textOpen) {
-    valid = false;
-  } else if (SameFile(name, s.text.name()) || NamesResourceFile(name)) {
-    ShowInvalid(p, ConversionItem::DataFile, true);
-    valid = false;
-  } else if (p.files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) {
-    ShowInvalid(p, ConversionItem::DataFile, true);
-    valid = false;
-  } else {
-    p.files.DataFile.KeepReplacedFileAs(".BAK");
-    s.dataFileCreated = true;
-    p.files.DataFileOpen = true;
-  }
-}
-
-void TakeListedColumns(Program& p, Conversion& s) {
-  s.curveCount = 0;
-  for (int a = 1; a <= CurvesPerChart; ++a) {
-    int k = p.forms.IntValue[ConversionInteger::Column(a)];
-    if (k >= 1 && k <= s.columnCount) s.columns[++s.curveCount] = k;
-  }
-}
-
-bool ValidatePass(Program& p, Conversion& s) {
-  FormsState& f = p.forms;
-  f.ItemInvalid.fill(false);
-  bool valid = true;
-  CheckTextFile(p, s, valid);
-  CheckDataFile(p, s, valid);
-  const ShortString<80>& mode = f.TextValue[ConversionText::Mode];
-  char answer = mode.length() > 0 ? mode[1] : ' ';
-  if (answer != 'S' && answer != 'N') {
-    ShowInvalid(p, ConversionItem::Mode, true);
-    valid = false;
-  } else if (answer == 'S') {
-    if (s.textOpen && s.dataFileCreated) {
-      if (!s.automatic) {
-        // Columns are dealt out from 10 x (chart - 1) + 1 on, never past column N.
-        s.columnsLeft = std::max(0, s.columnCount - CurvesPerChart * s.lastChart);
-        s.automatic = true;
-      }
-      p.cycle.FormAutoEnter = true;
-      s.chart = s.lastChart + 1;
-    }
-  } else {
-    TakeListedColumns(p, s);
-    s.chart = f.IntValue[ConversionInteger::Chart];
-    if (s.chart < 1 || s.chart > ChartsPerFile) {
-      ShowInvalid(p, ConversionItem::Chart, true);
-      valid = false;
-    }
-  }
-  return valid;
-}
-
-// Edits the form until its values pass the checks; false when the user pressed ESC.
-bool AcceptPass(Program& p, Conversion& s) {
-  FormsContext forms(p.forms, p.platform);
-  for (;;) {
-    EditForm(forms, p.forms.FormResultKey, p.cycle.FormAutoEnter);
-    if (p.forms.FormResultKey == keys::ESC) return false;
-    if (ValidatePass(p, s)) return true;
-  }
+  WriteCurveRecord(files.DataFile, DirectoryRecord, buffer);
 }
 
 // ---- One chart --------------------------------------------------------------------------------
 
-void PrepareChart(Program& p, Conversion& s) {
+void PrepareChart(TextConversion& s) {
   if (s.automatic) {
     s.curveCount = std::min(CurvesPerChart, s.columnsLeft);
     s.columnsLeft -= s.curveCount;
     for (int a = 1; a <= s.curveCount; ++a) s.columns[a] = CurvesPerChart * (s.chart - 1) + a;
-  } else {
-    EmptyColumnItems(p);
-    p.forms.CurrentItem = ConversionItem::Column(1);
   }
   ChartSlot& slot = s.charts[s.chart];
   slot.recordCount = s.curveCount + 1;
   slot.headerRecord = PlaceChart(s, s.chart, slot.recordCount);
-  EmptyColumnItems(p);
 }
 
 struct CurveSummary {
@@ -500,11 +292,9 @@ struct CurveSummary {
   float high = 0;
 };
 
-// Lists column k of curve a on the form and puts it in the curve's record.
-CurveSummary PutCurve(Program& p, Conversion& s, int a) {
+// Puts column k of curve a in the curve's record.
+CurveSummary PutCurve(TextConversion& s, int a) {
   const int k = s.columns[a];
-  p.forms.IntValue[ConversionInteger::Column(a)] = static_cast<int16_t>(k);
-
   CurveSummary curve;
   curve.name = s.table.names[static_cast<size_t>(k) - 1];
   CopyColumn(s, k, s.records[static_cast<size_t>(a)]);
@@ -521,7 +311,7 @@ CurveSummary PutCurve(Program& p, Conversion& s, int a) {
   return curve;
 }
 
-void PutChartHeader(Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>& curves) {
+void PutChartHeader(TextConversion& s, const Table<CurveSummary, 1, CurvesPerChart>& curves) {
   CurveRecord& buffer = s.records[0];
   buffer.bytes.fill(0);
   ChartHeader header{buffer};
@@ -546,86 +336,113 @@ void PutChartHeader(Conversion& s, const Table<CurveSummary, 1, CurvesPerChart>&
   header.setCurveLetters2(letters2);
 }
 
-// The form shows the chart's columns while its records are written. A front-end shows the
-// screen only when the program looks for a key, so one painting a chart is all it ever shows of
-// it, and all the report of a failed write leaves on the screen.
-void WriteChart(Program& p, Conversion& s) {
-  FormsContext forms(p.forms, p.platform);
-  PaintForm(forms);
-  ChartSlot& slot = s.charts[s.chart];
-  WriteCurveRecords(p.files.DataFile, slot.headerRecord, s.records.data(), s.curveCount + 1);
-  slot.written = true;
-  s.lastChart = s.chart;
-}
-
-void ConvertChart(Program& p, Conversion& s) {
-  if (!s.abscissaWritten) ReadAbscissa(p, s);
-  PrepareChart(p, s);
-  Table<CurveSummary, 1, CurvesPerChart> curves;
-  for (int a = 1; a <= s.curveCount; ++a) {
-    StopIfSignalled();
-    curves[a] = PutCurve(p, s, a);
-  }
-  PutChartHeader(s, curves);
-  WriteChart(p, s);
-}
-
-// ---- The two endings ----------------------------------------------------------------------------
-
 // "SAIDA.CVD: arquivo anterior guardado como SAIDA.CVD.BAK", when the file written took the
 // place of one.
-void TellKeptFile(Program& p, const std::string& dataFile, const std::string& kept) {
-  FormsContext forms(p.forms, p.platform);
-  if (!kept.empty()) ShowNotice(forms, dataFile + ": arquivo anterior guardado como " + kept);
-}
-
-// All columns dealt out: the file is written and stays open for the options form.
-void EndNormally(Program& p, Conversion& s) {
-  WriteDirectory(p, s);
-  s.text.Close();
-  p.files.DataFile.Close();
-  const std::string kept = p.files.DataFile.keptName();
-  p.files.DataFile.Open(std::string(p.options.DataFileName.view()), CurveRecordSize);
-  p.files.DataFileOpen = true;
-  TellKeptFile(p, p.files.DataFile.name(), kept);
-}
-
-// ESC: the charts written so far get their directory; the file is closed and forgotten.
-void EndByEscape(Program& p, Conversion& s) {
-  if (s.textOpen) s.text.Close();
-  if (!s.dataFileCreated) return;
-  WriteDirectory(p, s);
-  CloseDataFile(p);
-  TellKeptFile(p, p.files.DataFile.name(), p.files.DataFile.keptName());
-  p.options.DataFileName = Blanks(FileNameLength);
-}
-
-void RunConversion(Program& p) {
-  Conversion s;
-  s.encoding = p.platform.textEncoding;
-  StartConversionForm(p);
-  for (;;) {
-    OfferPass(p, s);
-    if (!AcceptPass(p, s)) return EndByEscape(p, s);
-    // Twenty charts fill a file: automatic mode stops there.
-    if (s.automatic && s.chart > ChartsPerFile) return EndNormally(p, s);
-    ConvertChart(p, s);
-    if (s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile)) return EndNormally(p, s);
-  }
+void TellKeptFile(const ConversionNotices& notices, const std::string& dataFile, const std::string& kept) {
+  if (!kept.empty()) notices.show(dataFile + ": arquivo anterior guardado como " + kept);
 }
 
 }  // namespace
 
-void ConvertTextFile(Program& p) {
-  try {
-    RunConversion(p);
-  } catch (...) {
-    // A conversion that stops (a run-time error, the end of the run) puts nothing in place: the
-    // file it was to replace stays as it was and its replacement is removed.
-    p.files.DataFile.Discard();
-    if (!p.files.DataFile.IsOpen()) CloseDataFile(p);
-    throw;
+// ---- The files ----------------------------------------------------------------------------------
+
+bool OpenTextFile(TextConversion& s, const std::string& name) {
+  if (s.text.TryOpen(name) != 0) return false;
+  s.columnCount = ReadColumnCount(s.text);
+  s.textOpen = true;
+  return true;
+}
+
+bool CreateDataFile(TextConversion& s, CurveFiles& files, const std::string& name) {
+  if (SameFile(name, s.text.name()) || NamesResourceFile(name)) return false;
+  if (files.DataFile.TryCreateReplacement(name, CurveRecordSize) != 0) return false;
+  files.DataFile.KeepReplacedFileAs(".BAK");
+  s.dataFileCreated = true;
+  s.dataFileName = name;
+  files.DataFileOpen = true;
+  return true;
+}
+
+// ---- The charts ---------------------------------------------------------------------------------
+
+void ConvertAutomatically(TextConversion& s) {
+  if (!s.automatic) {
+    s.columnsLeft = std::max(0, s.columnCount - CurvesPerChart * s.lastChart);
+    s.automatic = true;
   }
+  s.chart = s.lastChart + 1;
+}
+
+void ConvertListedColumns(TextConversion& s, int chart, const Table<int, 1, CurvesPerChart>& listed) {
+  s.curveCount = 0;
+  for (int a = 1; a <= CurvesPerChart; ++a) {
+    const int k = listed[a];
+    if (k >= 1 && k <= s.columnCount) s.columns[++s.curveCount] = k;
+  }
+  s.chart = chart;
+}
+
+bool PastLastChart(const TextConversion& s) { return s.automatic && s.chart > ChartsPerFile; }
+
+bool ConversionDone(const TextConversion& s) {
+  return s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile);
+}
+
+void TakeTextFile(TextConversion& s, RecordBuffers& buffers, CurveFiles& files, const ConversionNotices& notices) {
+  if (s.abscissaWritten) return;
+  ReadTable(s);
+  // A name stored with other characters than the file's: the user learns of it.
+  if (s.table.changedNames > 0) notices.show(ChangedNamesText(s.text, s.table, notices));
+  const DataRows& rows = s.table.rows;
+  s.pointCount = rows.points;
+  CopyColumn(s, 0, buffers.AbscissaBuffer);
+  WriteCurveRecord(files.DataFile, AbscissaRecordNumber, buffers.AbscissaBuffer);
+  s.abscissaWritten = true;
+  // A chart holds MaxPoints points: the user learns what the conversion leaves out.
+  if (rows.read > MaxPoints) notices.show(LeftOutRowsText(s.text, rows));
+}
+
+void MakeChart(TextConversion& s) {
+  PrepareChart(s);
+  Table<CurveSummary, 1, CurvesPerChart> curves;
+  for (int a = 1; a <= s.curveCount; ++a) {
+    StopIfSignalled();
+    curves[a] = PutCurve(s, a);
+  }
+  PutChartHeader(s, curves);
+}
+
+void WriteChart(TextConversion& s, CurveFiles& files) {
+  ChartSlot& slot = s.charts[s.chart];
+  WriteCurveRecords(files.DataFile, slot.headerRecord, s.records.data(), s.curveCount + 1);
+  slot.written = true;
+  s.lastChart = s.chart;
+}
+
+// ---- The endings --------------------------------------------------------------------------------
+
+void EndConversion(TextConversion& s, RecordBuffers& buffers, CurveFiles& files, const ConversionNotices& notices) {
+  WriteDirectory(s, buffers, files);
+  s.text.Close();
+  files.DataFile.Close();
+  const std::string kept = files.DataFile.keptName();
+  files.DataFile.Open(s.dataFileName, CurveRecordSize);
+  files.DataFileOpen = true;
+  TellKeptFile(notices, files.DataFile.name(), kept);
+}
+
+void EndConversionByEscape(TextConversion& s, RecordBuffers& buffers, CurveFiles& files,
+                           const ConversionNotices& notices) {
+  if (s.textOpen) s.text.Close();
+  if (!s.dataFileCreated) return;
+  WriteDirectory(s, buffers, files);
+  CloseDataFile(files);
+  TellKeptFile(notices, files.DataFile.name(), files.DataFile.keptName());
+}
+
+void DropConversion(CurveFiles& files) {
+  files.DataFile.Discard();
+  if (!files.DataFile.IsOpen()) CloseDataFile(files);
 }
 
 }  // namespace cv

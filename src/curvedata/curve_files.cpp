@@ -6,14 +6,14 @@
 
 namespace cv {
 
-void CloseDataFile(Program& p) {
-  if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();
-  p.files.DataFileOpen = false;
+void CloseDataFile(CurveFiles& files) {
+  if (files.DataFile.IsOpen()) files.DataFile.Close();
+  files.DataFileOpen = false;
 }
 
-void CloseCurveFiles(Program& p) {
-  if (p.files.EraseWorkFileAtExit) {
-    RecordFile& work = p.files.WorkFile;
+void CloseCurveFiles(CurveFiles& files) {
+  if (files.EraseWorkFileAtExit) {
+    RecordFile& work = files.WorkFile;
     if (work.IsOpen()) work.Close();
     // The work file variable keeps the name it was last opened with; one that was never opened
     // here is given the work file's name first.
@@ -23,13 +23,13 @@ void CloseCurveFiles(Program& p) {
     }
     work.Erase();
   }
-  if (p.files.DataFileOpen) CloseDataFile(p);
+  if (files.DataFileOpen) CloseDataFile(files);
 }
 
-void CloseCurveFilesAfterStop(Program& p) {
-  p.files.DataFile.Discard();
+void CloseCurveFilesAfterStop(CurveFiles& files) {
+  files.DataFile.Discard();
   try {
-    CloseCurveFiles(p);
+    CloseCurveFiles(files);
   } catch (...) {
   }
 }

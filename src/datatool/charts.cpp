@@ -61,16 +61,11 @@ ChartLoad CurveFileReader::Load(int chart) {
   // Every chart is taken up as the first chart of a freshly opened file.
   p.chart = ChartDefinition{};
   p.builder = BuilderState{};
-  p.options.XFromText = " 0.00";
-  p.options.XToText = "99.99";
-  p.cycle.DataFileSwitched = false;
-  p.cycle.ChartExists.fill(true);
-  p.options.CurrentChart = static_cast<int16_t>(chart);
   ChartLoad load;
   try {
-    BuildWorkFile(p);
+    BuildWorkFile(p.chart, p.buffers, p.builder, p.files, chart);
     load.firstRecord = ChartDirectory{p.buffers.DirectoryBuffer}.firstRecord(chart);
-    if (!p.cycle.ChartExists[chart]) return load;
+    if (!DirectoryHoldsChart(p.buffers, chart)) return load;
     ChartDirectory directory{p.buffers.DirectoryBuffer};
     ChartHeader header{p.buffers.HeaderBuffer};
     ChartData c;

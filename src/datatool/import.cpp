@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "curvedata/curvedata.h"
+#include "curvedata/conversion.h"
 #include "curvedata/record.h"
 #include "datatool/args.h"
 #include "datatool/common.h"
