@@ -29,7 +29,11 @@ void ShowInvalid(Program& p, int item, bool withMessage) {
 }
 
 ConversionNotices StatusLineNotices(Program& p) {
-  return ConversionNotices{[&p](std::string_view text) { ShowNotice(p, text); }, StatusLineWidth, NoticeWidth};
+  return ConversionNotices{[&p](std::string_view text) {
+                             FormsContext forms(p.forms, p.platform);
+                             ShowNotice(forms, text);
+                           },
+                           StatusLineWidth, NoticeWidth};
 }
 
 void StartConversionForm(Program& p) {
@@ -38,7 +42,7 @@ void StartConversionForm(Program& p) {
   f.ScreenPending = true;
   f.GeneralHelpWindow = 0;
   f.AllowedKeyCount = 0;
-  ResetFormState(p);
+  ResetFormState(f);
   f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
   f.ItemHelp[ConversionItem::TextFile] = HelpWindow::FileName;
@@ -61,7 +65,8 @@ void OfferPass(Program& p, const TextConversion& s) {
   f.IntValue[ConversionInteger::Chart] = static_cast<int16_t>(s.lastChart + 1);
   f.TextValue[ConversionText::Mode] = std::string("S") + Blanks(79);
   EmptyColumnItems(p);
-  PaintForm(p);
+  FormsContext forms(p.forms, p.platform);
+  PaintForm(forms);
   f.StatusMessage = StatusText::ConversionForm;
   f.StatusDirty = true;
 }
@@ -133,7 +138,8 @@ bool ValidatePass(Program& p, TextConversion& s) {
 // Edits the form until its values pass the checks; false when the user pressed ESC.
 bool AcceptPass(Program& p, TextConversion& s) {
   for (;;) {
-    EditForm(p, p.forms.FormResultKey, p.cycle.FormAutoEnter);
+    FormsContext forms(p.forms, p.platform);
+    EditForm(forms, p.forms.FormResultKey, p.cycle.FormAutoEnter);
     if (p.forms.FormResultKey == keys::ESC) return false;
     if (ValidatePass(p, s)) return true;
   }
@@ -145,7 +151,8 @@ bool AcceptPass(Program& p, TextConversion& s) {
 void ShowChartColumns(Program& p, const TextConversion& s) {
   for (int a = 1; a <= s.curveCount; ++a)
     p.forms.IntValue[ConversionInteger::Column(a)] = static_cast<int16_t>(s.columns[a]);
-  PaintForm(p);
+  FormsContext forms(p.forms, p.platform);
+  PaintForm(forms);
 }
 
 void ConvertChart(Program& p, TextConversion& s, const ConversionNotices& notices) {
