@@ -12,7 +12,7 @@
 #include "control/chart_form.h"
 #include "control/control.h"
 #include "curvedata/curvedata.h"
-#include "display/display.h"
+#include "control/views.h"
 #include "support/control_files.h"
 #include "support/loop_guard.h"
 #include "support/temp_dir.h"
@@ -226,7 +226,7 @@ void ChartJob(Session& s, const std::string& name) {
       // Page 1 and page 2 shown and plotted. The hardcopy is left out: it reads the screen, not
       // the file, and takes longer than everything else together.
       s.Type("<F10><PGDN><F10><ESC>");
-      ChartPreview(p);
+      ShowChartPreview(p);
     }
     SaveChartHeader(p);
   }

@@ -8,7 +8,7 @@
 #include "control/chart_form.h"
 #include "control/control.h"
 #include "curvedata/curvedata.h"
-#include "display/display.h"
+#include "control/views.h"
 #include "forms/forms.h"
 #include "platform/signals.h"
 
@@ -42,7 +42,7 @@ void ChartProcessingCycle(Program& p) {
       SaveChartHeader(p);
       p.platform.Feedback("chart " + std::to_string(p.options.CurrentChart) + " saved to " + p.files.DataFile.name());
     } else
-      ChartPreview(p);
+      ShowChartPreview(p);
   }
 }
 

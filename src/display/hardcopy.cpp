@@ -131,12 +131,12 @@ void PrintScreen(const Graphics& graphics, ByteSink& printer, const HardcopyLayo
   for (int band = pins.bands() - 1; band >= 0; --band) PrintBand(pins.band(band), printer, layout, repeat, density);
 }
 
-void ScreenHardcopy200(Program& p, uint8_t repeat, char density) {
-  PrintScreen(p.platform.graphics, p.platform.printer(), Hardcopy200Layout, repeat, density);
+void ScreenHardcopy200(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density) {
+  PrintScreen(graphics, printer, Hardcopy200Layout, repeat, density);
 }
 
-void ScreenHardcopy480(Program& p, uint8_t repeat, char density) {
-  PrintScreen(p.platform.graphics, p.platform.printer(), Hardcopy480Layout, repeat, density);
+void ScreenHardcopy480(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density) {
+  PrintScreen(graphics, printer, Hardcopy480Layout, repeat, density);
 }
 
 }  // namespace cv
