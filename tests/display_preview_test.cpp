@@ -285,7 +285,7 @@ TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {
   ASSERT_EQ(h->Run([](Program& q) {
     GraphicsStart(q.platform, q.display);
     q.platform.graphics.PutPixel(639, 0, 15);
-    PrintPage(q.platform, q.display);
+    PrintPage(q.platform.graphics, q.platform.printer(), q.display);
   }), 0);
   const std::string out = Printed();
   ASSERT_EQ(out.size(), 2u + 3u + 80u * 985u + 1u);

@@ -2,6 +2,7 @@
 // processing.
 #include "control/control.h"
 #include "curvedata/curvedata.h"
+#include "display/epson.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "platform/signals.h"
@@ -36,11 +37,10 @@ uint8_t ReadTitleKey(Program& p) {
   return ReadAllowedKey(p);
 }
 
-// The printer's reset command.
+// The printer is reset between passes; the reset belongs to no printout of its own.
 void ResetPrinter(Program& p) {
   ByteSink& printer = p.platform.printer();
-  printer.WriteByte(27);
-  printer.WriteByte(64);
+  epson::Reset(printer);
   printer.Flush();
 }
 

@@ -43,7 +43,8 @@ uint8_t ChartPreview(Preview& preview);
 // letters; the other page and the key that shows it are returned.
 void SelectChartPage(ChartDefinition& chart, int page, int& otherPage, uint8_t& switchKey);
 void ShowPage(const Preview& preview);
-void PrintPage(Platform& platform, DisplayState& display);
+// The hardcopy of the screen as one printout: the printer reset, the bands, the form feed.
+void PrintPage(const Graphics& graphics, PortSink& printer, DisplayState& display);
 void ScreenHardcopy200(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density);
 void ScreenHardcopy480(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density);
 

@@ -8,6 +8,7 @@
 
 #include "display/chart_cursor.h"
 #include "display/display.h"
+#include "display/epson.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
 #include "render/render.h"
@@ -37,7 +38,8 @@ class PreviewKeys {
 // A registration failure is reported on the printer channel and ends the run.
 void RegisterOrExit(Platform& platform, int result, const char* item) {
   if (result >= 0) return;
-  ByteSink& printer = platform.printer();
+  PortSink& printer = platform.printer();
+  printer.BeginPrintout();
   printer.Write(std::string(item) + ": " + Graphics::ErrorText(platform.graphics.GraphResult()) + "\r\n");
   printer.Flush();
   throw ProgramExit{1};
@@ -100,17 +102,17 @@ void ShowPage(const Preview& preview) {
   DrawWorkFileChart(preview.page, preview.render, screen);
 }
 
-void PrintPage(Platform& platform, DisplayState& display) {
-  ByteSink& printer = platform.printer();
-  printer.Write("\x1B@");
+void PrintPage(const Graphics& graphics, PortSink& printer, DisplayState& display) {
+  printer.BeginPrintout();
+  epson::Reset(printer);
   if (display.HighResScreen())
-    ScreenHardcopy480(platform.graphics, printer, 2, 'D');
+    ScreenHardcopy480(graphics, printer, 2, 'D');
   else
-    ScreenHardcopy200(platform.graphics, printer, 5, 'D');
-  printer.WriteByte(12);
+    ScreenHardcopy200(graphics, printer, 5, 'D');
+  epson::FormFeed(printer);
   // The end of the page: the printer has it all before the preview goes on.
   printer.Flush();
-  platform.EndPrintout();
+  printer.EndPrintout();
   display.PrinterUsed = true;
 }
 
@@ -139,7 +141,7 @@ uint8_t ChartPreview(Preview& v) {
   key = batch ? KeyHardcopy : readKey({KeyEsc, KeyHardcopy, KeyPlotter, pageKey});
   bool leavePreview = false;
   if (key == KeyHardcopy) {
-    PrintPage(platform, v.display);
+    PrintPage(platform.graphics, v.page.printer, v.display);
     key = batch ? pageKey : readKey({KeyEsc, pageKey, KeyPlotter});
   }
   if (key == KeyPlotter) {
@@ -162,7 +164,7 @@ uint8_t ChartPreview(Preview& v) {
     // on its first display.
     const bool pageOneShown = shownPage == 2;
     if (key == KeyHardcopy && (pageOneShown || v.chart.PageCount2 > 0)) {
-      PrintPage(platform, v.display);
+      PrintPage(platform.graphics, v.page.printer, v.display);
       if (batch) {
         leavePreview = true;
         key = KeyEsc;

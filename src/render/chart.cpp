@@ -32,6 +32,7 @@ bool PassesHorizontalTest(const ChartPage& page, int i) {
 }
 
 void PrintDiagnostic(const ChartPage& page, const std::string& line) {
+  page.printer.BeginPrintout();
   page.printer.Write(line + "\r\n");
 }
 

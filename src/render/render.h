@@ -7,7 +7,7 @@
 #include <string>
 
 #include "curvedata/curvedata_state.h"
-#include "platform/sinks.h"
+#include "platform/port_targets.h"
 #include "render/chart_device.h"
 #include "render/point_arithmetic.h"
 #include "render/render_state.h"
@@ -33,8 +33,9 @@ struct ChartPage {
   float xFrom = 0;
   float xTo = 0;
   WorkCurves curves;
-  // A point count above a record or a letter that names no curve is printed here as a line.
-  ByteSink& printer;
+  // A point count above a record or a letter that names no curve is printed here as a line,
+  // which begins a printout (a hardcopy that follows ends it).
+  PortSink& printer;
 };
 
 // The page of the active letters on `device`: sheet frame, titles and axes, the curves read
