@@ -11,8 +11,8 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
-#include "curvedata/curvedata.h"
 #include "control/views.h"
+#include "curvedata/curvedata.h"
 #include "support/control_files.h"
 #include "support/loop_guard.h"
 #include "support/temp_dir.h"

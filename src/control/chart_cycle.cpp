@@ -7,8 +7,8 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
-#include "curvedata/curvedata.h"
 #include "control/views.h"
+#include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "platform/signals.h"
 

@@ -29,8 +29,9 @@ struct Preview {
   const Settings& settings;
   // The resolution graphics start-up found, the border colour, whether a hardcopy was printed.
   DisplayState& display;
-  // The plotter's pens (one per curve ordinal) and the name of its port.
+  // The plotter's pens, one character per curve ordinal.
   const FixedText<5>& pens;
+  // The serial port the plotter is on ("COM1" or "COM2").
   std::string_view plotterPort;
   // A batch run: page 1 and page 2 are printed without a key wait.
   bool batch = false;

@@ -29,9 +29,10 @@ struct WorkCurves {
 struct ChartPage {
   // Titles, scales, curve names, x values and the page's active letters.
   const ChartDefinition& chart;
-  // The horizontal scale of the options form.
+  // The horizontal scale of the options form: its left end and its right end.
   float xFrom = 0;
   float xTo = 0;
+  // Where the page's curves are read.
   WorkCurves curves;
   // A point count above a record or a letter that names no curve is printed here as a line,
   // which begins a printout (a hardcopy that follows ends it).

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "control/views.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
-#include "control/views.h"
 #include "render/hpgl.h"
 #include "render/render.h"
 #include "render/screen_device.h"
