@@ -1,7 +1,6 @@
 // Graphics start-up and the chart preview: one page at a time on the graphics screen, with the
 // hardcopy, plotter and page keys, or page 1 and page 2 printed without keys in batch mode.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -22,19 +21,6 @@ constexpr uint8_t KeyEsc = keys::ESC;
 constexpr uint8_t KeyHardcopy = keys::F9;  // F9 or "C"
 constexpr uint8_t KeyPlotter = keys::F10;  // F10 or "D"
 
-// The keys a wait of the preview takes: at most its own four and the cursor's seven.
-class PreviewKeys {
- public:
-  PreviewKeys(std::initializer_list<uint8_t> keys) {
-    for (uint8_t k : keys) keys_[count_++] = k;
-  }
-  bool Holds(uint8_t key) const { return std::find(keys_.begin(), keys_.begin() + count_, key) != keys_.begin() + count_; }
-
- private:
-  std::array<uint8_t, 4> keys_{};
-  size_t count_ = 0;
-};
-
 // A registration failure is reported on the printer channel and ends the run.
 void RegisterOrExit(Platform& platform, int result, const char* item) {
   if (result >= 0) return;
@@ -47,13 +33,13 @@ void RegisterOrExit(Platform& platform, int result, const char* item) {
 
 // A key of the wait's list, an extended key read as its scan code; the cursor's keys, taken at
 // every wait besides the list's, move the cursor meanwhile.
-uint8_t ReadPreviewKey(Keyboard& keyboard, const PreviewKeys& allowed, ChartCursor& cursor) {
+uint8_t ReadPreviewKey(Keyboard& keyboard, std::initializer_list<uint8_t> allowed, ChartCursor& cursor) {
   for (;;) {
     uint8_t key = keyboard.ReadByte();
     if (key == 0) key = keyboard.ReadByte();
     if (ChartCursor::IsCursorKey(key)) {
       cursor.Move(key);
-    } else if (allowed.Holds(key)) {
+    } else if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) {
       return key;
     }
   }
@@ -131,9 +117,7 @@ uint8_t ChartPreview(Preview& v) {
   int shownPage = 0;
   uint8_t pageKey = 0;
   ChartCursor cursor(v);
-  auto readKey = [&](std::initializer_list<uint8_t> keys) {
-    return ReadPreviewKey(platform.keyboard, PreviewKeys(keys), cursor);
-  };
+  auto readKey = [&](std::initializer_list<uint8_t> keys) { return ReadPreviewKey(platform.keyboard, keys, cursor); };
 
   GraphicsStart(platform, v.display);
   SelectChartPage(v.chart, 1, shownPage, pageKey);
