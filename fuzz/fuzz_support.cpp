@@ -12,8 +12,8 @@
 #include "control/chart_form.h"
 #include "control/control.h"
 #include "control/conversion_form.h"
+#include "control/views.h"
 #include "curvedata/curvedata.h"
-#include "display/display.h"
 #include "support/control_files.h"
 #include "support/loop_guard.h"
 #include "support/temp_dir.h"
@@ -227,7 +227,7 @@ void ChartJob(Session& s, const std::string& name) {
       // Page 1 and page 2 shown and plotted. The hardcopy is left out: it reads the screen, not
       // the file, and takes longer than everything else together.
       s.Type("<F10><PGDN><F10><ESC>");
-      ChartPreview(p);
+      ShowChartPreview(p);
     }
     SaveCurrentChart(p);
   }

@@ -256,7 +256,7 @@ TEST(DevicesPrinter, TheHardcopyOfTheProgramPutsEachInkPixelWhereItsBandAndRowSa
   };
   const std::vector<Pixel> pixels = {{639, 0, 15}, {0, 479, 15}, {100, 200, 9}, {101, 200, 9}, {300, 40, 14}};
   for (const Pixel& px : pixels) g.PutPixel(px.x, px.y, px.colour);
-  PrintPage(p);
+  PrintPage(p.platform.graphics, p.platform.printer(), p.display);
   p.platform.printer().Flush();
 
   std::vector<Page> pages = Print(h.PrinterBytes());
@@ -293,7 +293,7 @@ TEST(DevicesPrinter, ADiagnosticLineStandsAboveTheHardcopyThatFollowsIt) {
   p.display.Resolution = GraphicsResolution::High;
   p.platform.graphics.PutPixel(639, 0, 15);
   p.platform.printer().Write("Npontos:1600\r\n");
-  PrintPage(p);
+  PrintPage(p.platform.graphics, p.platform.printer(), p.display);
   p.platform.printer().Flush();
   std::vector<Page> pages = Print(h.PrinterBytes());
   ASSERT_EQ(pages.size(), 1u);

@@ -56,7 +56,7 @@ class DisplayHardcopy : public ::testing::Test {
 
 TEST_F(DisplayHardcopy, BlackSmallScreenIsHeadersMarginsAndZeros) {
   g.Start(VideoAdapter::Cga);
-  ScreenHardcopy200(p, 5, 'D');
+  ScreenHardcopy200(p.platform.graphics, p.platform.printer(), 5, 'D');
   const std::string out = Printed();
   // n = 200 x 5 + 120 = 1120 = 0x0460.
   EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B" "L\x60\x04", 5));
@@ -66,21 +66,21 @@ TEST_F(DisplayHardcopy, BlackSmallScreenIsHeadersMarginsAndZeros) {
 
 TEST_F(DisplayHardcopy, SingleDensityTakesCommandKAndTheSmallMargins) {
   g.Start(VideoAdapter::Vga);
-  ScreenHardcopy480(p, 1, 'S');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 1, 'S');
   // n = 480 + 5 = 485 = 0x01E5.
   const std::string out = Printed();
   EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B" "K\xE5\x01", 5));
   EXPECT_EQ(out, ExpectedScreen('K', 480, 1, 5, AllBlank));
   Harness other("", false);
   other.platform().graphics.Start(VideoAdapter::Cga);
-  ScreenHardcopy200(other.program(), 2, 'S');
+  ScreenHardcopy200(other.platform().graphics, other.platform().printer(), 2, 'S');
   other.platform().printer().Flush();
   EXPECT_EQ(other.PrinterBytes(), ExpectedScreen('K', 200, 2, 60, AllBlank));
 }
 
 TEST_F(DisplayHardcopy, AnyDensityButSIsDouble) {
   g.Start(VideoAdapter::Vga);
-  ScreenHardcopy480(p, 2, 's');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 2, 's');
   // n = 480 x 2 + 20 = 980 = 0x03D4.
   EXPECT_EQ(Printed(), ExpectedScreen('L', 480, 2, 20, AllBlank));
 }
@@ -92,7 +92,7 @@ TEST_F(DisplayHardcopy, PinBytesTwentyFiveAndTwentySixLoseTheDotOfPinFive) {
   for (int x : {4, 3, 1}) g.PutPixel(x, 10, 15);
   for (int x : {4, 3, 0}) g.PutPixel(x, 11, 15);
   for (int x : {4, 1}) g.PutPixel(x, 12, 15);
-  ScreenHardcopy480(p, 2, 'D');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 2, 'D');
   auto bytes = [](int band, int row) {
     if (band != 0) return 0;
     return row == 10 ? 18 : row == 11 ? 17 : row == 12 ? 18 : 0;
@@ -108,7 +108,7 @@ TEST_F(DisplayHardcopy, RightEdgeIsTheTopPinOfTheFirstBandAndColumnZeroTheBottom
   g.PutPixel(639, 0, 15);
   g.PutPixel(0, 479, 15);
   g.PutPixel(632, 5, 15);  // band 79's leftmost column: its bottom pin
-  ScreenHardcopy480(p, 1, 'D');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 1, 'D');
   auto bytes = [](int band, int row) {
     if (band == 79 && row == 0) return 128;
     if (band == 79 && row == 5) return 1;
@@ -125,7 +125,7 @@ TEST_F(DisplayHardcopy, OnlyTheInkColoursPrintADot) {
   g.Start(VideoAdapter::Vga);
   // Row c holds colour c in column 7 (the top pin of band 0).
   for (int c = 0; c < 16; ++c) g.PutPixel(7, c, c);
-  ScreenHardcopy480(p, 1, 'D');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 1, 'D');
   auto bytes = [](int band, int row) {
     if (band != 0 || row > 15) return 0;
     switch (row) {
@@ -140,7 +140,7 @@ TEST_F(DisplayHardcopy, SmallLayoutOnATallerScreenPrintsOnlyItsTopRows) {
   g.Start(VideoAdapter::Vga);
   g.PutPixel(7, 199, 15);
   g.PutPixel(7, 200, 15);
-  ScreenHardcopy200(p, 5, 'D');
+  ScreenHardcopy200(p.platform.graphics, p.platform.printer(), 5, 'D');
   auto bytes = [](int band, int row) { return band == 0 && row == 199 ? 128 : 0; };
   EXPECT_EQ(Printed(), ExpectedScreen('L', 200, 5, 120, bytes));
 }
@@ -150,7 +150,7 @@ TEST_F(DisplayHardcopy, LargeLayoutReadsNothingBeyondASmallerScreen) {
   g.Line(0, 0, 639, 349);
   g.Line(0, 349, 639, 0);
   g.PutPixel(0, 349, 15);
-  ScreenHardcopy480(p, 2, 'D');
+  ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 2, 'D');
   const std::string out = Printed();
   ASSERT_EQ(out.size(), 3u + 80u * 985u);
   for (int band = 0; band < 80; ++band) {

@@ -17,18 +17,18 @@ TEST_F(DisplayPageSelection, TakesThePagesLettersAndTheSwitchKey) {
   p().chart.ActiveLetters = "XXXXX";
   int other = 0;
   uint8_t key = 0;
-  SelectChartPage(p(), 1, other, key);
+  SelectChartPage(p().chart, 1, other, key);
   EXPECT_EQ(p().chart.ActiveCount, 3);
   EXPECT_EQ(p().chart.ActiveLetters, "BDAXX");
   EXPECT_EQ(other, 2);
   EXPECT_EQ(key, 81);
-  SelectChartPage(p(), 2, other, key);
+  SelectChartPage(p().chart, 2, other, key);
   EXPECT_EQ(p().chart.ActiveCount, 2);
   EXPECT_EQ(p().chart.ActiveLetters, "JFAXX");
   EXPECT_EQ(other, 1);
   EXPECT_EQ(key, 73);
   // Any page other than 1 is page 2.
-  SelectChartPage(p(), 7, other, key);
+  SelectChartPage(p().chart, 7, other, key);
   EXPECT_EQ(p().chart.ActiveCount, 2);
   EXPECT_EQ(other, 1);
   EXPECT_EQ(key, 73);

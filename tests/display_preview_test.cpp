@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/views.h"
 #include "display/display.h"
 #include "platform/numbers.h"
 #include "support/expect_error.h"
@@ -99,7 +100,7 @@ class DisplayPreview : public ::testing::Test {
     h->WriteFile("CURVADOR.WRK", work);
   }
 
-  int Preview() { return h->Run([](Program& p) { ChartPreview(p); }); }
+  int Preview() { return h->Run([](Program& p) { ShowChartPreview(p); }); }
   Program& p() { return h->program(); }
   std::string Printed() { return h->PrinterBytes(); }
   std::string Plotted() { return h->FileExists("COM1.PLT") ? h->ReadFile("COM1.PLT") : std::string(); }
@@ -271,7 +272,7 @@ TEST_F(DisplayPreview, NoGraphicsAdapterEndsWithExitCodeOneAndTheLibrarysText) {
 TEST_F(DisplayPreview, AMissingWorkFileIsTheRunTimeErrorReport) {
   Chart("<ESC>", "A", "B");
   std::filesystem::remove(h->dir() / "CURVADOR.WRK");
-  auto stop = test::RunErrorOf([&] { ChartPreview(p()); });
+  auto stop = test::RunErrorOf([&] { ShowChartPreview(p()); });
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->code, 2);
   EXPECT_NE(stop->detail.find("CURVADOR.WRK"), std::string::npos) << stop->detail;
@@ -282,9 +283,9 @@ TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {
   Chart("", "A", "B");
   Program& prog = p();
   ASSERT_EQ(h->Run([](Program& q) {
-    GraphicsStart(q);
+    GraphicsStart(q.platform, q.display);
     q.platform.graphics.PutPixel(639, 0, 15);
-    PrintPage(q);
+    PrintPage(q.platform.graphics, q.platform.printer(), q.display);
   }), 0);
   const std::string out = Printed();
   ASSERT_EQ(out.size(), 2u + 3u + 80u * 985u + 1u);

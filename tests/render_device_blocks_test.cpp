@@ -69,10 +69,10 @@ class RenderDeviceBlocks : public RenderFixture {
   void PlotInto(std::unique_ptr<ByteSink> port) {
     p().render.PlotterFile = std::move(port);
     p().render.PenText = "1";
-    WritePlotterHeader(p());
+    WritePlotterHeader(p().render, Port());
     OpenWorkFile();
-    PlotterDevice plotter(p());
-    DrawChart(p(), plotter);
+    PlotterDevice plotter = Plotter();
+    DrawChart(Page(), p().render, plotter);
     p().files.WorkFile.Close();
     p().render.PlotterFile->Close();
     p().render.PlotterFile.reset();
@@ -95,8 +95,8 @@ TEST_F(RenderDeviceBlocks, AHardcopyGoesOutInBlocks) {
   LargeChart();
   StartScreen(VideoAdapter::Vga);
   OpenWorkFile();
-  ScreenDevice screen(p());
-  DrawChart(p(), screen);
+  ScreenDevice screen = Screen();
+  DrawChart(Page(), p().render, screen);
   p().files.WorkFile.Close();
   std::vector<std::string> bands, blocks;
   WriteLog direct(bands);

@@ -59,26 +59,26 @@ TEST(RenderRoundToSingle, RoundsToNearestAndOverflowsToInfinity) {
 class RenderChannel : public RenderFixture {};
 
 TEST_F(RenderChannel, PlotTextsHoldTheLastFormattedPosition) {
-  EXPECT_EQ(SetPlotX(p(), 680), "  680");
-  EXPECT_EQ(SetPlotY(p(), 750), " 750");
+  EXPECT_EQ(SetPlotX(p().render, 680), "  680");
+  EXPECT_EQ(SetPlotY(p().render, 750), " 750");
   EXPECT_EQ(p().render.PlotXText, "  680");
   EXPECT_EQ(p().render.PlotYText, " 750");
-  SetPlotX(p(), 123456);
+  SetPlotX(p().render, 123456);
   EXPECT_EQ(p().render.PlotXText, "12345");
 }
 
 TEST_F(RenderChannel, GroupsAreWrittenWithoutAFlushOfTheirOwn) {
   // The port's buffer sends them in blocks; the end of the plot closes the port.
   CapturePlotter();
-  PlotWrite(p(), "SP1;");
-  PlotWrite(p(), "PU;");
+  PlotWrite(p().render, Port(), "SP1;");
+  PlotWrite(p().render, Port(), "PU;");
   EXPECT_EQ(plotted, "SP1;PU;");
   EXPECT_EQ(flushes, 0);
 }
 
 TEST_F(RenderChannel, WritingWithoutAnOpenPortStops) {
   try {
-    PlotWrite(p(), "SP1;");
+    PlotWrite(p().render, Port(), "SP1;");
     FAIL() << "wrote to a closed port";
   } catch (const RuntimeErrorException& e) {
     EXPECT_EQ(e.code, FileNotOpen);
@@ -89,14 +89,14 @@ TEST_F(RenderChannel, WritingWithoutAnOpenPortStops) {
 TEST_F(RenderChannel, HeaderCarriesThePenOfTheFirstCurve) {
   CapturePlotter();
   p().render.PenText = "3";
-  WritePlotterHeader(p());
+  WritePlotterHeader(p().render, Port());
   EXPECT_EQ(plotted, std::string("IN;DF;DT\x03;PS4;SP3;PUPA0,7721;"));
 }
 
 TEST_F(RenderChannel, APortThatCannotBeOpenedStops) {
   p().platform.targets.com1 = (dir / "no-such-folder" / "COM1.PLT").string();
   try {
-    PlotChart(p());
+    PlotChartOnPort();
     FAIL() << "plotted into a folder that does not exist";
   } catch (const RuntimeErrorException& e) {
     EXPECT_TRUE(e.code == FileNotFound || e.code == PathNotFound) << e.code;

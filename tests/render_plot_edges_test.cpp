@@ -54,7 +54,7 @@ TEST_F(RenderPlotEdge, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
   p().options.XTo = 100;
   SetPage("");
   WriteWorkFile({});
-  PlotChart(p());
+  PlotChartOnPort();
   EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"),
             Header('3') + SheetFrame('3') + Titles(Blank55, Blank55) +
                 HorizontalAxis({" 0.00", "10.00", "20.00", "30.00", "40.00", "50.00", "60.00", "70.00", "80.00",

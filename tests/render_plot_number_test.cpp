@@ -46,8 +46,8 @@ class RenderPlotFields : public RenderFixture {};
 
 TEST_F(RenderPlotFields, TheFieldsHoldTheNumberAndBlanksBeyondIt) {
   for (long v : Values()) {
-    SetPlotX(p(), v);
-    SetPlotY(p(), v);
+    SetPlotX(p().render, v);
+    SetPlotY(p().render, v);
     const auto& x = p().render.PlotXText;
     const auto& y = p().render.PlotYText;
     ASSERT_EQ(x.view(), ReferencePlotNumber(v, 5, 5)) << v;

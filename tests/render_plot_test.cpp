@@ -62,7 +62,7 @@ class RenderPlotChart : public RenderFixture {
 
 TEST_F(RenderPlotChart, WritesTheWholeChartByteForByte) {
   SmallChart();
-  PlotChart(p());
+  PlotChartOnPort();
   std::string stream = ReadFileBytes(dir / "COM1.PLT");
   EXPECT_EQ(stream, ExpectedSmallChart());
   EXPECT_EQ(stream.find_first_of("\r\n"), std::string::npos);
@@ -76,8 +76,8 @@ TEST_F(RenderPlotChart, WritesTheWholeChartByteForByte) {
 
 TEST_F(RenderPlotChart, TwoPlotsWriteTwoCompleteStreams) {
   SmallChart();
-  PlotChart(p());
-  PlotChart(p());
+  PlotChartOnPort();
+  PlotChartOnPort();
   std::string one = ExpectedSmallChart();
   EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"), one + one);
 }
@@ -85,7 +85,7 @@ TEST_F(RenderPlotChart, TwoPlotsWriteTwoCompleteStreams) {
 TEST_F(RenderPlotChart, WritesToTheChosenPort) {
   SmallChart();
   p().options.PlotterPort = "COM2";
-  PlotChart(p());
+  PlotChartOnPort();
   EXPECT_EQ(ReadFileBytes(dir / "COM2.PLT"), ExpectedSmallChart());
   EXPECT_FALSE(std::filesystem::exists(dir / "COM1.PLT"));
 }
@@ -97,7 +97,7 @@ TEST_F(RenderPlotChart, MovesEachEndLetterAsTheScreenDid) {
   SetXValues({0, 4, 8, 9, 9.5f});
   p().render.LabelShift[1] = 2;
   p().render.LabelShift[2] = 1;
-  PlotChart(p());
+  PlotChartOnPort();
   std::string stream = ReadFileBytes(dir / "COM1.PLT");
   EXPECT_NE(stream.find(EndLetter('A', 9935 + 240, 1290)), std::string::npos);
   EXPECT_NE(stream.find(EndLetter('C', 9935 + 120, 3780)), std::string::npos);
@@ -107,7 +107,7 @@ TEST_F(RenderPlotChart, WithoutAWorkFileStopsWithFileNotFound) {
   SmallChart();
   std::filesystem::remove(dir / "CURVADOR.WRK");
   try {
-    PlotChart(p());
+    PlotChartOnPort();
     FAIL() << "the plot ran without a work file";
   } catch (const RuntimeErrorException& e) {
     EXPECT_EQ(e.code, FileNotFound);

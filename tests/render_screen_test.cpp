@@ -67,7 +67,7 @@ TEST_F(RenderScreenChart, FrameRowsFollowTheScreenHeight) {
     StartScreen(c.adapter);
     ASSERT_EQ(g().MaxY(), c.maxY);
     g().SetBkColor(3);
-    ScreenDevice screen(p());
+    ScreenDevice screen = Screen();
     DrawSheetFrame(screen);
     EXPECT_EQ(p().render.FrameTop, c.top);
     EXPECT_EQ(p().render.FrameBottom, c.bottom);
@@ -85,9 +85,9 @@ TEST_F(RenderScreenChart, FrameRowsFollowTheScreenHeight) {
 TEST_F(RenderScreenChart, HorizontalTicksAndLabelsStandBelowTheFrame) {
   for (VideoAdapter adapter : {VideoAdapter::Vga, VideoAdapter::Cga}) {
     StartScreen(adapter);
-    ScreenDevice screen(p());
+    ScreenDevice screen = Screen();
     DrawSheetFrame(screen);
-    DrawAxes(p(), screen);
+    DrawAxes(Page(), screen);
     int bottom = p().render.FrameBottom;
     for (int i = 1; i <= 11; ++i) {
       int x = 155 + 44 * (i - 1);
@@ -114,9 +114,9 @@ TEST_F(RenderScreenChart, TitlesUseTheBitmapFontAboveTheFrame) {
   };
   for (const auto& c : {Case{VideoAdapter::Vga, 16, 32}, Case{VideoAdapter::Cga, 4, 12}}) {
     StartScreen(c.adapter);
-    ScreenDevice screen(p());
+    ScreenDevice screen = Screen();
     DrawSheetFrame(screen);
-    DrawAxes(p(), screen);
+    DrawAxes(Page(), screen);
     EXPECT_TRUE(Any(154, c.first, 154 + 8 * 9, c.first + 7, Drawing));
     EXPECT_TRUE(Any(154, c.second, 154 + 8 * 11, c.second + 7, Drawing));
     // The titles start at column 154 and nothing of them stands above their rows.

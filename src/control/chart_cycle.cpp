@@ -7,7 +7,8 @@
 
 #include "control/chart_form.h"
 #include "control/control.h"
-#include "display/display.h"
+#include "control/views.h"
+#include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "platform/signals.h"
 
@@ -41,7 +42,7 @@ void ChartProcessingCycle(Program& p) {
       SaveCurrentChart(p);
       p.platform.Feedback("chart " + std::to_string(p.options.CurrentChart) + " saved to " + p.files.DataFile.name());
     } else
-      ChartPreview(p);
+      ShowChartPreview(p);
   }
 }
 

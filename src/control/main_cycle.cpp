@@ -3,6 +3,7 @@
 #include "control/control.h"
 #include "control/conversion_form.h"
 #include "curvedata/curvedata.h"
+#include "display/epson.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "platform/signals.h"
@@ -38,11 +39,10 @@ uint8_t ReadTitleKey(Program& p) {
   return ReadAllowedKey(f, p.platform.keyboard);
 }
 
-// The printer's reset command.
+// The printer is reset between passes; the reset belongs to no printout of its own.
 void ResetPrinter(Program& p) {
   ByteSink& printer = p.platform.printer();
-  printer.WriteByte(27);
-  printer.WriteByte(64);
+  epson::Reset(printer);
   printer.Flush();
 }
 

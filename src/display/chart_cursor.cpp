@@ -1,6 +1,7 @@
 // The preview's cursor: where it stands, what it reads off the page's curves, and the picture
 // of it that the front-end draws over the graphics screen.
 #include "display/chart_cursor.h"
+#include "display/display.h"
 
 #include <algorithm>
 #include <array>
@@ -44,18 +45,18 @@ bool ChartCursor::IsCursorKey(uint8_t key) {
 
 std::vector<int> ChartCursor::FramePoints() const {
   std::vector<int> points;
-  const float from = p_.options.XFrom, to = p_.options.XTo;
+  const float from = v_.page.xFrom, to = v_.page.xTo;
   if (!std::isfinite(from) || !std::isfinite(to) || from == to) return points;
-  const int count = std::clamp<int>(p_.chart.ChartPointCount, 0, CellsPerRecord);
+  const int count = std::clamp<int>(v_.chart.ChartPointCount, 0, CellsPerRecord);
   for (int i = 1; i <= count; ++i) {
-    const float x = p_.chart.XValues[i];
+    const float x = v_.chart.XValues[i];
     if (std::isfinite(x) && from <= x && x <= to) points.push_back(i);
   }
   return points;
 }
 
 int ChartCursor::FrameColumnOf(int point) const {
-  return static_cast<int>(FrameColumn(p_.chart.XValues[point], p_.options.XFrom, p_.options.XTo)) +
+  return static_cast<int>(FrameColumn(v_.chart.XValues[point], v_.page.xFrom, v_.page.xTo)) +
          screen_sheet::FrameLeft;
 }
 
@@ -71,7 +72,7 @@ int ChartCursor::NearestPoint(const std::vector<int>& points, int column) const 
 
 void ChartCursor::Move(uint8_t key) {
   // The pointer's column is taken whatever happens, so that the next move of it is queued.
-  const std::optional<int> column = key == keys::Pointer ? p_.platform.keyboard.TakePointer() : std::nullopt;
+  const std::optional<int> column = key == keys::Pointer ? v_.platform.keyboard.TakePointer() : std::nullopt;
   const std::vector<int> points = FramePoints();
   if (points.empty()) return;
   const auto last = static_cast<long>(points.size()) - 1;
@@ -96,27 +97,27 @@ void ChartCursor::Move(uint8_t key) {
   wanted = std::clamp(wanted, 0L, last);
   if (shown && wanted == index) return;
   point_ = points[static_cast<size_t>(wanted)];
-  p_.platform.frontend().ShowOverlay(p_.platform, At(point_));
+  v_.platform.frontend().ShowOverlay(v_.platform, At(point_));
 }
 
 void ChartCursor::PageShown() {
   valuesRead_ = false;
-  if (point_ != 0) p_.platform.frontend().ShowOverlay(p_.platform, At(point_));
+  if (point_ != 0) v_.platform.frontend().ShowOverlay(v_.platform, At(point_));
 }
 
 void ChartCursor::Hide() {
-  if (point_ != 0) p_.platform.frontend().ClearOverlay(p_.platform);
+  if (point_ != 0) v_.platform.frontend().ClearOverlay(v_.platform);
 }
 
 // The page's curves as the page was drawn: each record from the work file once per page.
 void ChartCursor::ReadPageValues() {
   if (valuesRead_) return;
-  values_.assign(static_cast<size_t>(std::max<int>(p_.chart.ActiveCount, 0)), {});
+  values_.assign(static_cast<size_t>(std::max<int>(v_.chart.ActiveCount, 0)), {});
   std::array<uint8_t, CurveRecordSize> record{};
-  RecordFile& work = p_.files.WorkFile;
+  RecordFile& work = v_.page.curves.files.WorkFile;
   work.Open(std::string(WorkFileName), CurveRecordSize, RecordFile::Mode::ReadOnly);
-  for (int k = 1; k <= p_.chart.ActiveCount; ++k) {
-    const int n = CurveNumber(p_, k);
+  for (int k = 1; k <= v_.chart.ActiveCount; ++k) {
+    const int n = CurveNumber(v_.chart, k);
     if (!CurveHasData(n)) continue;
     work.Seek(n);
     work.Read(record.data());
@@ -132,27 +133,27 @@ PreviewCursor ChartCursor::At(int point) {
   ReadPageValues();
   PreviewCursor c;
   c.column = FrameColumnOf(point);
-  c.top = p_.render.FrameTop;
-  c.bottom = p_.render.FrameBottom;
-  const int background = p_.display.HighResScreen() ? p_.settings.BackgroundColour & 0x0F : 0;
-  const int drawing = p_.settings.DrawingColour & 0x0F;
+  c.top = v_.render.FrameTop;
+  c.bottom = v_.render.FrameBottom;
+  const int background = v_.display.HighResScreen() ? v_.settings.BackgroundColour & 0x0F : 0;
+  const int drawing = v_.settings.DrawingColour & 0x0F;
   for (uint8_t colour : LineColours)
     if (colour != background && colour != drawing) {
       c.colour = colour;
       break;
     }
-  c.readout = "x=" + FormatFixed(p_.chart.XValues[point], 0, ReadoutDecimals);
+  c.readout = "x=" + FormatFixed(v_.chart.XValues[point], 0, ReadoutDecimals);
   const long frameHeight = c.bottom - c.top;
-  for (int k = 1; k <= p_.chart.ActiveCount; ++k) {
-    const int n = CurveNumber(p_, k);
+  for (int k = 1; k <= v_.chart.ActiveCount; ++k) {
+    const int n = CurveNumber(v_.chart, k);
     if (!CurveHasData(n)) continue;
     const float y = values_[static_cast<size_t>(k - 1)][static_cast<size_t>(point - 1)];
-    c.readout += " " + std::string(1, p_.chart.ActiveLetters[k]) + "=" + ReadoutValue(y);
-    const float low = p_.chart.ScaleLow[n], high = p_.chart.ScaleHigh[n], range = high - low;
+    c.readout += " " + std::string(1, v_.chart.ActiveLetters[k]) + "=" + ReadoutValue(y);
+    const float low = v_.chart.ScaleLow[n], high = v_.chart.ScaleHigh[n], range = high - low;
     if (!std::isfinite(y) || !std::isfinite(low) || !std::isfinite(high) || !std::isfinite(range)) continue;
     // A value beyond the scale is marked on the frame's edge, where its curve is drawn.
     const long row = std::clamp<long>(RowOffset(y, low, range, frameHeight) + c.top, c.top, c.bottom);
-    const int colour = p_.display.HighResScreen() ? p_.settings.CurveColour[k] : p_.settings.DrawingColour;
+    const int colour = v_.display.HighResScreen() ? v_.settings.CurveColour[k] : v_.settings.DrawingColour;
     c.marks.push_back(CursorMark{static_cast<int>(row), static_cast<uint8_t>(colour & 0x0F)});
   }
   return c;

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/preview_cursor.h"
-#include "program/program.h"
 
 namespace cv {
 
+struct Preview;
+
 class ChartCursor {
  public:
-  explicit ChartCursor(Program& p) : p_(p) {}
+  // The cursor of `preview`: the front-end shows it, the page it reads is the preview's.
+  explicit ChartCursor(const Preview& preview) : v_(preview) {}
 
   // Home, End, Left, Right, Ctrl-Left, Ctrl-Right and the window's pointer.
   static bool IsCursorKey(uint8_t key);
@@ -34,7 +36,7 @@ class ChartCursor {
   std::vector<int> FramePoints() const;
 
  private:
-  Program& p_;
+  const Preview& v_;
   int point_ = 0;  // the chart point the cursor stands on; 0 while it is not shown
   bool valuesRead_ = false;
   std::vector<std::vector<float>> values_;  // each page curve's values, read from the work file

@@ -1,4 +1,5 @@
-// Printer hardcopy of the graphics screen on a 9-pin printer with the Epson bit-image commands.
+// Printer hardcopy of the graphics screen on a 9-pin printer with the Epson bit-image commands
+// (epson.h).
 // The picture goes out turned a quarter turn: each band of eight screen columns is one printed
 // line, its top pin the band's rightmost column, and the screen rows run across the paper.
 #include "display/hardcopy.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/epson.h"
 
 namespace cv {
 
@@ -108,11 +110,7 @@ void PrintBand(std::span<const uint8_t> pins, ByteSink& printer, const HardcopyL
   const int margin = single ? layout.singleMargin : layout.doubleMargin;
   const int count = (layout.lastRow + 1) * repeat + margin;
   std::string bytes;
-  bytes += '\n';
-  bytes += '\x1B';
-  bytes += single ? 'K' : 'L';
-  bytes += static_cast<char>(count & 0xFF);
-  bytes += static_cast<char>((count >> 8) & 0xFF);
+  epson::AppendBandStart(bytes, !single, count);
   bytes.append(static_cast<size_t>(margin), '\0');
   const size_t at = bytes.size();
   bytes.resize(at + pins.size() * repeat);
@@ -126,17 +124,17 @@ void PrintBand(std::span<const uint8_t> pins, ByteSink& printer, const HardcopyL
 
 void PrintScreen(const Graphics& graphics, ByteSink& printer, const HardcopyLayout& layout, uint8_t repeat,
                  char density) {
-  printer.Write("\x1B" "A\x08");
+  epson::LineSpacing(printer, 8);
   const ScreenPins pins(graphics, layout);
   for (int band = pins.bands() - 1; band >= 0; --band) PrintBand(pins.band(band), printer, layout, repeat, density);
 }
 
-void ScreenHardcopy200(Program& p, uint8_t repeat, char density) {
-  PrintScreen(p.platform.graphics, p.platform.printer(), Hardcopy200Layout, repeat, density);
+void ScreenHardcopy200(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density) {
+  PrintScreen(graphics, printer, Hardcopy200Layout, repeat, density);
 }
 
-void ScreenHardcopy480(Program& p, uint8_t repeat, char density) {
-  PrintScreen(p.platform.graphics, p.platform.printer(), Hardcopy480Layout, repeat, density);
+void ScreenHardcopy480(const Graphics& graphics, ByteSink& printer, uint8_t repeat, char density) {
+  PrintScreen(graphics, printer, Hardcopy480Layout, repeat, density);
 }
 
 }  // namespace cv

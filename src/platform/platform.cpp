@@ -71,6 +71,7 @@ class BufferedPortSink : public PortSink {
   void Write(std::string_view bytes) override { buffer_->Write(bytes); }
   void Flush() override { buffer_->Flush(); }
   void Close() override { buffer_->Close(); }
+  void BeginPrintout() override { port_->BeginPrintout(); }
   void EndPrintout() override {
     buffer_->Flush();
     port_->EndPrintout();
@@ -125,7 +126,7 @@ void Platform::Sound(int hz, int ms) {
   StopIfSignalled();
 }
 
-ByteSink& Platform::printer() {
+PortSink& Platform::printer() {
   if (!printer_) OpenPrinter();
   return *printer_;
 }

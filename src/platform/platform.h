@@ -147,8 +147,9 @@ class Platform {
   // bytes go out at a Flush of the program's, before every key wait and at the end of the run.
 
   // The printer channel, opened at start on the LPT1 target and kept open until the end (a file
-  // target is checked at start and created at its first byte).
-  ByteSink& printer();
+  // target is checked at start and created at its first byte). The program tells it where a
+  // printout begins and ends (PortSink).
+  PortSink& printer();
   void OpenPrinter();
   // One printout (a hardcopy, a screen print) is complete: a raw target says where it went, a
   // numbered one writes its file.

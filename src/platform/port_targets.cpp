@@ -106,16 +106,9 @@ class RawPortSink : public PortSink {
   bool printed_ = false, closed_ = false;
 };
 
-// Printer resets alone ("ESC @"), which the program sends after a chart's printouts, make no
-// printout of their own.
-bool OnlyResets(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); i += 2)
-    if (bytes.substr(i, 2) != "\x1B@") return false;
-  return true;
-}
-
 // A raw target with a number field: each plot, and each printout, is a file of its own. A
-// printout is held until it ends and then written whole.
+// printout is held until it ends and then written whole; what the close finds held is one only
+// when a printout was begun.
 class NumberedPortSink : public PortSink {
  public:
   explicit NumberedPortSink(PortRequest r) : r_(std::move(r)), names_(r_.target) {
@@ -133,11 +126,13 @@ class NumberedPortSink : public PortSink {
       std::unique_ptr<ByteSink> file = std::move(file_);
       file->Close();
       r_.feedback("plot written to " + name_);
-    } else if (!OnlyResets(held_)) {
+    } else if (printing_) {
       EndPrintout();
     }
   }
+  void BeginPrintout() override { printing_ = true; }
   void EndPrintout() override {
+    printing_ = false;
     if (held_.empty() || r_.device == VirtualDeviceKind::Plotter) return;
     std::unique_ptr<ByteSink> file = Create();
     std::string printout = std::move(held_);
@@ -164,6 +159,8 @@ class NumberedPortSink : public PortSink {
   std::unique_ptr<ByteSink> file_;
   std::string name_;
   std::string held_;
+  // A printout has begun since the last one ended: what is held at the close is a printout.
+  bool printing_ = false;
 };
 
 // The virtual printer or plotter of the devices module.

@@ -32,9 +32,11 @@ PortTarget ParsePortTarget(const std::string& target);
 // piped to lp or lpr, which CUPS would print as text), or nothing.
 std::optional<std::string> PortTargetProblem(const std::string& target);
 
-// A port's sink that is told where one printout ends (a hardcopy, a screen print).
+// A port's sink that is told where a printout begins and where it ends (a hardcopy, a screen
+// print). What is written outside a printout belongs to the next one and makes none of its own.
 class PortSink : public ByteSink {
  public:
+  virtual void BeginPrintout() {}
   virtual void EndPrintout() {}
 };
 

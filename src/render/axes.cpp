@@ -20,9 +20,9 @@ long double TickFactor(int i) {
 constexpr int LetterTick = 6;
 
 // The values run from the left end in tenths of the scale, each step rounded to single precision.
-void DrawHorizontalAxis(Program& p, ChartDevice& device) {
-  float dx = static_cast<float>((static_cast<long double>(p.options.XTo) - p.options.XFrom) / 10);
-  float v = p.options.XFrom;
+void DrawHorizontalAxis(const ChartPage& page, ChartDevice& device) {
+  float dx = static_cast<float>((static_cast<long double>(page.xTo) - page.xFrom) / 10);
+  float v = page.xFrom;
   device.BeginHorizontalAxis();
   for (int i = 1; i <= AxisTicks; ++i) {
     device.HorizontalTick(i, ScaleText(v, 5));
@@ -30,9 +30,9 @@ void DrawHorizontalAxis(Program& p, ChartDevice& device) {
   }
 }
 
-void DrawVerticalAxis(Program& p, ChartDevice& device, int j, int n) {
-  float low = p.chart.ScaleLow[n];
-  float high = p.chart.ScaleHigh[n];
+void DrawVerticalAxis(const ChartDefinition& chart, ChartDevice& device, int j, int n) {
+  float low = chart.ScaleLow[n];
+  float high = chart.ScaleHigh[n];
   float range = high - low;
   device.VerticalAxis(j);
   device.AxisValue(j, 1, ScaleText(high, 8));
@@ -42,7 +42,7 @@ void DrawVerticalAxis(Program& p, ChartDevice& device, int j, int n) {
       if (device.ShowsIntermediateValues())
         device.AxisValue(j, i, ScaleText(low + static_cast<long double>(range) * TickFactor(i), 8));
     } else if (i == LetterTick) {
-      device.AxisLetter(j, i, p.chart.ActiveLetters[j]);
+      device.AxisLetter(j, i, chart.ActiveLetters[j]);
     }
   }
   device.AxisValue(j, AxisTicks, ScaleText(low, 8));
@@ -50,15 +50,16 @@ void DrawVerticalAxis(Program& p, ChartDevice& device, int j, int n) {
 
 }  // namespace
 
-void DrawAxes(Program& p, ChartDevice& device) {
-  device.Titles(p.chart.ChartTitle1.view(), p.chart.ChartTitle2.view());
-  DrawHorizontalAxis(p, device);
+void DrawAxes(const ChartPage& page, ChartDevice& device) {
+  const ChartDefinition& chart = page.chart;
+  device.Titles(chart.ChartTitle1.view(), chart.ChartTitle2.view());
+  DrawHorizontalAxis(page, device);
   device.BeginVerticalAxes();
-  for (int j = 1; j <= p.chart.ActiveCount; ++j) {
-    int n = CurveNumber(p, j);
+  for (int j = 1; j <= chart.ActiveCount; ++j) {
+    int n = CurveNumber(chart, j);
     // A letter outside A..J names no curve: it has no scale to draw.
     if (!CurveHasData(n)) continue;
-    DrawVerticalAxis(p, device, j, n);
+    DrawVerticalAxis(chart, device, j, n);
   }
 }
 

@@ -36,8 +36,11 @@ constexpr std::string_view Upwards = "DI0,1;";
 std::string Fixed(long x, long y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The pen of curve ordinal k becomes the pen in use; "SP" selects it.
-void TakePen(Program& p, int k) { p.render.PenText = std::string_view(&p.options.CurvePen[k], 1); }
-std::string SelectPen(const Program& p) { return "SP" + p.render.PenText.str() + ";"; }
+void TakePen(RenderState& render, const FixedText<5>& pens, int k) {
+  const char pen = pens[k];
+  render.PenText = std::string_view(&pen, 1);
+}
+std::string SelectPen(const RenderState& render) { return "SP" + render.PenText.str() + ";"; }
 
 long AxisX(int j) { return FirstAxisX - AxisStep * (j - 1); }
 long TickY(int i) { return FrameTop - VerticalTickStep * (i - 1); }
@@ -112,16 +115,16 @@ std::string_view SetPlotField(ShortString<N>& field, long value, int width) {
 }
 
 // A computed position in the fields PlotXText and PlotYText.
-GroupText MoveTo(Program& p, long x, long y) {
+GroupText MoveTo(RenderState& render, long x, long y) {
   GroupText move("PA");
-  move += SetPlotX(p, x);
+  move += SetPlotX(render, x);
   move += ",";
-  move += SetPlotY(p, y);
+  move += SetPlotY(render, y);
   return move;
 }
 
-GroupText PointMove(Program& p, const CurvePoint& point) {
-  return MoveTo(p, PlotX(point.column), PlotY(point.y, point.low, point.range));
+GroupText PointMove(RenderState& render, const CurvePoint& point) {
+  return MoveTo(render, PlotX(point.column), PlotY(point.y, point.low, point.range));
 }
 
 }  // namespace
@@ -132,9 +135,9 @@ std::string PlotNumber(long value, int width, int capacity) {
   return text;
 }
 
-std::string_view SetPlotX(Program& p, long x) { return SetPlotField(p.render.PlotXText, x, 5); }
+std::string_view SetPlotX(RenderState& render, long x) { return SetPlotField(render.PlotXText, x, 5); }
 
-std::string_view SetPlotY(Program& p, long y) { return SetPlotField(p.render.PlotYText, y, 4); }
+std::string_view SetPlotY(RenderState& render, long y) { return SetPlotField(render.PlotYText, y, 4); }
 
 std::string LabelCommand(std::string_view text) {
   std::string command = "LB";
@@ -143,41 +146,42 @@ std::string LabelCommand(std::string_view text) {
   return command;
 }
 
-void PlotWrite(Program& p, std::string_view group) {
-  if (!p.render.PlotterFile) RunError(FileNotOpen, "plotter port " + p.options.PlotterPort.str() + ": not open");
+void PlotWrite(RenderState& render, std::string_view portName, std::string_view group) {
+  if (!render.PlotterFile) RunError(FileNotOpen, "plotter port " + std::string(portName) + ": not open");
   // The port's buffer takes the groups; the end of the plot closes it, which sends them.
-  p.render.PlotterFile->Write(group);
+  render.PlotterFile->Write(group);
 }
 
-void WritePlotterHeader(Program& p) {
+void WritePlotterHeader(RenderState& render, std::string_view portName) {
   std::string header = "IN;DF;DT";
   header += LabelTerminator;
   header += ";PS4;SP";
-  header += p.render.PenText.view();
+  header += render.PenText.view();
   header += ";PUPA" + Fixed(StartX, StartY) + ";";
-  PlotWrite(p, header);
+  PlotWrite(render, portName, header);
 }
 
-void PlotChart(Program& p) {
-  p.render.PlotterFile = p.platform.OpenSerial(p.options.PlotterPort.str());
+void PlotChart(const ChartPage& page, RenderState& render, const FixedText<5>& pens, std::string_view portName,
+               std::unique_ptr<ByteSink> port) {
+  render.PlotterFile = std::move(port);
   try {
-    TakePen(p, 1);
-    WritePlotterHeader(p);
-    PlotterDevice plotter(p);
-    DrawWorkFileChart(p, plotter);
+    TakePen(render, pens, 1);
+    WritePlotterHeader(render, portName);
+    PlotterDevice plotter(render, pens, portName);
+    DrawWorkFileChart(page, render, plotter);
   } catch (...) {
     // A plot that stops ends its port, which still sends what the plot wrote before the error.
-    p.render.PlotterFile.reset();
+    render.PlotterFile.reset();
     throw;
   }
-  p.render.PlotterFile->Close();
-  p.render.PlotterFile.reset();
+  render.PlotterFile->Close();
+  render.PlotterFile.reset();
 }
 
-void PlotterDevice::BeginPage() { TakePen(p_, 1); }
+void PlotterDevice::BeginPage() { TakePen(render_, pens_, 1); }
 
 void PlotterDevice::SheetBorder() {
-  Write(SelectPen(p_));
+  Write(SelectPen(render_));
   Write("VS15;PUPA" + Fixed(0, Top) + ";");
   Write("PDPA" + Fixed(Right, Top) + "," + Fixed(Right, 0) + "," + Fixed(0, 0) + "," + Fixed(0, Top) + ";PU;");
 }
@@ -209,9 +213,9 @@ void PlotterDevice::BeginHorizontalAxis() {
 
 void PlotterDevice::HorizontalTick(int i, std::string_view value) {
   long x = FrameLeft + HorizontalTickStep * (i - 1);
-  Write(MoveTo(p_, x, FrameBottom) + ";");
+  Write(MoveTo(render_, x, FrameBottom) + ";");
   Write("XT;PU;");
-  Write(MoveTo(p_, x - HorizontalValueLeft, HorizontalValueY) + ";");
+  Write(MoveTo(render_, x - HorizontalValueLeft, HorizontalValueY) + ";");
   Write(LabelCommand(value) + ";PU;");
 }
 
@@ -222,21 +226,21 @@ void PlotterDevice::BeginVerticalAxes() {
 
 // The axis line, slowly, then the labels turned upwards for its values.
 void PlotterDevice::VerticalAxis(int j) {
-  std::string axisX(SetPlotX(p_, AxisX(j)));
-  Write("VS10;PA" + axisX + "," + std::string(SetPlotY(p_, FrameTop)) + ";");
-  Write("PDPA" + axisX + "," + std::string(SetPlotY(p_, FrameBottom)) + ";PU;VS20;");
+  std::string axisX(SetPlotX(render_, AxisX(j)));
+  Write("VS10;PA" + axisX + "," + std::string(SetPlotY(render_, FrameTop)) + ";");
+  Write("PDPA" + axisX + "," + std::string(SetPlotY(render_, FrameBottom)) + ";PU;VS20;");
   Write(Upwards);
 }
 
 void PlotterDevice::AxisTick(int j, int i) {
-  Write(MoveTo(p_, AxisX(j), TickY(i)) + ";");
+  Write(MoveTo(render_, AxisX(j), TickY(i)) + ";");
   Write("YT;PU;");
 }
 
 // The top value follows the axis line straight away; every later one turns the labels upwards
 // again, after the letter with the values' size.
 void PlotterDevice::AxisValue(int j, int i, std::string_view value) {
-  GroupText move = MoveTo(p_, AxisX(j) - ValueLeft, TickY(i) - ValueBelow);
+  GroupText move = MoveTo(render_, AxisX(j) - ValueLeft, TickY(i) - ValueBelow);
   if (i == 1) {
     Write(move + ";");
   } else {
@@ -249,23 +253,23 @@ void PlotterDevice::AxisValue(int j, int i, std::string_view value) {
 
 void PlotterDevice::AxisLetter(int j, int i, char letter) {
   Write(LetterSize);
-  Write(MoveTo(p_, AxisX(j) - AxisLetterLeft, TickY(i) - AxisLetterBelow) + ";" + Across);
+  Write(MoveTo(render_, AxisX(j) - AxisLetterLeft, TickY(i) - AxisLetterBelow) + ";" + Across);
   Write(LabelCommand(std::string(1, letter)) + ";");
   letterSize_ = true;
 }
 
 void PlotterDevice::BeginCurve(int k) {
-  TakePen(p_, k);
-  Write(SelectPen(p_));
+  TakePen(render_, pens_, k);
+  Write(SelectPen(render_));
 }
 
-void PlotterDevice::CurveStart(const CurvePoint& point) { Write(PointMove(p_, point) + ";PD;"); }
+void PlotterDevice::CurveStart(const CurvePoint& point) { Write(PointMove(render_, point) + ";PD;"); }
 
 // A point beyond the frame is joined on the frame's edge.
 void PlotterDevice::CurveTo(const CurvePoint& point) {
-  GroupText move = PointMove(p_, point);
+  GroupText move = PointMove(render_, point);
   if (!point.Inside())
-    move = GroupText("PA") + p_.render.PlotXText.view() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
+    move = GroupText("PA") + render_.PlotXText.view() + "," + std::to_string(point.above ? FrameTop : FrameBottom);
   move += ";";
   Write(move);
 }
@@ -275,34 +279,34 @@ void PlotterDevice::CurveBreak() { Write("PU;"); }
 // The letter takes the steps the screen run moved it by, and its cell ends on the sheet.
 void PlotterDevice::EndLetter(int k, char letter, const CurvePoint& point) {
   long y = point.above ? FrameTop : point.below ? FrameBottom : PlotY(point.y, point.low, point.range);
-  long mx = PlotX(point.column) + EndLetterRight + EndLetterStep * p_.render.LabelShift[k];
+  long mx = PlotX(point.column) + EndLetterRight + EndLetterStep * render_.LabelShift[k];
   long my = y - EndLetterBelow;
   Write("PU;" + std::string(Across));
   Write(LetterSize);
-  SetPlotX(p_, std::clamp(mx, 0L, Right - EndLetterCell));
-  std::string yText(SetPlotY(p_, my));
-  Write("PUPA" + p_.render.PlotXText.str() + "," + yText + ";");
+  SetPlotX(render_, std::clamp(mx, 0L, Right - EndLetterCell));
+  std::string yText(SetPlotY(render_, my));
+  Write("PUPA" + render_.PlotXText.str() + "," + yText + ";");
   Write(LabelCommand(std::string(1, letter)) + ";PUPA0," + yText + ";");
 }
 
 void PlotterDevice::BeginLegend() {
-  TakePen(p_, 1);
-  Write(SelectPen(p_) + std::string(Across) + std::string(LegendSize));
+  TakePen(render_, pens_, 1);
+  Write(SelectPen(render_) + std::string(Across) + std::string(LegendSize));
   legendY_ = LegendTop;
-  SetPlotX(p_, LegendLeadX);
-  SetPlotY(p_, legendY_);
+  SetPlotX(render_, LegendLeadX);
+  SetPlotY(render_, legendY_);
 }
 
 void PlotterDevice::LegendLine(int /*k*/, char letter, std::string_view name) {
-  Write("PA" + p_.render.PlotXText.str() + "," + p_.render.PlotYText.str() + ";");
+  Write("PA" + render_.PlotXText.str() + "," + render_.PlotYText.str() + ";");
   std::string entry(LegendLead);
   entry += letter;
   entry += LegendDash;
   Write(LabelCommand(entry) + ";PU;");
-  Write("PA" + PlotNumber(LegendNameX, 4, 5) + "," + p_.render.PlotYText.str() + ";");
+  Write("PA" + PlotNumber(LegendNameX, 4, 5) + "," + render_.PlotYText.str() + ";");
   Write(LabelCommand(name) + ";PU;");
   legendY_ -= LegendStep;
-  SetPlotY(p_, legendY_);
+  SetPlotY(render_, legendY_);
 }
 
 // The pen is parked at the origin and put away.

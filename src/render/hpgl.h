@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "program/program.h"
+#include "platform/types.h"
 #include "render/chart_device.h"
+#include "render/render_state.h"
 
 namespace cv {
 
@@ -18,23 +19,26 @@ inline constexpr char LabelTerminator = 3;
 // above the capacity shrinks to it, and a longer number keeps only its first digits.
 std::string PlotNumber(long value, int width, int capacity);
 // PlotXText := value in 5 characters; PlotYText := value in 4 characters. Both return the text.
-std::string_view SetPlotX(Program& p, long x);
-std::string_view SetPlotY(Program& p, long y);
+std::string_view SetPlotX(RenderState& render, long x);
+std::string_view SetPlotY(RenderState& render, long y);
 
 // "LB", the text unchanged, then the terminator.
 std::string LabelCommand(std::string_view text);
 
-// Writes one group of commands to the plotter port.
-void PlotWrite(Program& p, std::string_view group);
+// Writes one group of commands to the plotter port (render.PlotterFile); `portName` names the
+// port when none is open.
+void PlotWrite(RenderState& render, std::string_view portName, std::string_view group);
 
 // "IN;DF;DT" ETX ";PS4;SP" pen ";PUPA0,7721;", once at the start of every plot.
-void WritePlotterHeader(Program& p);
+void WritePlotterHeader(RenderState& render, std::string_view portName);
 
-// Writes the page to the plotter channel (p.render.PlotterFile). Positions the program works out
-// go out in the fields PlotXText and PlotYText; the sheet's fixed positions as plain numbers.
+// Writes the page to the plotter channel (render.PlotterFile) in the pens `pens`, one character
+// per curve ordinal. Positions the program works out go out in the fields PlotXText and
+// PlotYText; the sheet's fixed positions as plain numbers.
 class PlotterDevice final : public ChartDevice {
  public:
-  explicit PlotterDevice(Program& p) : p_(p) {}
+  PlotterDevice(RenderState& render, const FixedText<5>& pens, std::string_view portName)
+      : render_(render), pens_(pens), portName_(portName) {}
 
   void BeginPage() override;
   void SheetBorder() override;
@@ -60,12 +64,14 @@ class PlotterDevice final : public ChartDevice {
   void EndPage() override;
 
  private:
-  Program& p_;
+  RenderState& render_;
+  const FixedText<5>& pens_;
+  std::string_view portName_;
   // The axis letter's size is in force: the next value sets the value size again.
   bool letterSize_ = false;
   long legendY_ = 0;
 
-  void Write(std::string_view group) { PlotWrite(p_, group); }
+  void Write(std::string_view group) { PlotWrite(render_, portName_, group); }
 };
 
 }  // namespace cv

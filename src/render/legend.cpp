@@ -4,12 +4,12 @@
 
 namespace cv {
 
-void DrawLegend(Program& p, ChartDevice& device) {
+void DrawLegend(const ChartDefinition& chart, ChartDevice& device) {
   device.BeginLegend();
-  for (int k = 1; k <= p.chart.ActiveCount; ++k) {
-    int n = CurveNumber(p, k);
+  for (int k = 1; k <= chart.ActiveCount; ++k) {
+    int n = CurveNumber(chart, k);
     if (!CurveHasData(n)) continue;  // no name to show
-    device.LegendLine(k, p.chart.ActiveLetters[k], p.chart.CurveNames[n].view());
+    device.LegendLine(k, chart.ActiveLetters[k], chart.CurveNames[n].view());
   }
 }
 

@@ -29,7 +29,7 @@ int ScreenDevice::AxisX(int j) const { return FirstAxisX - AxisStep * (j - 1); }
 
 // The ticks share the frame's height in whole rows; the last stands on the bottom edge.
 int ScreenDevice::TickY(int i) const {
-  int top = p_.render.FrameTop, bottom = p_.render.FrameBottom;
+  int top = render_.FrameTop, bottom = render_.FrameBottom;
   if (i == AxisTicks) return bottom;
   return top + (i - 1) * static_cast<int>(Round(static_cast<long double>(bottom - top) / (AxisTicks - 1)));
 }
@@ -48,23 +48,23 @@ void ScreenDevice::SetBackground(int16_t colour) {
   g_.SetBkColor(colour);
 }
 
-void ScreenDevice::SetCurveColour(int k) { SetColour(p_.settings.CurveColour[k], "curve"); }
+void ScreenDevice::SetCurveColour(int k) { SetColour(settings_.CurveColour[k], "curve"); }
 
 // The letter moves of this run are worked out afresh; a plot that follows takes them over.
-void ScreenDevice::BeginPage() { p_.render.LabelShift.fill(0); }
+void ScreenDevice::BeginPage() { render_.LabelShift.fill(0); }
 
 void ScreenDevice::SheetBorder() {
-  if (HighRes()) SetBackground(p_.settings.BackgroundColour);
-  SetColour(p_.settings.DrawingColour, "drawing");
+  if (HighRes()) SetBackground(settings_.BackgroundColour);
+  SetColour(settings_.DrawingColour, "drawing");
   g_.Rectangle(0, 0, Right, g_.MaxY());
 }
 
 // The frame's rows, which every later step of the page and the plot after it use.
 void ScreenDevice::PlotFrame() {
   int rowFactor = RowFactor();
-  p_.render.FrameTop = static_cast<int16_t>(FrameTopRows * rowFactor);
-  p_.render.FrameBottom = static_cast<int16_t>(FrameBottomRows * rowFactor + (HighRes() ? HighResFrameExtra : 0));
-  g_.Rectangle(FrameLeft, p_.render.FrameTop, FrameRight, p_.render.FrameBottom);
+  render_.FrameTop = static_cast<int16_t>(FrameTopRows * rowFactor);
+  render_.FrameBottom = static_cast<int16_t>(FrameBottomRows * rowFactor + (HighRes() ? HighResFrameExtra : 0));
+  g_.Rectangle(FrameLeft, render_.FrameTop, FrameRight, render_.FrameBottom);
 }
 
 void ScreenDevice::Titles(std::string_view first, std::string_view second) {
@@ -78,7 +78,7 @@ void ScreenDevice::Titles(std::string_view first, std::string_view second) {
 
 void ScreenDevice::HorizontalTick(int i, std::string_view value) {
   int x = FrameLeft + HorizontalTickStep * (i - 1);
-  int bottom = p_.render.FrameBottom;
+  int bottom = render_.FrameBottom;
   g_.MoveTo(x, bottom);
   g_.LineRel(0, TickLength);
   g_.MoveTo(x - HorizontalValueLeft, bottom + HorizontalValueBelow);
@@ -90,7 +90,7 @@ void ScreenDevice::HorizontalTick(int i, std::string_view value) {
 void ScreenDevice::VerticalAxis(int j) {
   int ax = AxisX(j);
   if (HighRes()) SetCurveColour(j);
-  g_.Line(ax, p_.render.FrameTop, ax, p_.render.FrameBottom);
+  g_.Line(ax, render_.FrameTop, ax, render_.FrameBottom);
 }
 
 void ScreenDevice::AxisTick(int j, int i) {
@@ -121,7 +121,7 @@ void ScreenDevice::CurveStart(const CurvePoint& point) {
 
 // A point beyond the frame is joined on the frame's edge.
 void ScreenDevice::CurveTo(const CurvePoint& point) {
-  long row = std::clamp<long>(point.row, p_.render.FrameTop, p_.render.FrameBottom);
+  long row = std::clamp<long>(point.row, render_.FrameTop, render_.FrameBottom);
   g_.LineTo(static_cast<int>(point.column + FrameLeft), static_cast<int>(row));
 }
 
@@ -135,7 +135,7 @@ bool ScreenDevice::CellOccupied(int lx, int ly, int size) const {
         if (colour != 0) return true;
       } else {
         for (int c = 1; c <= 5; ++c)
-          if (colour == p_.settings.ConfiguredCurveColour[c]) return true;
+          if (colour == settings_.ConfiguredCurveColour[c]) return true;
       }
     }
   return false;
@@ -154,7 +154,7 @@ void ScreenDevice::EndLetter(int k, char letter, const CurvePoint& point) {
   while (lx + EndLetterStep <= lastX && CellOccupied(lx, ly, size)) {
     lx += EndLetterStep;
     ++steps;
-    p_.render.LabelShift[k] = static_cast<uint8_t>(steps);
+    render_.LabelShift[k] = static_cast<uint8_t>(steps);
   }
   g_.OutTextXY(lx, ly, std::string(1, letter));
 }

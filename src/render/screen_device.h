@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program/program.h"
+#include "platform/graphics.h"
 #include "render/chart_device.h"
+#include "render/render_state.h"
 
 namespace cv {
 
 class ScreenDevice final : public ChartDevice {
  public:
-  explicit ScreenDevice(Program& p) : p_(p), g_(p.platform.graphics) {}
+  // `highResolution`: the screen graphics start-up found has more than 200 lines, and shows the
+  // configured colours, the intermediate axis values and the larger texts.
+  ScreenDevice(Graphics& graphics, RenderState& render, const Settings& settings, bool highResolution)
+      : g_(graphics), render_(render), settings_(settings), highRes_(highResolution) {}
 
   void BeginPage() override;
   void SheetBorder() override;
@@ -39,12 +43,14 @@ class ScreenDevice final : public ChartDevice {
   void EndPage() override {}
 
  private:
-  Program& p_;
   Graphics& g_;
+  RenderState& render_;
+  const Settings& settings_;
+  bool highRes_;
   int legendRow_ = 0;
 
-  bool HighRes() const { return p_.display.HighResScreen(); }
-  bool LowRes() const { return p_.display.LowResScreen(); }
+  bool HighRes() const { return highRes_; }
+  bool LowRes() const { return !highRes_; }
   int RowFactor() const;
   int AxisX(int j) const;
   int TickY(int i) const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "control/views.h"
 #include "platform/numbers.h"
 #include "platform/sinks.h"
 #include "render/hpgl.h"
@@ -89,6 +90,17 @@ class RenderFixture : public ::testing::Test {
 
   Program& p() { return *program; }
 
+  // The page, the devices and the plotter run as the preview makes them of the Program.
+  ChartPage Page() { return ChartPageOf(p()); }
+  ScreenDevice Screen() {
+    return ScreenDevice(p().platform.graphics, p().render, p().settings, p().display.HighResScreen());
+  }
+  std::string_view Port() { return p().options.PlotterPort.view(); }
+  PlotterDevice Plotter() { return PlotterDevice(p().render, p().options.CurvePen, Port()); }
+  void PlotChartOnPort() {
+    PlotChart(Page(), p().render, p().options.CurvePen, Port(), p().platform.OpenSerial(std::string(Port())));
+  }
+
   // Graphics started on `adapter`, with the resolution flags that graphics start-up sets.
   void StartScreen(VideoAdapter adapter) {
     ASSERT_EQ(p().platform.graphics.Start(adapter), 0);
@@ -97,12 +109,12 @@ class RenderFixture : public ::testing::Test {
 
   // The page on the graphics screen and on the plotter.
   void DrawOnScreen() {
-    ScreenDevice screen(p());
-    DrawChart(p(), screen);
+    ScreenDevice screen = Screen();
+    DrawChart(Page(), p().render, screen);
   }
   void DrawOnPlotter() {
-    PlotterDevice plotter(p());
-    DrawChart(p(), plotter);
+    PlotterDevice plotter = Plotter();
+    DrawChart(Page(), p().render, plotter);
   }
 
   // The plotter channel of a DrawChart on the plotter, kept in `plotted`.
