@@ -51,7 +51,8 @@ class PrinterPort {
  public:
   explicit PrinterPort(Platform& platform) : platform_(platform) {}
   void PrintOut(std::string_view bytes) {
-    ByteSink& printer = platform_.printer();
+    PortSink& printer = platform_.printer();
+    printer.BeginPrintout();
     printer.Write(bytes);
     printer.Flush();
     platform_.EndPrintout();
