@@ -21,7 +21,7 @@
 
 #include "program/program.h"
 #include "frontends/headless/headless_frontend.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "support/temp_dir.h"
 
 namespace cv::fuzz {

@@ -13,7 +13,7 @@
 #include "forms/forms.h"
 #include "layout/screens.h"
 #include "support/e2e.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "support/harness.h"
 
 namespace cv {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv {
 namespace {

@@ -8,7 +8,7 @@
 #include "control/conversion_form.h"
 #include "support/curvedata_bytes.h"
 #include "support/forms_fixture.h"
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "datatool/text.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv::test {
 namespace {

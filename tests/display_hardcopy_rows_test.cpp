@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "display/hardcopy.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 namespace {

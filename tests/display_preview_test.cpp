@@ -7,7 +7,7 @@
 
 #include "control/views.h"
 #include "display/display.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "support/expect_error.h"
 #include "support/harness.h"
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/datatool_support.h"
 #include "support/e2e.h"
 #include "support/raster.h"

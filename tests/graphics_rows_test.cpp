@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "platform/graphics.h"
-#include "platform/platform.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
+#include "platform/characters/fonts.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 namespace {

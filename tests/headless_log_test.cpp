@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "frontends/headless/headless_frontend.h"
-#include "platform/png.h"
+#include "platform/machine/png.h"
 #include "support/harness.h"
 
 namespace cv {

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/numbers.h"
+#include "platform/files/files.h"
+#include "platform/values/numbers.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

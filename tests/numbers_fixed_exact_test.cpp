@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "control/chart_form.h"
 #include "forms/forms.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "forms/forms.h"
-#include "platform/files.h"
-#include "platform/numbers.h"
+#include "platform/files/files.h"
+#include "platform/values/numbers.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 #include "support/curvedata_bytes.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "render/render.h"
 #include "support/harness.h"
 

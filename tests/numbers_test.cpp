@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

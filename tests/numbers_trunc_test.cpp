@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "support/expect_error.h"
 
 namespace cv::test {

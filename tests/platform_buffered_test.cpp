@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/run_until_exit.h"
-#include "platform/platform.h"
-#include "platform/run_error.h"
-#include "platform/sinks.h"
+#include "platform/machine/platform.h"
+#include "platform/ports/sinks.h"
+#include "platform/system/run_error.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/input_files.h"
+#include "platform/system/input_files.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 

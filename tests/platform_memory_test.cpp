@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/memory.h"
+#include "platform/system/memory.h"
 
 namespace cv {
 namespace {

@@ -1,7 +1,7 @@
 // Fixed-point texts with more decimals than the binary value has digits for.
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/run_error.h"
+#include "platform/machine/platform.h"
+#include "platform/system/run_error.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 

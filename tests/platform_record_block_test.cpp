@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/expect_error.h"
 #include "support/small_fs.h"
 #include "support/temp_dir.h"

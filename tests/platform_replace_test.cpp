@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

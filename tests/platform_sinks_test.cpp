@@ -8,8 +8,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/platform.h"
-#include "platform/sinks.h"
+#include "platform/machine/platform.h"
+#include "platform/ports/sinks.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

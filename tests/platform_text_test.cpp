@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/expect_error.h"
 #include "support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 
 namespace cv {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "support/expect_error.h"
 
 namespace cv {

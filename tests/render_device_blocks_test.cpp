@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/hardcopy.h"
-#include "platform/sinks.h"
+#include "platform/ports/sinks.h"
 #include "render/hpgl.h"
 #include "render/render.h"
 #include "render/screen_device.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "render/hpgl.h"
 #include "support/render_fixture.h"
 

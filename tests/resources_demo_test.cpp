@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "curvedata/record.h"
-#include "platform/png.h"
+#include "platform/machine/png.h"
 #include "render/sheet_layout.h"
 #include "support/case_name.h"
 #include "support/e2e.h"

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "app/run_until_exit.h"
-#include "platform/platform.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
+#include "platform/machine/platform.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
 #include "support/case_name.h"
 #include "support/pty.h"
 #include "frontends/terminal/terminal_frontend.h"
 #ifdef CURVADOR_HAVE_VTERM
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 #include "support/terminal_emulator.h"
 #endif
 

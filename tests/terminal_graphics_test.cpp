@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/platform.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/platform.h"
 #include "frontends/terminal/graphics_view.h"
 #ifdef CURVADOR_HAVE_VTERM
 #include "support/terminal_emulator.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frontends/terminal/screen_writer.h"
-#include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/platform.h"
 #include "support/terminal_emulator.h"
 
 namespace cv::terminal {

@@ -10,7 +10,7 @@
 
 #include "frontends/terminal/graphics_view.h"
 #include "frontends/terminal/terminal_frontend.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "support/pty.h"
 #include "support/terminal_emulator.h"
 

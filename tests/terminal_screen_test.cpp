@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/platform.h"
 #include "frontends/terminal/screen_writer.h"
 #include "support/terminal_emulator.h"
 

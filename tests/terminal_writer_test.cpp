@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "frontends/terminal/screen_writer.h"
 
 namespace cv::terminal {

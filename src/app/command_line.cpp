@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "app/desktop_folder.h"
-#include "platform/input_files.h"
+#include "platform/system/input_files.h"
 
 namespace cv {
 namespace {

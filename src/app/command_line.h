@@ -1,10 +1,10 @@
 #pragma once
-// The command line (platform/frontend_options.h lists the options) and the choice of front-end.
+// The command line (platform/machine/frontend_options.h lists the options) and the choice of front-end.
 
 #include <string>
 #include <vector>
 
-#include "platform/frontend_options.h"
+#include "platform/machine/frontend_options.h"
 
 namespace cv {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/frontend_options.h"
+#include "platform/machine/frontend_options.h"
 
 namespace cv {
 

@@ -3,7 +3,7 @@
 #include "app/frontends.h"
 
 #include "frontends/headless/headless_frontend.h"
-#include "platform/modules.h"
+#include "platform/system/modules.h"
 
 namespace cv {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/frontend_options.h"
+#include "platform/machine/frontend_options.h"
 
 namespace cv {
 

@@ -13,12 +13,12 @@
 #include "app/frontends.h"
 #include "app/run_until_exit.h"
 #include "control/control.h"
-#include "platform/device_files.h"
-#include "platform/folder_lock.h"
-#include "platform/files.h"
-#include "platform/modules.h"
-#include "platform/port_targets.h"
-#include "platform/signals.h"
+#include "platform/system/device_files.h"
+#include "platform/system/folder_lock.h"
+#include "platform/files/files.h"
+#include "platform/system/modules.h"
+#include "platform/ports/port_targets.h"
+#include "platform/system/signals.h"
 #include "program/program.h"
 
 namespace {

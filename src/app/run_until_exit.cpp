@@ -5,7 +5,7 @@
 #include <exception>
 #include <new>
 
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 

@@ -10,7 +10,7 @@
 #include "control/views.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 namespace cv {
 

@@ -6,7 +6,7 @@
 #include "display/epson.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 namespace cv {
 namespace {

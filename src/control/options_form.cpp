@@ -13,7 +13,7 @@
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
 #include "layout/screens.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

@@ -6,7 +6,7 @@
 #include "control/control.h"
 #include "curvedata/curvedata.h"
 #include "forms/forms.h"
-#include "platform/resource_files.h"
+#include "platform/files/resource_files.h"
 
 namespace cv {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
-#include "platform/numbers.h"
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

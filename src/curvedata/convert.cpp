@@ -12,11 +12,11 @@
 #include "curvedata/conversion.h"
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
-#include "platform/cp437.h"
-#include "platform/memory.h"
-#include "platform/numbers.h"
-#include "platform/resource_files.h"
-#include "platform/signals.h"
+#include "platform/characters/cp437.h"
+#include "platform/files/resource_files.h"
+#include "platform/system/memory.h"
+#include "platform/system/signals.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

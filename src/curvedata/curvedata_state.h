@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "layout/records.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/types.h"
+#include "platform/characters/cp437.h"
+#include "platform/files/files.h"
+#include "platform/values/types.h"
 
 namespace cv {
 

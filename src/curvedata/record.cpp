@@ -4,8 +4,8 @@
 
 #include "curvedata/record.h"
 #include "curvedata/record_io.h"
-#include "platform/numbers.h"
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

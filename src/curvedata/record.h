@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "layout/records.h"
-#include "platform/types.h"
+#include "platform/values/types.h"
 
 namespace cv {
 

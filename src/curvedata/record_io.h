@@ -4,7 +4,7 @@
 #include <string>
 
 #include "curvedata/record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace cv {
 

@@ -7,7 +7,7 @@
 #include "curvedata/curvedata.h"
 #include "curvedata/record_io.h"
 #include "datatool/session.h"
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 namespace cv::datatool {
 namespace {

@@ -20,8 +20,8 @@
 #include "datatool/session.h"
 #include "datatool/text.h"
 #include "datatool/tool.h"
-#include "platform/cp437.h"
-#include "platform/numbers.h"
+#include "platform/characters/cp437.h"
+#include "platform/values/numbers.h"
 
 namespace cv::datatool {
 namespace {

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "datatool/tool.h"
-#include "platform/device_files.h"
-#include "platform/files.h"
-#include "platform/resource_files.h"
+#include "platform/files/files.h"
+#include "platform/files/resource_files.h"
+#include "platform/system/device_files.h"
 
 namespace cv::datatool {
 namespace {

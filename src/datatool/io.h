@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "layout/records.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace cv::datatool {
 

@@ -8,7 +8,7 @@
 
 #include "datatool/common.h"
 #include "datatool/tool.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "program/program.h"
 #include "datatool/io.h"
 #include "datatool/tool.h"
-#include "platform/cp437.h"
-#include "platform/png.h"
-#include "platform/run_error.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/png.h"
+#include "platform/system/run_error.h"
 
 namespace cv::datatool {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontends/headless/headless_frontend.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv::datatool {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv::datatool {
 

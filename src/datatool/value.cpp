@@ -11,7 +11,7 @@
 #include "datatool/io.h"
 #include "datatool/text.h"
 #include "datatool/tool.h"
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 namespace cv::datatool {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/device_files.h"  // DeviceError
+#include "platform/system/device_files.h"  // DeviceError
 
 namespace cv {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 namespace cv {
 

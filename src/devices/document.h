@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "devices/pdf_join.h"
-#include "platform/device_files.h"  // DeviceError
+#include "platform/system/device_files.h"  // DeviceError
 
 namespace cv {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Document files that never overwrite an existing file (the naming rule: platform/device_files.h),
+// Document files that never overwrite an existing file (the naming rule: platform/system/device_files.h),
 // and that appear only when complete.
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/document.h"
-#include "platform/device_files.h"
+#include "platform/system/device_files.h"
 
 namespace cv {
 

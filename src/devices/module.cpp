@@ -1,5 +1,5 @@
 // The entry of the module curvador-devices.so: the virtual printer and plotter behind a port
-// target of the program (platform/virtual_devices.h). Failures of the devices become the
+// target of the program (platform/ports/virtual_devices.h). Failures of the devices become the
 // program's run-time errors here, since the module is the only part that sees both.
 #include <type_traits>
 
@@ -7,8 +7,8 @@
 #include "devices/paper.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
-#include "platform/run_error.h"
-#include "platform/virtual_devices.h"
+#include "platform/ports/virtual_devices.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "devices/document.h"
-#include "platform/virtual_devices.h"  // PrinterPaper
+#include "platform/ports/virtual_devices.h"  // PrinterPaper
 
 namespace cv {
 

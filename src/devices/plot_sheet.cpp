@@ -11,7 +11,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 namespace cv {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "devices/plot_sheet.h"
-#include "platform/fonts.h"
+#include "platform/characters/fonts.h"
 
 namespace cv {
 

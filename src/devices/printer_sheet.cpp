@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "devices/bilevel.h"
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "layout/records.h"
-#include "platform/keys.h"
-#include "platform/numbers.h"
+#include "platform/machine/keys.h"
+#include "platform/values/numbers.h"
 #include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/preview_cursor.h"
+#include "platform/machine/preview_cursor.h"
 
 namespace cv {
 

@@ -6,9 +6,9 @@
 
 #include "curvedata/curvedata_state.h"
 #include "display/display_state.h"
-#include "platform/graphics.h"
-#include "platform/platform.h"
-#include "platform/types.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/platform.h"
+#include "platform/values/types.h"
 #include "render/render.h"
 
 namespace cv {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sinks.h"
+#include "platform/ports/sinks.h"
 
 namespace cv::epson {
 

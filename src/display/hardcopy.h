@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/sinks.h"
+#include "platform/machine/graphics.h"
+#include "platform/ports/sinks.h"
 
 namespace cv {
 

@@ -8,8 +8,8 @@
 #include "display/chart_cursor.h"
 #include "display/display.h"
 #include "display/epson.h"
-#include "platform/keys.h"
-#include "platform/signals.h"
+#include "platform/machine/keys.h"
+#include "platform/system/signals.h"
 #include "render/render.h"
 #include "render/screen_device.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "forms/forms_context.h"
-#include "platform/keys.h"
+#include "platform/machine/keys.h"
 
 namespace cv {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "forms/forms_state.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 

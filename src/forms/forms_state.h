@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "layout/resources.h"
-#include "platform/files.h"
-#include "platform/numbers.h"
-#include "platform/types.h"
+#include "platform/files/files.h"
+#include "platform/values/numbers.h"
+#include "platform/values/types.h"
 
 namespace cv {
 

@@ -7,7 +7,7 @@
 #include "curvedata/curvedata_state.h"
 #include "display/display_state.h"
 #include "forms/forms_state.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "render/render_state.h"
 
 namespace cv {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"

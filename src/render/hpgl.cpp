@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 #include "render/point_arithmetic.h"
 #include "render/render.h"
 #include "render/sheet_layout.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/types.h"
+#include "platform/values/types.h"
 #include "render/chart_device.h"
 #include "render/render_state.h"
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "render/sheet_layout.h"
 
 namespace cv {

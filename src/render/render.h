@@ -7,7 +7,7 @@
 #include <string>
 
 #include "curvedata/curvedata_state.h"
-#include "platform/port_targets.h"
+#include "platform/ports/port_targets.h"
 #include "render/chart_device.h"
 #include "render/point_arithmetic.h"
 #include "render/render_state.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "layout/resources.h"
-#include "platform/sinks.h"
-#include "platform/types.h"
+#include "platform/ports/sinks.h"
+#include "platform/values/types.h"
 
 namespace cv {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/numbers.h"
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
+#include "platform/values/numbers.h"
 #include "render/sheet_layout.h"
 
 namespace cv {

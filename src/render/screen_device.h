@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 #include "render/chart_device.h"
 #include "render/render_state.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 namespace cv::test {
 

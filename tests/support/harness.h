@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frontends/headless/headless_frontend.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 #include "program/program.h"
 #include "support/screen_log.h"
 #include "support/temp_dir.h"

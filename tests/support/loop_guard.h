@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "frontends/headless/headless_frontend.h"
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv::test {
 

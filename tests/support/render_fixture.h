@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "control/views.h"
-#include "platform/numbers.h"
-#include "platform/sinks.h"
+#include "platform/ports/sinks.h"
+#include "platform/values/numbers.h"
 #include "render/hpgl.h"
 #include "render/render.h"
 #include "render/screen_device.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "devices/paper.h"
 #include "devices/plotter.h"
 #include "devices/printer.h"
-#include "platform/input_files.h"
+#include "platform/system/input_files.h"
 
 namespace {
 

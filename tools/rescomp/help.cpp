@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "rescomp/rescomp.h"
 #include "rescomp/source_text.h"
 

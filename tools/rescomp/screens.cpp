@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 #include "rescomp/rescomp.h"
 #include "rescomp/source_text.h"
 

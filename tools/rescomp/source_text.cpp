@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 #include "rescomp/rescomp.h"
 
 namespace cv::rescomp {

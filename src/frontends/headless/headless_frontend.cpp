@@ -12,11 +12,11 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/png.h"
-#include "platform/run_error.h"
+#include "platform/characters/cp437.h"
+#include "platform/files/files.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/png.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 namespace {

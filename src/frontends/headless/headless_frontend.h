@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend_options.h"
-#include "platform/platform.h"
+#include "platform/machine/frontend_options.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 

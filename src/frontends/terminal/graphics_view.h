@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/preview_cursor.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/preview_cursor.h"
 
 namespace cv::terminal {
 

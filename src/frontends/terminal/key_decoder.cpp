@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/keys.h"
 
 namespace cv::terminal {
 namespace {

@@ -1,5 +1,5 @@
 // The entry of the module curvador-terminal.so, which the program loads for --frontend=terminal
-// (platform/modules.h).
+// (platform/system/modules.h).
 #include <type_traits>
 
 #include "frontends/terminal/terminal_frontend.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/characters/cp437.h"
 
 namespace cv::terminal {
 namespace {

@@ -14,9 +14,9 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
+#include "platform/characters/cp437.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
 
 namespace cv::terminal {
 namespace {
@@ -38,7 +38,7 @@ constexpr std::string_view AskDeviceAttributes = "\x1b[c";
 constexpr std::string_view KittyDeleteImages = "\x1b_Ga=d\x1b\\";
 
 // The stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE) are the program's
-// (platform/signals.h): they end the run through its way out, which restores the terminal; a second
+// (platform/system/signals.h): they end the run through its way out, which restores the terminal; a second
 // one ends the process at once after ModesOff.
 constexpr int HandledSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int HandledSignalCount = sizeof(HandledSignals) / sizeof(HandledSignals[0]);

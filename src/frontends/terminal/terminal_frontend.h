@@ -4,7 +4,7 @@
 // screen as a picture or character art. The terminal is restored at exit, after a run-time
 // error and on the stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE), which end the run
 // through the program's way out (then the process ends by that signal, status 128 + signal;
-// platform/signals.h); a terminal that goes away ends the run as SIGHUP does (ProgramStopped),
+// platform/system/signals.h); a terminal that goes away ends the run as SIGHUP does (ProgramStopped),
 // with exit code 128 + SIGHUP. Ctrl-Z suspends with the terminal restored, and resuming redraws
 // everything.
 // Ctrl-C and Ctrl-Z keep their usual meaning; Ctrl-\ and the flow-control keys are off.
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend_options.h"
-#include "platform/platform.h"
+#include "platform/machine/frontend_options.h"
+#include "platform/machine/platform.h"
 #include "frontends/terminal/graphics_view.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/screen_writer.h"

@@ -1,5 +1,5 @@
 // The entry of the module curvador-window.so, which the program loads for --frontend=window
-// (platform/modules.h).
+// (platform/system/modules.h).
 #include <type_traits>
 
 #include "frontends/window/window_frontend.h"

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/png.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/png.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
 
 namespace cv::window {
 namespace {
@@ -68,7 +68,7 @@ bool AskedFor(const char* driver) {
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& error, int zoom) {
-  // The stop signals are the program's (platform/signals.h), not SDL's quit requests.
+  // The stop signals are the program's (platform/system/signals.h), not SDL's quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's surface is drawn by the program and sent as it is (X11's shared memory):
   // through an OpenGL texture, a software OpenGL (llvmpipe, as under Xvfb or without a GPU

@@ -8,7 +8,7 @@
 // window ends the program the way its own exit does: from then on every key the program waits
 // for is ESC, and ESC leads from every screen back to the end of the program, which closes its
 // files and erases the work file. SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE are the program's
-// stop signals (platform/signals.h), which SDL is told to leave alone: a wait returns without a
+// stop signals (platform/system/signals.h), which SDL is told to leave alone: a wait returns without a
 // key once one is noted. In the preview a click of the left button, or a drag with it, puts the
 // preview's cursor on the point nearest the pointer's column, which the window draws over the
 // picture.
@@ -22,8 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/frontend_options.h"
-#include "platform/platform.h"
+#include "platform/machine/frontend_options.h"
+#include "platform/machine/platform.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
 #include "frontends/window/window_sound.h"

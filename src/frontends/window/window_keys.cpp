@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/keys.h"
 
 namespace cv::window {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // SDL keyboard events to the program's key bytes: a plain key is its code page 437 byte, an
-// extended key 0 followed by its PC scan code (platform/keys.h, shared with the terminal).
+// extended key 0 followed by its PC scan code (platform/machine/keys.h, shared with the terminal).
 //
 // Keys that type text arrive as SDL_TEXTINPUT and are mapped through code page 437; keys that
 // type none (function and cursor keys, ENTER, BS, TAB, ESC) and keys held with Ctrl or Alt come

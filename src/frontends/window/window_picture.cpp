@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/png.h"
+#include "platform/machine/png.h"
 #include "frontends/window/glyphs.h"
 
 namespace cv::window {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/frontend_options.h"
-#include "platform/platform.h"
+#include "platform/machine/frontend_options.h"
+#include "platform/machine/platform.h"
 
 namespace cv::window {
 

@@ -1,13 +1,13 @@
 // Video memory, the keyboard queue and the printer and serial ports of the Platform.
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
 
-#include "platform/keys.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
+#include "platform/machine/keys.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
 
 namespace cv {
 

@@ -1,5 +1,5 @@
 // Port targets: raw files, devices and commands, numbered files, and the virtual devices.
-#include "platform/port_targets.h"
+#include "platform/ports/port_targets.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/device_files.h"
-#include "platform/run_error.h"
+#include "platform/system/device_files.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // What a printer or serial port target names, and the sink that the Platform opens on it:
-// - a raw target (a file appended to, a character device, "|command": platform/sinks.h); a file
+// - a raw target (a file appended to, a character device, "|command": platform/ports/sinks.h); a file
 //   is created at its first byte, so that a run that prints nothing leaves nothing behind;
 // - a raw target with a number field ("plot-%03d.plt"): a new file for each plot or printout,
-//   named as platform/device_files.h says;
+//   named as platform/system/device_files.h says;
 // - a virtual device: "NAME.pdf", "NAME.png" or "NAME.svg" (pages as document files), or
 //   "pdf:|command" (each finished document piped to the command), through the devices module.
 
@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/sinks.h"
-#include "platform/virtual_devices.h"
+#include "platform/ports/sinks.h"
+#include "platform/ports/virtual_devices.h"
 
 namespace cv {
 

@@ -7,7 +7,7 @@
 // program (a build tree) and then in the program's module folder (an install: lib/curvador
 // beside bin/), both found from the program's own path. It exports one function with C linkage,
 // its entry curvador_make_NAME, whose type the kind of module fixes (FrontendFactory for a
-// front-end, platform/frontend_options.h). A module is built with the program it belongs to and
+// front-end, platform/machine/frontend_options.h). A module is built with the program it belongs to and
 // does not link the platform layer: it calls the program's own, which the program exports.
 
 #include <filesystem>

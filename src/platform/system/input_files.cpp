@@ -1,5 +1,5 @@
 // Inputs opened without waiting for a writer and read with a bound on the wait for each byte.
-#include "platform/input_files.h"
+#include "platform/system/input_files.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,5 +1,5 @@
 // Pictures of the graphics screen as 4-bit palette PNGs.
-#include "platform/png.h"
+#include "platform/machine/png.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/device_files.h"
-#include "platform/graphics.h"
-#include "platform/png_encode.h"
+#include "platform/machine/graphics.h"
+#include "platform/png/png_encode.h"
+#include "platform/system/device_files.h"
 
 namespace cv {
 

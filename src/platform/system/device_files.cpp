@@ -1,5 +1,5 @@
 // Files that never overwrite: free names taken by creating or moving a file there.
-#include "platform/device_files.h"
+#include "platform/system/device_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

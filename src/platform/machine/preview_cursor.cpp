@@ -1,9 +1,9 @@
 // The preview's cursor drawn into a picture of the graphics screen.
-#include "platform/preview_cursor.h"
+#include "platform/machine/preview_cursor.h"
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 namespace cv {
 namespace {

@@ -1,5 +1,5 @@
 // Files of fixed-size records and text files, with names matched without regard to case.
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device_files.h"
-#include "platform/input_files.h"
-#include "platform/numbers.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
-#include "platform/sinks.h"
+#include "platform/ports/sinks.h"
+#include "platform/system/device_files.h"
+#include "platform/system/input_files.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
+#include "platform/values/numbers.h"
 
 namespace cv {
 namespace {

@@ -1,5 +1,5 @@
 // PNG encoding: signature, IHDR, pHYs, PLTE, one IDAT of rows without filters, IEND.
-#include "platform/png_encode.h"
+#include "platform/png/png_encode.h"
 
 #include <zlib.h>
 

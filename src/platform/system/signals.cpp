@@ -1,5 +1,5 @@
 // The stop signals: noted by their handler, acted on by the program at its next wait or step.
-#include "platform/signals.h"
+#include "platform/system/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // The lock on the folder a run works in.
-#include "platform/folder_lock.h"
+#include "platform/system/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

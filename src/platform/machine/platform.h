@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "layout/text_screen.h"
-#include "platform/cp437.h"
-#include "platform/graphics.h"
-#include "platform/port_targets.h"
-#include "platform/preview_cursor.h"
-#include "platform/sinks.h"
+#include "platform/characters/cp437.h"
+#include "platform/machine/graphics.h"
+#include "platform/machine/preview_cursor.h"
+#include "platform/ports/port_targets.h"
+#include "platform/ports/sinks.h"
 
 namespace cv {
 
@@ -50,7 +50,7 @@ class Frontend {
   virtual ~Frontend() = default;
   // The program needs a key and none is queued: show the screen, then put at least one key
   // into the keyboard queue (a plain key as 1 byte, an extended key as 0 and its scan code), or
-  // return without one once a stop signal is noted (platform/signals.h).
+  // return without one once a stop signal is noted (platform/system/signals.h).
   // A headless run whose script is used up throws ProgramExit{254}.
   virtual void WaitForKey(Platform& p) = 0;
   // True when a key could be read without waiting (type-ahead, or script keys left).
@@ -108,7 +108,7 @@ class Keyboard {
   void AwaitKey();
 };
 
-// Printer and serial port targets as the command line names them (platform/port_targets.h);
+// Printer and serial port targets as the command line names them (platform/ports/port_targets.h);
 // how long a device or command may take no data; the devices module's entry, loaded when a
 // target names a virtual device.
 struct PortTargets {

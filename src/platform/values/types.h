@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run_error.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 

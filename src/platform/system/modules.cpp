@@ -1,5 +1,5 @@
 // Finding and loading the program's modules.
-#include "platform/modules.h"
+#include "platform/system/modules.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // Finding the resource files in the current folder or among the installed copies.
-#include "platform/resource_files.h"
+#include "platform/files/resource_files.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "layout/resources.h"
-#include "platform/files.h"
-#include "platform/modules.h"
-#include "platform/run_error.h"
+#include "platform/files/files.h"
+#include "platform/system/modules.h"
+#include "platform/system/run_error.h"
 
 namespace cv {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input_files.h"
+#include "platform/system/input_files.h"
 
 namespace cv {
 
@@ -68,7 +68,7 @@ class RecordFile {
   // folder: a file of that name keeps its contents until Close puts the new one in its place,
   // under the name the existing file has. A replacement that is not closed is never put in
   // place; Discard (or the end of the variable) removes it. The temporary name carries the
-  // process id (platform/device_files.h), and what killed runs left beside it is removed first.
+  // process id (platform/system/device_files.h), and what killed runs left beside it is removed first.
   int TryCreateReplacement(const std::string& name, int recordSize);
   // Has Close keep the file the replacement takes the place of, under its name followed by
   // `suffix` (an older file of that name gives way), until the variable is opened again.

@@ -1,7 +1,7 @@
 // Printer and serial port targets: a file appended to, a character device, or a pipe to a
 // command run by /bin/sh. Devices and pipes are written without blocking, so that one that takes
 // no data ends the run after the time-out instead of freezing it.
-#include "platform/sinks.h"
+#include "platform/ports/sinks.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,9 +17,9 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/input_files.h"
-#include "platform/run_error.h"
-#include "platform/signals.h"
+#include "platform/system/input_files.h"
+#include "platform/system/run_error.h"
+#include "platform/system/signals.h"
 
 extern char** environ;
 

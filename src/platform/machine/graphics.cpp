@@ -1,12 +1,12 @@
-#include "platform/graphics.h"
+#include "platform/machine/graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fonts.h"
-#include "platform/platform.h"
+#include "platform/characters/fonts.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 

@@ -35,7 +35,7 @@ struct ProgramExit {
   int code;
 };
 
-// The run is stopped from outside: by a stop signal (platform/signals.h), or because the terminal
+// The run is stopped from outside: by a stop signal (platform/system/signals.h), or because the terminal
 // went away (as SIGHUP). The program closes its files on the way out, as after a run-time error;
 // the exit code is 128 + signal.
 struct ProgramStopped {

@@ -1,7 +1,7 @@
 #pragma once
 // What a front-end is made from: the options of the command line (they belong to the platform
 // layer and change nothing in the program's logic), and the factory every front-end offers. A
-// front-end built as a module exports its factory as the module's entry (platform/modules.h).
+// front-end built as a module exports its factory as the module's entry (platform/system/modules.h).
 //
 //   curvador [--frontend=terminal|window|headless] [--keys=FILE] [--screen-log=FILE]
 //            [--graphics-log=DIR] [--video=vga|ega|cga|herc|att|none]
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/machine/platform.h"
 
 namespace cv {
 

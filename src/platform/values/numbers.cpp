@@ -1,4 +1,4 @@
-#include "platform/numbers.h"
+#include "platform/values/numbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/run_error.h"
-#include "platform/types.h"
+#include "platform/system/run_error.h"
+#include "platform/values/types.h"
 
 namespace cv {
 
