@@ -33,8 +33,11 @@ if(NOT CURVADOR_BITMAP_FONTS)
   set(CURVADOR_BITMAP_FONTS "${_fonts}" CACHE STRING "Console fonts for the 8x8 bitmap font, first match wins")
 endif()
 
-add_executable(fontgen tools/fontgen/fontgen.cpp src/platform/cp437.cpp)
-target_include_directories(fontgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+# The generators take of the program the code page alone (src/platform/characters/cp437.cpp): the
+# glyph tables they make belong to its room's library.
+curvador_include_folder(platform_characters _characters_folder)
+add_executable(fontgen tools/fontgen/fontgen.cpp src/platform/characters/cp437.cpp)
+target_include_directories(fontgen PRIVATE ${_characters_folder})
 target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
 
 set(_glyphs ${CMAKE_CURRENT_BINARY_DIR}/generated/fonts_data.cpp)
@@ -57,8 +60,8 @@ list(APPEND CURVADOR_GENERATED_TARGETS curvador_fonts)
 if(CURVADOR_WINDOW)
   find_file(CURVADOR_WINDOW_FONT unifont.hex PATHS /usr/share/unifont NO_DEFAULT_PATH)
   if(CURVADOR_WINDOW_FONT)
-    add_executable(glyphgen EXCLUDE_FROM_ALL tools/glyphgen/glyphgen.cpp src/platform/cp437.cpp)
-    target_include_directories(glyphgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    add_executable(glyphgen EXCLUDE_FROM_ALL tools/glyphgen/glyphgen.cpp src/platform/characters/cp437.cpp)
+    target_include_directories(glyphgen PRIVATE ${_characters_folder})
     set(CURVADOR_WINDOW_GLYPHS ${CMAKE_CURRENT_BINARY_DIR}/generated/window_glyphs.cpp)
     add_custom_command(
       OUTPUT ${CURVADOR_WINDOW_GLYPHS}

@@ -1,33 +1,33 @@
 # The front-ends, each in src/frontends/<name>/ and its own (object) library
-# curvador_frontend_<name> on curvador_platform. The headless front-end is always built and part
-# of the program; the terminal and window front-ends are built when their libraries are found,
-# as the modules curvador-terminal.so and curvador-window.so (cmake/Modules.cmake), which the
-# program loads only for --frontend=terminal or window: a headless run maps none of their
+# curvador_frontend_<name> on the machine's room of the platform layer (src/platform/machine/,
+# the Frontend interface) and the rooms its line names. The headless front-end is always built
+# and part of the program; the terminal and window front-ends are built when their libraries are
+# found, as the modules curvador-terminal.so and curvador-window.so (cmake/Modules.cmake), which
+# the program loads only for --frontend=terminal or window: a headless run maps none of their
 # libraries. Without the module --frontend=<name> answers "not available in this build".
 #
-# Included from the top-level CMakeLists.txt after curvador_platform is defined and before the
-# program and the tests are linked. CURVADOR_FRONTEND_LIBRARIES names the libraries of the
-# module front-ends built, which the tests link directly.
+# Included from the top-level CMakeLists.txt among the parts' lines, after the platform layer's
+# rooms and before the program and the tests are linked. CURVADOR_FRONTEND_LIBRARIES names the
+# libraries of the module front-ends built, which the tests link directly.
 
 set(CURVADOR_FRONTEND_LIBRARIES "")
 set(_frontends_dir ${CMAKE_SOURCE_DIR}/src/frontends)
 
-# curvador_add_frontend(<name> SOURCES <files...> [LIBRARIES <targets...>] [MODULE])
-# Whatever links curvador_frontend_<name> gets the definition CURVADOR_HAVE_<NAME>. With MODULE
-# the objects also make the module curvador-<name>, with src/frontends/<name>/module.cpp as its
-# entry.
+# curvador_add_frontend(<name> [MODULE] [DEPENDS <parts...>] [EXPOSES <parts...>]
+#                       [SOURCES <files...>] [LEAVE <files...>] [LIBRARIES <targets...>])
+# The object library curvador_frontend_<name> of src/frontends/<name>/ (cmake/Libraries.cmake:
+# every *.cpp there but module.cpp and the files LEAVE names, the generated SOURCES besides; the
+# parts it may include and those its headers include). Whatever links it gets the definition
+# CURVADOR_HAVE_<NAME>. With MODULE the objects also make the module curvador-<name>, with
+# src/frontends/<name>/module.cpp as its entry.
 function(curvador_add_frontend name)
-  cmake_parse_arguments(ARG "MODULE" "" "SOURCES;LIBRARIES" ${ARGN})
-  if(NOT ARG_SOURCES)
-    message(FATAL_ERROR "curvador_add_frontend(${name}): no sources")
-  endif()
+  cmake_parse_arguments(ARG "MODULE" "" "DEPENDS;EXPOSES;SOURCES;LEAVE;LIBRARIES" ${ARGN})
   string(TOUPPER ${name} upper)
   set(target curvador_frontend_${name})
-  add_library(${target} OBJECT ${ARG_SOURCES})
-  target_link_libraries(${target} PUBLIC curvador_platform ${ARG_LIBRARIES})
+  curvador_library(frontend_${name} OBJECT DEPENDS ${ARG_DEPENDS} EXPOSES ${ARG_EXPOSES}
+                   SOURCES ${ARG_SOURCES} LEAVE ${ARG_LEAVE} LIBRARIES ${ARG_LIBRARIES})
   target_compile_definitions(${target} INTERFACE CURVADOR_HAVE_${upper})
   if(ARG_MODULE)
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     curvador_add_module(${name} SOURCES ${_frontends_dir}/${name}/module.cpp OBJECTS ${target}
                         LIBRARIES ${ARG_LIBRARIES})
     set(CURVADOR_FRONTEND_LIBRARIES ${CURVADOR_FRONTEND_LIBRARIES} ${target} PARENT_SCOPE)
@@ -36,29 +36,27 @@ function(curvador_add_frontend name)
 endfunction()
 
 # ---- headless front-end: src/frontends/headless/ ----------------------------------------------
-curvador_add_frontend(headless SOURCES ${_frontends_dir}/headless/headless_frontend.cpp)
+curvador_add_frontend(headless DEPENDS platform_characters platform_files platform_system EXPOSES platform_machine)
 
 # ---- terminal front-end: src/frontends/terminal/ ----------------------------------------------
 # Interactive default on a terminal. The graphics screen is drawn with libchafa (Debian
 # libchafa-dev) when CURVADOR_TERMINAL_GRAPHICS is on and it is found, else shown as a message.
 # The terminal tests feed its output into libvterm (Debian libvterm-dev); without it they are
 # left out (CURVADOR_HAVE_VTERM is not defined).
-set(_terminal_dir ${_frontends_dir}/terminal)
-set(_terminal_sources ${_terminal_dir}/key_decoder.cpp ${_terminal_dir}/screen_writer.cpp
-    ${_terminal_dir}/graphics_view.cpp ${_terminal_dir}/terminal_frontend.cpp)
 set(_terminal_libraries "")
 if(CURVADOR_TERMINAL_GRAPHICS AND PkgConfig_FOUND)
   pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
 endif()
 if(CHAFA_FOUND)
-  list(APPEND _terminal_sources ${_terminal_dir}/graphics_chafa.cpp)
+  set(_terminal_graphics_left graphics_plain.cpp)
   list(APPEND _terminal_libraries PkgConfig::CHAFA)
   message(STATUS "Terminal graphics: libchafa ${CHAFA_VERSION}")
 else()
-  list(APPEND _terminal_sources ${_terminal_dir}/graphics_plain.cpp)
+  set(_terminal_graphics_left graphics_chafa.cpp)
   message(STATUS "Terminal graphics: a message (libchafa not used)")
 endif()
-curvador_add_frontend(terminal MODULE SOURCES ${_terminal_sources} LIBRARIES ${_terminal_libraries})
+curvador_add_frontend(terminal MODULE DEPENDS platform_characters platform_system EXPOSES platform_machine
+                      LEAVE ${_terminal_graphics_left} LIBRARIES ${_terminal_libraries})
 if(PkgConfig_FOUND)
   pkg_check_modules(VTERM IMPORTED_TARGET GLOBAL vterm)
 endif()
@@ -81,11 +79,8 @@ if(CURVADOR_WINDOW AND PkgConfig_FOUND)
   pkg_check_modules(SDL2 IMPORTED_TARGET GLOBAL sdl2)
 endif()
 if(CURVADOR_WINDOW AND SDL2_FOUND AND CURVADOR_WINDOW_GLYPHS)
-  set(_window_dir ${_frontends_dir}/window)
-  curvador_add_frontend(window MODULE
-    SOURCES ${_window_dir}/window_frontend.cpp ${_window_dir}/window_keys.cpp
-            ${_window_dir}/window_picture.cpp ${_window_dir}/window_sound.cpp ${CURVADOR_WINDOW_GLYPHS}
-    LIBRARIES PkgConfig::SDL2)
+  curvador_add_frontend(window MODULE DEPENDS platform_characters platform_system EXPOSES platform_machine
+                        SOURCES ${CURVADOR_WINDOW_GLYPHS} LIBRARIES PkgConfig::SDL2)
 elseif(CURVADOR_WINDOW)
   message(STATUS "Front-end window: not built (needs SDL2 through pkg-config and unifont.hex)")
 else()

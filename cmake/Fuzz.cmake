@@ -15,8 +15,9 @@ set(CURVADOR_FUZZ_SMOKE_SECONDS 4 CACHE STRING "How long the test of each fuzz t
 
 set(_fuzz ${CMAKE_SOURCE_DIR}/fuzz)
 add_library(curvador_fuzz_support STATIC ${_fuzz}/fuzz_support.cpp ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp)
-target_include_directories(curvador_fuzz_support PUBLIC ${_fuzz} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(curvador_fuzz_support PUBLIC curvador_app curvador_datatool ${CURVADOR_FRONTEND_LIBRARIES})
+# The fuzz targets, like the tests, may include every part of the program.
+target_include_directories(curvador_fuzz_support PUBLIC ${_fuzz} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(curvador_fuzz_support PUBLIC curvador_app curvador_datatool curvador_devices ${CURVADOR_FRONTEND_LIBRARIES})
 target_compile_definitions(curvador_fuzz_support PUBLIC
   CURVADOR_SHARE_DIR="${CURVADOR_SHARE_DIR}" CURVADOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(curvador_fuzz_support ${CURVADOR_RESOURCE_TARGET})
