@@ -79,21 +79,6 @@ function(curvador_library name)
   endif()
 endfunction()
 
-# curvador_allow(<name> [DEPENDS <part>...] [EXPOSES <part>...])
-# Arrows the picture does not have that the part's files still need, each on a line of its own
-# with the reason, so that the line goes once the part no longer needs them.
-function(curvador_allow name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXPOSES" ${ARGN})
-  list(TRANSFORM ARG_DEPENDS PREPEND curvador_)
-  list(TRANSFORM ARG_EXPOSES PREPEND curvador_)
-  get_target_property(type curvador_${name} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(curvador_${name} INTERFACE ${ARG_EXPOSES} ${ARG_DEPENDS})
-  else()
-    target_link_libraries(curvador_${name} PUBLIC ${ARG_EXPOSES} PRIVATE ${ARG_DEPENDS})
-  endif()
-endfunction()
-
 # The include path of part `name`'s own files, for an entry of it built as a target of its own
 # (a program's main.cpp, a loaded module's module.cpp) and for tools that share its headers.
 function(curvador_entry_includes target name)
