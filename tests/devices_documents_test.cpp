@@ -144,14 +144,20 @@ TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
   EXPECT_EQ(joiner.Document(), one);
   EXPECT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
   EXPECT_EQ(joiner.pages(), 2);
-  if (!ToolPresent("pdfinfo")) return;
+}
+
+TEST(DevicesDocuments, TheJoinedDocumentHasEveryPage) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  PdfJoiner joiner;
+  ASSERT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
+  ASSERT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
   TempDir dir;
   WriteBytes(dir.path() / "joined.pdf", joiner.Document());
   EXPECT_EQ(PdfPageCount(dir.path() / "joined.pdf"), 2);
 }
 
 TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {
-  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  if (!ToolPresent("pdfinfo") || !ToolPresent("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
   TempDir dir;
   const std::string name = (dir.path() / "print.pdf").string();
   const pid_t child = ::fork();
@@ -169,7 +175,6 @@ TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {
   }
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(PdfPageCount(dir.path() / "print.pdf"), 2);
-  if (!ToolPresent("pdftotext")) return;
   std::string text;
   ASSERT_EQ(RunProgram({"pdftotext", "print.pdf", "-"}, dir.path(), &text), 0);
   EXPECT_NE(text.find("PAGE ONE"), std::string::npos) << text;
@@ -196,7 +201,14 @@ TEST(DevicesDocuments, PngAndSvgPagesAreAFileEach) {
   svg->AddPage(Square());
   svg->Finish();
   EXPECT_TRUE(fs::exists(dir.path() / "page-001.svg"));
-  if (!ToolPresent("rsvg-convert")) return;
+}
+
+TEST(DevicesDocuments, ASvgPageDrawsItsPicture) {
+  if (!ToolPresent("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  TempDir dir;
+  std::unique_ptr<DocumentWriter> svg = OpenDocumentFiles((dir.path() / "page.svg").string());
+  svg->AddPage(Square());
+  svg->Finish();
   const Raster drawn = Raster::OfSvgFile(dir.path() / "page.svg", 72);
   EXPECT_EQ(drawn.width(), 300);
   EXPECT_EQ(drawn.height(), 200);

@@ -165,7 +165,6 @@ void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
 }
 
 void ExpectTheManPagesToRender(const fs::path& root) {
-  if (!test::ToolPresent("man")) return;
   const std::pair<const char*, const char*> pages[] = {{"curvador", "curvador - chart families of curves"},
                                                        {"curvador-data", "curvador-data - curve data files"},
                                                        {"curvador-print", "curvador-print - raw printer and plotter files"}};
@@ -182,21 +181,26 @@ void ExpectTheManPagesToRender(const fs::path& root) {
   EXPECT_TRUE(Contains(out, "/usr/share/curvador/demo")) << out;
 }
 
-// One test, so that the package is made once: cpack installs the whole build into a folder of
-// its own and packs it.
-TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsManPagesAndDesktopEntryThatRun) {
-  if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
-  test::TempDir folder;
+// Makes the package in `folder` (cpack installs the whole build into a folder of its own and packs
+// it) and returns its path.
+void MakePackage(const fs::path& folder, fs::path* package) {
   std::string out;
   ASSERT_EQ(test::RunProgram({CURVADOR_CPACK, "--config", std::string(CURVADOR_BINARY_DIR) + "/CPackConfig.cmake", "-G",
-                              "DEB", "-B", folder.path().string()},
+                              "DEB", "-B", folder.string()},
                              CURVADOR_BINARY_DIR, &out),
             0)
       << out;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".deb") *package = entry.path();
+  ASSERT_FALSE(package->empty()) << out;
+}
+
+// One test for all that needs only dpkg-deb, so that the package is made once.
+TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsAndDesktopEntryThatRun) {
+  if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  test::TempDir folder;
   fs::path package;
-  for (const auto& entry : fs::directory_iterator(folder.path()))
-    if (entry.path().extension() == ".deb") package = entry.path();
-  ASSERT_FALSE(package.empty()) << out;
+  ASSERT_NO_FATAL_FAILURE(MakePackage(folder.path(), &package));
   EXPECT_EQ(package.filename().string().rfind("curvador_" CURVADOR_PROJECT_VERSION "_", 0), 0u) << package;
 
   ExpectTheFilesOfAnInstallation(PackageFiles(package));
@@ -207,6 +211,15 @@ TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsManPagesAnd
   ExpectTheInstalledDesktopRunToWorkInTheHomeFolder(root);
   ExpectTheCopyrightFile(root);
   ExpectTheDesktopEntryToStartTheInstalledWindow(root);
+}
+
+TEST(PackagingDeb, TheInstalledManPagesRender) {
+  if (!test::ToolPresent("dpkg-deb") || !test::ToolPresent("man")) GTEST_SKIP() << "dpkg-deb and man are needed";
+  test::TempDir folder;
+  fs::path package;
+  ASSERT_NO_FATAL_FAILURE(MakePackage(folder.path(), &package));
+  const fs::path root = folder.path() / "root";
+  ASSERT_EQ(test::RunProgram({"dpkg-deb", "--extract", package.string(), root.string()}, "."), 0);
   ExpectTheManPagesToRender(root);
 }
 
