@@ -2,7 +2,8 @@
 #   make run    installs what is missing, builds, installs into ./install and starts the program
 #               in ./demo-run with the demo data
 #   make test   installs what is missing, builds the normal and the sanitizer build and runs
-#               every test in both, then the fuzz build and a short run of every fuzz target
+#               every test in both, then the fuzz build and a short run of every fuzz target;
+#               a compiler warning fails these builds
 #   make bench  (not part of the tests) times the program against awk, gnuplot and ghostscript; see README
 #   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README
@@ -54,13 +55,15 @@ run: deps demo
 
 test: deps test-normal test-asan test-fuzz
 
+# The test builds fail on any compiler warning (CURVADOR_WARNINGS_AS_ERRORS, which stays set in
+# their build folders' caches).
 test-normal:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(ASAN) -j$(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j$(JOBS)
 
@@ -68,7 +71,7 @@ test-asan:
 # sanitizers. Its tests run every target for a few seconds on its seeds.
 fuzz-build:
 	cmake -S . -B $(FUZZ) -DCURVADOR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCURVADOR_WINDOW=OFF
+	      -DCURVADOR_WINDOW=OFF -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(FUZZ) -j$(JOBS)
 
 test-fuzz: fuzz-build

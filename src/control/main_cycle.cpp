@@ -18,7 +18,7 @@ void ShowTitleScreen(Program& p) {
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
   ResetFormState(p);
-  f.StatusMessage = StatusText::TitleScreen;
+  f.StatusMessage = StatusText::TitleScreenLine;
   f.StatusDirty = true;
   f.LabelText[TitleLabel::DocumentCode] = TitleCode;
   PaintForm(p);
