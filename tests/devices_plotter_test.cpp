@@ -280,14 +280,29 @@ void ExpectTheChartOfTheStream(const Raster& r) {
   EXPECT_TRUE(redLetter);
 }
 
-TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
-  E2eRun run;
+// The program's plot of two diagonals (F10 on the preview), as it sent it to COM1.PLT.
+void PlotTheProgramSends(E2eRun& run, std::string* stream) {
   ASSERT_TRUE(run.resources());
   run.WriteFile("DADOS.CVD", TwoDiagonals());
   E2eResult result = run.Run("<ENTER>DADOS.CVD<ENTER><ENTER><F10><ESC><ESC><ESC>");
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  const std::string stream = run.ReadFile("COM1.PLT");
-  ASSERT_EQ(stream.substr(0, 8), "IN;DF;DT");
+  *stream = run.ReadFile("COM1.PLT");
+  ASSERT_EQ(stream->substr(0, 8), "IN;DF;DT");
+}
+
+// The plot of `stream` written by the virtual plotter into the file `name` of `run`'s folder.
+std::filesystem::path PlotFile(E2eRun& run, const std::string& stream, const char* name) {
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((run.dir() / name).string(), 300);
+  VirtualPlotter plotter(*writer);
+  plotter.Write(stream);
+  plotter.Finish();
+  return run.dir() / name;
+}
+
+TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
+  E2eRun run;
+  std::string stream;
+  ASSERT_NO_FATAL_FAILURE(PlotTheProgramSends(run, &stream));
 
   std::vector<Page> pages = Plot(stream);
   ASSERT_EQ(pages.size(), 1u);
@@ -295,20 +310,25 @@ TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
 
   for (const char* name : {"plot.png", "plot.pdf", "plot.svg"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((run.dir() / name).string(), 300);
-    VirtualPlotter plotter(*writer);
-    plotter.Write(stream);
-    plotter.Finish();
-    const std::filesystem::path file = run.dir() / name;
+    const std::filesystem::path file = PlotFile(run, stream, name);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const std::string ext = file.extension().string();
-    if (ext == ".png") {
-      ExpectTheChartOfTheStream(Raster::OfPngFile(file, 300));
-    } else if (ext == ".pdf" && ToolPresent("pdftoppm")) {
-      ExpectTheChartOfTheStream(Raster::OfPdfFile(file, 1, 300));
-    } else if (ext == ".svg" && ToolPresent("rsvg-convert")) {
-      ExpectTheChartOfTheStream(Raster::OfSvgFile(file, 300));
-    }
+    if (file.extension() == ".png") ExpectTheChartOfTheStream(Raster::OfPngFile(file, 300));
+  }
+}
+
+TEST(DevicesPlotter, ThePlotOfTheProgramAsPdfAndSvgDrawsTheChart) {
+  if (!ToolPresent("pdftoppm") || !ToolPresent("rsvg-convert"))
+    GTEST_SKIP() << "pdftoppm (poppler-utils) and rsvg-convert (librsvg2-bin) are needed";
+  E2eRun run;
+  std::string stream;
+  ASSERT_NO_FATAL_FAILURE(PlotTheProgramSends(run, &stream));
+  {
+    SCOPED_TRACE("plot.pdf");
+    ExpectTheChartOfTheStream(Raster::OfPdfFile(PlotFile(run, stream, "plot.pdf"), 1, 300));
+  }
+  {
+    SCOPED_TRACE("plot.svg");
+    ExpectTheChartOfTheStream(Raster::OfSvgFile(PlotFile(run, stream, "plot.svg"), 300));
   }
 }
 
