@@ -1,8 +1,10 @@
 # Two commands for a fresh Debian machine:
 #   make run    installs what is missing, builds, installs into ./install and starts the program
 #               in ./demo-run with the demo data
-#   make test   installs what is missing, builds the normal and the sanitizer build and runs
-#               every test in both, then the fuzz build and a short run of every fuzz target
+#   make test   installs what is missing, checks the format (make format-check), builds the
+#               normal and the sanitizer build and runs every test in both, then the fuzz build
+#               and a short run of every fuzz target; a compiler warning fails these builds
+#   make format formats the C++ files of src, tests, tools, fuzz and bench in place (.clang-format)
 #   make bench  (not part of the tests) times the program against awk, gnuplot and ghostscript; see README
 #   make deb    builds the Debian package $(BUILD)/curvador_<version>_<arch>.deb with cpack
 #   make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS; see README
@@ -16,8 +18,11 @@ FUZZ_JOBS ?= 1
 PREFIX  ?= $(CURDIR)/install
 DEMO    ?= $(CURDIR)/demo-run
 ARGS    ?=
+CLANG_FORMAT ?= clang-format
+FORMAT_FILES = $(shell find src tests tools fuzz bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
-.PHONY: all deps build install demo run test test-normal test-asan test-fuzz fuzz-build fuzz bench deb clean
+.PHONY: all deps build install demo run test format format-check test-normal test-asan test-fuzz fuzz-build fuzz \
+        bench deb clean
 
 all: build
 
@@ -52,15 +57,29 @@ RUN_ARGS = $(foreach arg,$(ARGS),$(if $(filter --keys=%,$(arg)),--keys=$(abspath
 run: deps demo
 	cd $(DEMO) && $(PREFIX)/bin/curvador --lpt1=demo.pdf --com1=plot.svg $(RUN_ARGS)
 
-test: deps test-normal test-asan test-fuzz
+test: deps format-check test-normal test-asan test-fuzz
 
+format:
+	$(CLANG_FORMAT) -i --style=file $(FORMAT_FILES)
+
+# Fails, naming every file that `make format` would change.
+format-check:
+	@differ=$$(printf '%s\n' $(FORMAT_FILES) | xargs -P$(JOBS) -I{} \
+	  sh -c '"$$0" --style=file "$$1" | cmp -s - "$$1" || echo "$$1"' "$(CLANG_FORMAT)" {} | sort); \
+	if [ -n "$$differ" ]; then \
+	  echo "make format-check: these files differ from the format of .clang-format (make format):"; \
+	  echo "$$differ"; exit 1; \
+	fi
+
+# The test builds fail on any compiler warning (CURVADOR_WARNINGS_AS_ERRORS, which stays set in
+# their build folders' caches).
 test-normal:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 test-asan:
-	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCURVADOR_SANITIZE=ON -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(ASAN) -j$(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j$(JOBS)
 
@@ -68,7 +87,7 @@ test-asan:
 # sanitizers. Its tests run every target for a few seconds on its seeds.
 fuzz-build:
 	cmake -S . -B $(FUZZ) -DCURVADOR_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	      -DCURVADOR_WINDOW=OFF
+	      -DCURVADOR_WINDOW=OFF -DCURVADOR_WARNINGS_AS_ERRORS=ON
 	cmake --build $(FUZZ) -j$(JOBS)
 
 test-fuzz: fuzz-build

@@ -42,6 +42,9 @@ function(curvador_add_module name)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:curvador_${part},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  # The entry is extern "C" so that dlsym finds it by its plain name; it returns a C++ type, which
+  # only the program of the same build calls (clang warns that C could not).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-return-type-c-linkage>)
   install(TARGETS ${target} LIBRARY DESTINATION ${CURVADOR_MODULE_INSTALL_DIR})
   set_property(GLOBAL APPEND PROPERTY CURVADOR_MODULES ${target})
   message(STATUS "Module ${target}: built")

@@ -28,6 +28,7 @@ packages=(
   man-db               # man: the man page curvador(1), rendered by the tests
   clang                # the fuzz build (libFuzzer and the sanitizers)
   libclang-rt-dev      # libFuzzer's runtime for clang
+  clang-format         # make format and the format check of make test (.clang-format)
 )
 
 if [ $# -gt 0 ]; then

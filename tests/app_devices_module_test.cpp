@@ -95,25 +95,39 @@ TEST(AppDevicesModule, AnSvgOrPngPipedToLpIsRefusedAtStartWithPdfNamed) {
   }
 }
 
+// Plots both pages of the demo's first chart to the command `pdf:|cat > plot-$$.pdf` and returns
+// the plots' files (plot-PID.pdf); `r` is the run.
+std::vector<std::string> PlotBothPagesToACommand(E2eRun& run, E2eResult& r) {
+  fs::copy_file(fs::path(CURVADOR_SHARE_DIR) / "demo" / "BOMBAS.CVD", run.dir() / "BOMBAS.CVD");
+  r = run.Run("<ENTER>BOMBAS.CVD<ENTER><ENTER><F10><PGDN><F10><ESC><ESC><ESC>",
+              {"--lpt1=/dev/null", "--com1=pdf:|cat > plot-$$.pdf"});
+  std::vector<std::string> plots;
+  for (const std::string& name : FolderEntries(run.dir()))
+    if (name.rfind("plot-", 0) == 0) plots.push_back(name);
+  return plots;
+}
+
 // The plotter takes pdf:|command as the printer does: each plot a PDF of one page.
 TEST(AppDevicesModule, ThePlotterSendsEachPlotAsAPdfToACommand) {
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
-  fs::copy_file(fs::path(CURVADOR_SHARE_DIR) / "demo" / "BOMBAS.CVD", run.dir() / "BOMBAS.CVD");
-  E2eResult r = run.Run("<ENTER>BOMBAS.CVD<ENTER><ENTER><F10><PGDN><F10><ESC><ESC><ESC>",
-                        {"--lpt1=/dev/null", "--com1=pdf:|cat > plot-$$.pdf"});
+  E2eResult r;
+  const std::vector<std::string> plots = PlotBothPagesToACommand(run, r);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  int plots = 0;
-  for (const std::string& name : FolderEntries(run.dir())) {
-    if (name.rfind("plot-", 0) != 0) continue;
-    ++plots;
-    EXPECT_EQ(run.ReadFile(name).rfind("%PDF-", 0), 0u) << name;
-    if (ToolPresent("pdfinfo")) {
-      EXPECT_EQ(PdfPageCount(run.dir() / name), 1) << name;
-    }
-  }
-  EXPECT_EQ(plots, 2);
+  for (const std::string& name : plots) EXPECT_EQ(run.ReadFile(name).rfind("%PDF-", 0), 0u) << name;
+  EXPECT_EQ(plots.size(), 2u);
   EXPECT_TRUE(Contains(r.stderrText, "curvador: plot written to |cat > plot-$$.pdf\n")) << r.stderrText;
+}
+
+TEST(AppDevicesModule, EachPlotSentToACommandIsAPdfOfOnePage) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  E2eRun run;
+  if (!run.resources()) GTEST_SKIP() << "resource files not built";
+  E2eResult r;
+  const std::vector<std::string> plots = PlotBothPagesToACommand(run, r);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  for (const std::string& name : plots) EXPECT_EQ(PdfPageCount(run.dir() / name), 1) << name;
+  EXPECT_EQ(plots.size(), 2u);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct ScaleCase {
   bool valid;
 };
 
-TEST(ChartFormScales, ASpanBeyondTheSingleRangeOrANonNumberIsMarked) {
+TEST(ControlChartFormScales, ASpanBeyondTheSingleRangeOrANonNumberIsMarked) {
   const ScaleCase cases[] = {
       {"-3e38", "3e38", false},       // the span overflows: every tick value would be infinite
       {"-1.8E38", "1.8E38", false},
@@ -74,7 +74,7 @@ std::string ScaleTextsOnScreen(const test::Snapshot& s, int curve) {
   return row.substr(12, 8) + "|" + row.substr(30, 8);
 }
 
-TEST(ChartFormScales, SavedTwiceTheValuesStayWhatTheyWere) {
+TEST(ControlChartFormScales, SavedTwiceTheValuesStayWhatTheyWere) {
   // -9999.99 is the single -9999.990234375; -0 is a zero; 3e20 has more whole digits than fit.
   tf::ChartSpec c;
   c.title1 = "ESCALAS";

@@ -97,7 +97,7 @@ TEST_P(ControlOptionsFirstPass, TestsEachEntry) {
   EXPECT_EQ(r.marked, c.marked);
   EXPECT_EQ(r.accepted, c.marked.empty());
   EXPECT_EQ(p.cycle.FormValid, c.marked.empty());
-  EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? StatusText::OptionsForm : StatusText::InvalidEntries);
+  EXPECT_EQ(p.forms.StatusMessage, c.marked.empty() ? StatusText::OptionsFormLine : StatusText::InvalidEntries);
   EXPECT_TRUE(p.files.DataFileOpen);
   EXPECT_TRUE(p.files.DataFile.IsOpen());
   EXPECT_EQ(p.options.DataFileName.str(), "DADOS.CVD" + std::string(23, ' '));

@@ -86,7 +86,7 @@ CurveSpec Curve(const LargeFile& file, int column) {
   return c;
 }
 
-TEST(ConvertLarge, AFileOfManyWindowsGivesEveryNumberAsStrtofReadsIt) {
+TEST(CurveDataConvertLarge, AFileOfManyWindowsGivesEveryNumberAsStrtofReadsIt) {
   const LargeFile file = MakeLargeFile();
   ASSERT_GT(file.text.size(), 400'000u);
   Harness h;

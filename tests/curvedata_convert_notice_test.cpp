@@ -32,7 +32,7 @@ struct LongFile {
   bool blanksAround;  // whether row 25 has room for a blank each side of message and prompt
 };
 
-TEST(ConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPressed) {
+TEST(CurveDataConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPressed) {
   const std::string longName = std::string(28, 'M') + ".TXT";
   const LongFile cases[] = {
       {"DADOS.TXT", 5000, true, 1535, "DADOS.TXT: 5000 linhas lidas, 3465 ignoradas", true},
@@ -89,7 +89,7 @@ TEST(ConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPressed) {
   }
 }
 
-TEST(ConvertNotice, AFileThatFitsAChartGivesNoNotice) {
+TEST(CurveDataConvertNotice, AFileThatFitsAChartGivesNoNotice) {
   for (bool finalLineBreak : {true, false}) {
     Harness h;
     h.WriteFile("DADOS.TXT", RowsFile(1535, finalLineBreak));

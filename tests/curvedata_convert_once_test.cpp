@@ -46,7 +46,7 @@ struct LateError {
   std::string detail;
 };
 
-TEST(ConvertOnce, AnErrorAnywhereInTheFileIsReportedBeforeAColumnIsWritten) {
+TEST(CurveDataConvertOnce, AnErrorAnywhereInTheFileIsReportedBeforeAColumnIsWritten) {
   const std::string automatic = "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>";
   const std::string manualColumn1 = "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>";
   // Lines: 1 the column count, 2..N + 1 the names, then row r on line N + 1 + r.

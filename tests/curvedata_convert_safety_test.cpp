@@ -52,7 +52,7 @@ struct Stopped {
   int stopCode;  // of the run-time error, 0 for none
 };
 
-TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFile) {
+TEST(CurveDataConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFile) {
   const Stopped cases[] = {
       {"a bad number", "2 0\nA\nB\n0 1 2\n1 x 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 106},
       {"a missing value", "2 0\nA\nB\n0 1 2\n1 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 100},
@@ -74,7 +74,7 @@ TEST(ConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAndNoOtherFi
   }
 }
 
-TEST(ConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
+TEST(CurveDataConvertSafety, AConversionThatEndsReplacesTheFileUnderTheNameItHas) {
   // Normal end: the new file stays open for the options form; ESC: closed, what was written kept.
   // Either way the file it replaced is kept beside it, and a key takes the notice away.
   struct Ended {
@@ -109,7 +109,7 @@ struct SameFileCase {
   const char* dataItem;
 };
 
-TEST(ConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
+TEST(CurveDataConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
   const SameFileCase cases[] = {
       {"DADOS.TXT", "DADOS.TXT", "DADOS.TXT"},
       {"dados.txt", "DADOS.TXT", "dados.txt"},
@@ -141,7 +141,7 @@ TEST(ConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
   }
 }
 
-TEST(ConvertSafety, AfterTheRefusalAnotherNameIsWritten) {
+TEST(CurveDataConvertSafety, AfterTheRefusalAnotherNameIsWritten) {
   ConversionRun run;
   run.h->WriteFile("DADOS.TXT", Example);
   EXPECT_EQ(run.Convert("DADOS.TXT<DOWN>./DADOS.TXT<ENTER>" "<CTRL-END>SAIDA.CVD<ENTER>"), 0);

@@ -24,7 +24,7 @@ std::string ConvertAutomatically(E2eRun& run, const std::string& text) {
   return run.FileExists("SAIDA.CVD") ? run.ReadFile("SAIDA.CVD") : std::string();
 }
 
-TEST(DataRange, ColumnsBeyond1E20GetTheirOwnScales) {
+TEST(CurveDataRange, ColumnsBeyond1E20GetTheirOwnScales) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
   std::string out = ConvertAutomatically(run,
@@ -38,7 +38,7 @@ TEST(DataRange, ColumnsBeyond1E20GetTheirOwnScales) {
             "");
 }
 
-TEST(DataRange, TextFilesTakeAPointWithoutFractionAndTheLargestSingle) {
+TEST(CurveDataRange, TextFilesTakeAPointWithoutFractionAndTheLargestSingle) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
   std::string out = ConvertAutomatically(run,
@@ -52,7 +52,7 @@ TEST(DataRange, TextFilesTakeAPointWithoutFractionAndTheLargestSingle) {
   EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({5, 50, Largest})), "");
 }
 
-class DataXRange : public ::testing::Test {
+class CurveDataXRange : public ::testing::Test {
  protected:
   Harness h{"", false};
   Program& p = h.program();
@@ -71,7 +71,7 @@ class DataXRange : public ::testing::Test {
   }
 };
 
-TEST_F(DataXRange, XValuesAllAbove99999Or1E20GiveTheirOwnRange) {
+TEST_F(CurveDataXRange, XValuesAllAbove99999Or1E20GiveTheirOwnRange) {
   // 150000 does not fit 5 characters with its whole part: 1.5E5 keeps its size.
   Load({200000, 150000});
   EXPECT_EQ(p.chart.DataXLow, 150000.0f);
@@ -81,7 +81,7 @@ TEST_F(DataXRange, XValuesAllAbove99999Or1E20GiveTheirOwnRange) {
   EXPECT_EQ(p.options.XToText, "2.0E5");
 }
 
-TEST_F(DataXRange, XValuesAllBelowMinus99999GiveTheirOwnRange) {
+TEST_F(CurveDataXRange, XValuesAllBelowMinus99999GiveTheirOwnRange) {
   Load({-3e21f, -2e21f});
   EXPECT_EQ(p.chart.DataXLow, -3e21f);
   EXPECT_EQ(p.chart.DataXHigh, -2e21f);
@@ -90,7 +90,7 @@ TEST_F(DataXRange, XValuesAllBelowMinus99999GiveTheirOwnRange) {
   EXPECT_EQ(p.options.XToText, "-2E21");
 }
 
-TEST_F(DataXRange, AChartWithoutPointsLeavesTheDefaultRange) {
+TEST_F(CurveDataXRange, AChartWithoutPointsLeavesTheDefaultRange) {
   // As the options form read its default texts.
   p.options.XFrom = 0.0f;
   p.options.XTo = 99.99f;

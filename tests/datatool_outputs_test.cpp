@@ -219,7 +219,7 @@ ToolResult RunPrintTool(const fs::path& dir, const std::string& output) {
   return r;
 }
 
-TEST(PrintToolOutputs, ADeviceOrANamedPipeIsWrittenAsItStands) {
+TEST(DatatoolPrintToolOutputs, ADeviceOrANamedPipeIsWrittenAsItStands) {
   TempDir root;
   const fs::path dir = root.path() / "work";
   fs::create_directory(dir);
@@ -260,9 +260,9 @@ const ResourceNameCase ResourceNames[] = {
     {"HelpByAPath", "./CURVADOR.HLP", "CURVADOR.HLP"},
 };
 
-class E2eConvertResourceName : public ::testing::TestWithParam<ResourceNameCase> {};
+class DatatoolConvertResourceName : public ::testing::TestWithParam<ResourceNameCase> {};
 
-TEST_P(E2eConvertResourceName, IsRefusedOnTheFormAndTheFileKept) {
+TEST_P(DatatoolConvertResourceName, IsRefusedOnTheFormAndTheFileKept) {
   const ResourceNameCase& c = GetParam();
   E2eRun run;
   ASSERT_TRUE(run.resources());
@@ -280,7 +280,7 @@ TEST_P(E2eConvertResourceName, IsRefusedOnTheFormAndTheFileKept) {
   EXPECT_TRUE(Contains(refused.Row(25), " Os Campos Indicados Contem Dados Invalidos ")) << refused.Row(25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, E2eConvertResourceName, ::testing::ValuesIn(ResourceNames),
+INSTANTIATE_TEST_SUITE_P(Names, DatatoolConvertResourceName, ::testing::ValuesIn(ResourceNames),
                          testfiles::CaseName<ResourceNameCase>);
 
 }  // namespace

@@ -62,9 +62,22 @@ TEST(DatatoolRender, SvgAndPdfAreThePlotTheProgramSendsOnTheVirtualPlotter) {
                                  run.dir());
     ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
     run.WriteFile("plot.pdf", pdf.out);
-    if (ToolPresent("pdfinfo")) {
-      EXPECT_EQ(PdfPageCount(run.dir() / "plot.pdf"), 1);
-    }
+  }
+}
+
+TEST(DatatoolRender, APdfPlotIsOnePage) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  ASSERT_FALSE(TwelveCharts(run).empty());
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    ToolResult pdf = RunDataTool({"render", "R.CVD", "--chart", "4", "--page", std::to_string(page), "-o", "-",
+                                  "--format", "pdf"},
+                                 run.dir());
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+    run.WriteFile("plot.pdf", pdf.out);
+    EXPECT_EQ(PdfPageCount(run.dir() / "plot.pdf"), 1);
   }
 }
 

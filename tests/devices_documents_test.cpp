@@ -136,7 +136,7 @@ TEST(DevicesDocuments, AMultiPagePdfIsCompleteOnDiskAfterEveryPage) {
 TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
   PdfJoiner joiner;
   EXPECT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
-  std::string document = joiner.TakeAppended();
+  EXPECT_FALSE(joiner.TakeAppended().empty());  // the first page is the document
   for (const std::string& other : {std::string("not a PDF"), std::string("%PDF-1.4\nstartxref\n999999\n%%EOF"),
                                    RenderDocument({Square(), Square()}, DocumentFormat::Pdf, 0),
                                    RenderDocument({Square()}, DocumentFormat::Pdf, 0).substr(0, 400)})
@@ -145,8 +145,15 @@ TEST(DevicesDocuments, TheJoinerTakesOnlyOnePagePdfsOfCairosShape) {
   EXPECT_EQ(joiner.TakeAppended(), "");  // the document is as it was
   EXPECT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
   EXPECT_EQ(joiner.pages(), 2);
+}
+
+TEST(DevicesDocuments, TheJoinedDocumentHasEveryPage) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  PdfJoiner joiner;
+  ASSERT_TRUE(joiner.AddPage(RenderDocument({Square()}, DocumentFormat::Pdf, 0)));
+  std::string document = joiner.TakeAppended();
+  ASSERT_TRUE(joiner.AddPage(RenderDocument({Square(500, 200)}, DocumentFormat::Pdf, 0)));
   document += joiner.TakeAppended();
-  if (!ToolPresent("pdfinfo")) return;
   TempDir dir;
   WriteBytes(dir.path() / "joined.pdf", document);
   EXPECT_EQ(PdfPageCount(dir.path() / "joined.pdf"), 2);
@@ -215,7 +222,7 @@ TEST(DevicesDocuments, APageThatDoesNotFitOnTheDiskLeavesTheDocumentAsItWas) {
 }
 
 TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {
-  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  if (!ToolPresent("pdfinfo") || !ToolPresent("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
   TempDir dir;
   const std::string name = (dir.path() / "print.pdf").string();
   const pid_t child = ::fork();
@@ -233,7 +240,6 @@ TEST(DevicesDocuments, PagesThePrinterFedOutAreOnDiskWhenTheProcessIsKilled) {
   }
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(PdfPageCount(dir.path() / "print.pdf"), 2);
-  if (!ToolPresent("pdftotext")) return;
   std::string text;
   ASSERT_EQ(RunProgram({"pdftotext", "print.pdf", "-"}, dir.path(), &text), 0);
   EXPECT_NE(text.find("PAGE ONE"), std::string::npos) << text;
@@ -260,7 +266,14 @@ TEST(DevicesDocuments, PngAndSvgPagesAreAFileEach) {
   svg->AddPage(Square());
   svg->Finish();
   EXPECT_TRUE(fs::exists(dir.path() / "page-001.svg"));
-  if (!ToolPresent("rsvg-convert")) return;
+}
+
+TEST(DevicesDocuments, ASvgPageDrawsItsPicture) {
+  if (!ToolPresent("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  TempDir dir;
+  std::unique_ptr<DocumentWriter> svg = OpenDocumentFiles((dir.path() / "page.svg").string());
+  svg->AddPage(Square());
+  svg->Finish();
   const Raster drawn = Raster::OfSvgFile(dir.path() / "page.svg", 72);
   EXPECT_EQ(drawn.width(), 300);
   EXPECT_EQ(drawn.height(), 200);

@@ -232,9 +232,9 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// Each document of the page against cairo's drawing of it on a surface and, through the same
-// reader, against cairo's own SVG and PDF of it; the SVG and the PDF hold the same runs.
-void ExpectTheSameInk(const Page& page, bool cairoPdfDrawsItAll, const fs::path& dir) {
+// The page's own PNG against cairo's drawing of it on a surface; the SVG and the PDF hold the
+// same runs.
+void ExpectTheSameInk(const Page& page, const fs::path& dir) {
   constexpr double Dpi = 100;
   const Raster cairo = Raster::OfPage(page, Dpi);
   ASSERT_GT(cairo.InkedPixels(), 0);
@@ -243,32 +243,54 @@ void ExpectTheSameInk(const Page& page, bool cairoPdfDrawsItAll, const fs::path&
   const Raster png = Picture(page, DocumentFormat::Png, dir, Dpi);
   EXPECT_EQ(png.PixelsApart(cairo, 64), 0);
   EXPECT_LE(png.PixelsApart(cairo, 24), cairo.InkedPixels() / 50);
-  if (ToolPresent("rsvg-convert")) {
+  const std::vector<PenRun> runs = SvgRuns(page.write(DocumentFormat::Svg, 0));
+  EXPECT_FALSE(runs.empty());
+  EXPECT_EQ(PdfRuns(page.write(DocumentFormat::Pdf, 0)), runs);
+}
+
+// The page's own SVG and PDF, drawn by rsvg-convert and pdftoppm, against cairo's drawing of it
+// on a surface and, through the same reader, against cairo's own SVG and PDF of it.
+void ExpectTheToolsToDrawTheSameInk(const Page& page, bool cairoPdfDrawsItAll, const fs::path& dir) {
+  constexpr double Dpi = 100;
+  const Raster cairo = Raster::OfPage(page, Dpi);
+  ASSERT_GT(cairo.InkedPixels(), 0);
+  {
     const Raster own = Picture(page, DocumentFormat::Svg, dir, Dpi);
     EXPECT_EQ(own.PixelsApart(cairo, 64), 0);
     EXPECT_EQ(own.PixelsApart(Picture(DrawnOnly(page), DocumentFormat::Svg, dir, Dpi), 64), 0);
   }
-  if (ToolPresent("pdftoppm") && cairoPdfDrawsItAll) {
+  if (cairoPdfDrawsItAll) {
     const Raster own = Picture(page, DocumentFormat::Pdf, dir, Dpi);
     const Raster theirs = Picture(DrawnOnly(page), DocumentFormat::Pdf, dir, Dpi);
     EXPECT_EQ(own.PixelsApart(theirs, 64), 0);
     EXPECT_NEAR(own.InkedPixels(), theirs.InkedPixels(), 0.01 * theirs.InkedPixels() + 4);
   }
-  const std::vector<PenRun> runs = SvgRuns(page.write(DocumentFormat::Svg, 0));
-  EXPECT_FALSE(runs.empty());
-  EXPECT_EQ(PdfRuns(page.write(DocumentFormat::Pdf, 0)), runs);
 }
 
 TEST(DevicesPlotDocuments, SvgPdfAndPngInkWhatCairoDrawsOfTheSameStrokes) {
   TempDir dir;
   for (const PlotCase& c : PlotCases()) {
     SCOPED_TRACE(c.what);
-    ExpectTheSameInk(OnePlot(c.stream), c.cairoPdfDrawsItAll, dir.path());
+    ExpectTheSameInk(OnePlot(c.stream), dir.path());
   }
   E2eRun run;
   ASSERT_TRUE(run.resources());
   SCOPED_TRACE("the program's plot");
-  ExpectTheSameInk(OnePlot(ProgramPlot(run)), true, dir.path());
+  ExpectTheSameInk(OnePlot(ProgramPlot(run)), dir.path());
+}
+
+TEST(DevicesPlotDocuments, SvgAndPdfDrawnByRsvgAndPopplerInkWhatCairoDraws) {
+  if (!ToolPresent("rsvg-convert") || !ToolPresent("pdftoppm"))
+    GTEST_SKIP() << "rsvg-convert (librsvg2-bin) and pdftoppm (poppler-utils) are needed";
+  TempDir dir;
+  for (const PlotCase& c : PlotCases()) {
+    SCOPED_TRACE(c.what);
+    ExpectTheToolsToDrawTheSameInk(OnePlot(c.stream), c.cairoPdfDrawsItAll, dir.path());
+  }
+  E2eRun run;
+  ASSERT_TRUE(run.resources());
+  SCOPED_TRACE("the program's plot");
+  ExpectTheToolsToDrawTheSameInk(OnePlot(ProgramPlot(run)), true, dir.path());
 }
 
 TEST(DevicesPlotDocuments, EachRunOfAPenIsOnePathInWholePlotterUnitsUnderOneTransform) {

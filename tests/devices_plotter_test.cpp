@@ -280,14 +280,29 @@ void ExpectTheChartOfTheStream(const Raster& r) {
   EXPECT_TRUE(redLetter);
 }
 
-TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
-  E2eRun run;
+// The program's plot of two diagonals (F10 on the preview), as it sent it to COM1.PLT.
+void PlotTheProgramSends(E2eRun& run, std::string* stream) {
   ASSERT_TRUE(run.resources());
   run.WriteFile("DADOS.CVD", TwoDiagonals());
   E2eResult result = run.Run("<ENTER>DADOS.CVD<ENTER><ENTER><F10><ESC><ESC><ESC>");
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  const std::string stream = run.ReadFile("COM1.PLT");
-  ASSERT_EQ(stream.substr(0, 8), "IN;DF;DT");
+  *stream = run.ReadFile("COM1.PLT");
+  ASSERT_EQ(stream->substr(0, 8), "IN;DF;DT");
+}
+
+// The plot of `stream` written by the virtual plotter into the file `name` of `run`'s folder.
+std::filesystem::path PlotFile(E2eRun& run, const std::string& stream, const char* name) {
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((run.dir() / name).string(), 300);
+  VirtualPlotter plotter(*writer);
+  plotter.Write(stream);
+  plotter.Finish();
+  return run.dir() / name;
+}
+
+TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
+  E2eRun run;
+  std::string stream;
+  ASSERT_NO_FATAL_FAILURE(PlotTheProgramSends(run, &stream));
 
   std::vector<Page> pages = Plot(stream);
   ASSERT_EQ(pages.size(), 1u);
@@ -295,20 +310,25 @@ TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
 
   for (const char* name : {"plot.png", "plot.pdf", "plot.svg"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles((run.dir() / name).string(), 300);
-    VirtualPlotter plotter(*writer);
-    plotter.Write(stream);
-    plotter.Finish();
-    const std::filesystem::path file = run.dir() / name;
+    const std::filesystem::path file = PlotFile(run, stream, name);
     ASSERT_TRUE(std::filesystem::exists(file));
-    const std::string ext = file.extension().string();
-    if (ext == ".png") {
-      ExpectTheChartOfTheStream(Raster::OfPngFile(file, 300));
-    } else if (ext == ".pdf" && ToolPresent("pdftoppm")) {
-      ExpectTheChartOfTheStream(Raster::OfPdfFile(file, 1, 300));
-    } else if (ext == ".svg" && ToolPresent("rsvg-convert")) {
-      ExpectTheChartOfTheStream(Raster::OfSvgFile(file, 300));
-    }
+    if (file.extension() == ".png") ExpectTheChartOfTheStream(Raster::OfPngFile(file, 300));
+  }
+}
+
+TEST(DevicesPlotter, ThePlotOfTheProgramAsPdfAndSvgDrawsTheChart) {
+  if (!ToolPresent("pdftoppm") || !ToolPresent("rsvg-convert"))
+    GTEST_SKIP() << "pdftoppm (poppler-utils) and rsvg-convert (librsvg2-bin) are needed";
+  E2eRun run;
+  std::string stream;
+  ASSERT_NO_FATAL_FAILURE(PlotTheProgramSends(run, &stream));
+  {
+    SCOPED_TRACE("plot.pdf");
+    ExpectTheChartOfTheStream(Raster::OfPdfFile(PlotFile(run, stream, "plot.pdf"), 1, 300));
+  }
+  {
+    SCOPED_TRACE("plot.svg");
+    ExpectTheChartOfTheStream(Raster::OfSvgFile(PlotFile(run, stream, "plot.svg"), 300));
   }
 }
 
@@ -328,15 +348,36 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
         return s;
       }(),
   };
-  // Every sheet is drawn, and written as the SVG and PDF that it writes itself.
+  // Every sheet is drawn, and written as the SVG and PDF that it writes itself. It is an A4 or
+  // A3 sheet, and its ink, drawn by cairo and in the PNG the sheet writes itself, lies inside its
+  // plotting area (with half a pen's width round it and two pixels for the edges' shading).
   auto drawAndWrite = [](const Page& page) {
-    Raster::OfPage(page, 10);
+    const bool a3 = std::fabs(page.size.width - PlotterA3.paperWidth / MillimetresPerInch * PointsPerInch) < 0.01;
+    const PlotterSheetSize& sheet = a3 ? PlotterA3 : PlotterA4;
+    EXPECT_NEAR(page.size.width, sheet.paperWidth / MillimetresPerInch * PointsPerInch, 0.01);
+    EXPECT_NEAR(page.size.height, sheet.paperHeight / MillimetresPerInch * PointsPerInch, 0.01);
+    constexpr double Dpi = 100, Edge = 2 * PointsPerInch / Dpi + PenWidthMillimetres / MillimetresPerInch * PointsPerInch;
+    const Where low = OnPage(0, 0, sheet), high = OnPage(sheet.limitX, sheet.limitY, sheet);
+    auto inkOffTheArea = [&](const Raster& r) {
+      const double w = page.size.width, h = page.size.height;
+      return r.AnyInk(0, 0, w, high.y - Edge) || r.AnyInk(0, low.y + Edge, w, h) || r.AnyInk(0, 0, low.x - Edge, h) ||
+             r.AnyInk(high.x + Edge, 0, w, h);
+    };
+    EXPECT_FALSE(inkOffTheArea(Raster::OfPage(page, Dpi)));
+    EXPECT_FALSE(inkOffTheArea(Raster::OfPngBytes(page.write(DocumentFormat::Png, Dpi), Dpi)));
     EXPECT_NE(page.write(DocumentFormat::Svg, 0).find("</svg>"), std::string::npos);
     EXPECT_NE(page.write(DocumentFormat::Pdf, 0).find("%%EOF"), std::string::npos);
   };
-  for (const std::string& s : hostile) {
-    std::vector<Page> pages = Plot(s);
-    for (const Page& page : pages) drawAndWrite(page);
+  // None of these streams initialises or chooses a sheet: those that take a pen (SP1) draw with
+  // it and give one A4 sheet; the others take no pen, draw nothing and give none.
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::vector<Page> pages = Plot(hostile[i]);
+    ASSERT_EQ(pages.size(), hostile[i].rfind("SP1;", 0) == 0 ? 1u : 0u);
+    for (const Page& page : pages) {
+      EXPECT_NEAR(page.size.width, PlotterA4.paperWidth / MillimetresPerInch * PointsPerInch, 0.01);
+      drawAndWrite(page);
+    }
   }
   std::mt19937 random(99);
   const char* words[] = {"PA", "PU", "PD", "PR", "SP", "LT", "SI", "SR", "DI", "DR", "LB", "DT", "TL",
@@ -352,6 +393,9 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
     PlotterOptions options;
     options.sheetPerInitialise = run % 2 == 0;
     std::vector<Page> pages = Plot(s, options);
+    if (!options.sheetPerInitialise) {
+      EXPECT_LE(pages.size(), 1u);  // without a sheet per IN, one plot is one sheet
+    }
     for (const Page& page : pages) drawAndWrite(page);
   }
 }

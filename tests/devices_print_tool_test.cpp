@@ -73,19 +73,30 @@ TEST(DevicesPrintTool, ABatchPrintoutBecomesAPdfOfBothPagesAndNothingIsOverwritt
   EXPECT_EQ(out, "page-01.png\npage-02.png\n");
 }
 
-TEST(DevicesPrintTool, EachPlotOfAPlotterFileIsASvgOfItsOwn) {
-  E2eRun run;
+// Plots page 1 and page 2 of a seven-curve chart into COM1.PLT of `run`'s folder.
+void PlotTwoPages(E2eRun& run) {
   ASSERT_TRUE(run.resources());
   run.WriteFile("SETE.CVD", SevenCurveChart());
   // F10 plots page 1, PgDn shows page 2 and F10 plots it.
   E2eResult r = run.Run("<ENTER>SETE.CVD<ENTER><ENTER><F10><PGDN><F10><ESC><ESC><ESC>");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+}
+
+TEST(DevicesPrintTool, EachPlotOfAPlotterFileIsASvgOfItsOwn) {
+  E2eRun run;
+  ASSERT_NO_FATAL_FAILURE(PlotTwoPages(run));
   std::string out;
   ASSERT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "COM1.PLT", "plot.svg"}, run.dir(), &out), 0);
   EXPECT_EQ(out, "plot.svg\nplot-001.svg\n");
   ASSERT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "--plotter", "COM1.PLT", "plot.svg"}, run.dir(), &out), 0);
   EXPECT_EQ(out, "plot-002.svg\nplot-003.svg\n");
-  if (!ToolPresent("rsvg-convert")) return;
+}
+
+TEST(DevicesPrintTool, EachPlotsSvgDrawsItsPagesAxes) {
+  if (!ToolPresent("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+  E2eRun run;
+  ASSERT_NO_FATAL_FAILURE(PlotTwoPages(run));
+  ASSERT_EQ(RunProgram({CURVADOR_PRINT_BINARY, "COM1.PLT", "plot.svg"}, run.dir()), 0);
   // Page 1 has curves A to E and so five vertical axes at x 2400, 1970, 1540, 1110 and 680;
   // page 2 only two, at 2400 and 1970. An axis runs from y 6350 to 1370.
   const double unit = 72 / 25.4 / 40;

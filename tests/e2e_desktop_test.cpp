@@ -40,9 +40,13 @@ TEST_F(E2eDesktop, TheFirstStartMakesTheFolderWithTheDemoAndPrintsAndPlotsThere)
   // Nothing is written where the program was started, and no raw printer file anywhere.
   EXPECT_EQ(FolderEntries(run.dir()), std::set<std::string>{"home"});
   EXPECT_FALSE(fs::exists(folder / "LPT1.PRN"));
-  if (ToolPresent("pdfinfo")) {
-    EXPECT_EQ(PdfPageCount(folder / "printout.pdf"), 1);
-  }
+}
+
+TEST_F(E2eDesktop, TheFirstStartsPrintoutIsOnePage) {
+  if (!ToolPresent("pdfinfo")) GTEST_SKIP() << "pdfinfo is not installed";
+  E2eResult r = run.Run(ReadBytes(Demo / "first-run.keys"), {"--desktop"});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(PdfPageCount(folder / "printout.pdf"), 1);
 }
 
 TEST_F(E2eDesktop, AFolderThatIsThereIsKeptAsItIs) {

@@ -111,7 +111,9 @@ TEST_P(E2eFolderLock, ASecondProgramInTheFolderEndsAtStartAndTheFirstsOutputsAre
   E2eResult held = first.Finish(job.keys);
   EXPECT_EQ(held.exitCode, 0) << held.stderrText;
   EXPECT_EQ(held.logText, reference.logText);
-  if (job.output) EXPECT_TRUE(first.run.ReadFile(job.output) == alone.ReadFile(job.output)) << job.output;
+  if (job.output) {
+    EXPECT_TRUE(first.run.ReadFile(job.output) == alone.ReadFile(job.output)) << job.output;
+  }
   EXPECT_EQ(FolderEntries(first.run.dir()), FolderEntries(alone.dir()));
 }
 

@@ -104,7 +104,7 @@ TEST_F(E2eResources, NoCopyAnywhereNamesEveryPlaceLookedAt) {
 }
 
 // An install: the program in PREFIX/bin, the resource files in PREFIX/share/curvador.
-class InstalledCopy : public E2eResources {
+class E2eInstalledCopy : public E2eResources {
  protected:
   void SetUp() override {
     E2eResources::SetUp();
@@ -118,12 +118,12 @@ class InstalledCopy : public E2eResources {
   E2eRun run{false};
 };
 
-TEST_F(InstalledCopy, FindsTheResourceFilesInShareBesideBin) {
+TEST_F(E2eInstalledCopy, FindsTheResourceFilesInShareBesideBin) {
   PutResources(share());
   ExpectCleanRun(run.Run("<ESC>", {"--lpt1=/dev/null"}));
 }
 
-TEST_F(InstalledCopy, WithoutThemNamesTheFolderAndBothPlacesFromTheProgram) {
+TEST_F(E2eInstalledCopy, WithoutThemNamesTheFolderAndBothPlacesFromTheProgram) {
   E2eResult r = run.Run("<ESC>", {"--lpt1=/dev/null"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Contains(r.stderrText, "cannot open CURVADOR.SCR: not found in the current folder (")) << r.stderrText;

@@ -5,10 +5,13 @@
 // does not end after its input, are in e2e_ports_test.cpp.)
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "support/fault_files.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 struct PortFault {
   const char* name;
@@ -44,8 +47,7 @@ TEST_P(FaultPorts, EndInTheReportAtTheStepThatFailed) {
   EXPECT_TRUE(run.ReadFile("DADOS.CVD") == data) << "DADOS.CVD changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FaultPorts, ::testing::ValuesIn(PortFaults),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FaultPorts, ::testing::ValuesIn(PortFaults), testfiles::CaseName<PortFault>);
 
 }  // namespace
 }  // namespace cv::test

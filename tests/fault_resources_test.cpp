@@ -5,10 +5,13 @@
 
 #include <map>
 
+#include "support/case_name.h"
 #include "support/fault_files.h"
 
 namespace cv::test {
 namespace {
+
+using testfiles::PrintTo;
 
 enum class Damage { Missing, Empty, Truncated };
 
@@ -71,8 +74,7 @@ TEST_P(FaultResources, EndInTheReportNamingTheFile) {
   EXPECT_TRUE(after == before) << "a file of the folder changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FaultResources, ::testing::ValuesIn(ResourceFaults),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FaultResources, ::testing::ValuesIn(ResourceFaults), testfiles::CaseName<ResourceFault>);
 
 }  // namespace
 }  // namespace cv::test

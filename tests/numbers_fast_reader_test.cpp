@@ -306,7 +306,7 @@ std::string Value(const std::optional<float>& v) {
   return text;
 }
 
-TEST(FastNumberReader, GivesTheOldReadersSinglesAndRefusalsForAMillionTexts) {
+TEST(NumbersFastReader, GivesTheOldReadersSinglesAndRefusalsForAMillionTexts) {
   NumberTexts texts(20240611);
   int accepted = 0, refused = 0, subnormal = 0, zeroFromDigits = 0, beyond = 0, failures = 0;
   for (int n = 0; n < ReaderCases; ++n) {
@@ -402,20 +402,20 @@ void ExpectTheOldNumbersInFiles(uint64_t seed, int files, int numbers) {
 
 // Texts of numbers between separators 0..32 (blanks, tabs, NUL, line ends of every kind), now
 // and then a code 26 that ends the file.
-TEST(FastNumberReader, TextFilesGiveTheOldNumbersRefusalsAndLines) {
+TEST(NumbersFastReader, TextFilesGiveTheOldNumbersRefusalsAndLines) {
   ExpectTheOldNumbersInFiles(7, FileNumbers / 2000, 2000);
 }
 
 // Files far larger than the part of a text file that is read at once: numbers, their texts and
 // the line ends between them fall on every side of where one part ends and the next begins.
-TEST(FastNumberReader, LargeTextFilesGiveTheOldNumbersRefusalsAndLines) {
+TEST(NumbersFastReader, LargeTextFilesGiveTheOldNumbersRefusalsAndLines) {
   ExpectTheOldNumbersInFiles(13, 4, FileNumbers / 4);
 }
 
 // Short reals are read eight characters at a time: every byte in every place of a few short
 // texts (a separator, a second point, a sign, a letter, a byte of 0x80 or more, one that carries
 // when 6 is added) gives the old reader's single or refusal, read alone and in a text file.
-TEST(FastNumberReader, EveryByteInEveryPlaceOfAShortRealGivesTheOldResult) {
+TEST(NumbersFastReader, EveryByteInEveryPlaceOfAShortRealGivesTheOldResult) {
   TempDir dir;
   ScopedChdir here(dir.path());
   const std::string bases[] = {"12.3456", "-1.5", "+.25", "7.", "9999999", "0.00001", "-0", "5"};
@@ -442,7 +442,7 @@ TEST(FastNumberReader, EveryByteInEveryPlaceOfAShortRealGivesTheOldResult) {
 
 // Rows read a number at a time and many numbers at a time give the same singles, and the line
 // that the reading stands on after the last of them, in a large file of numbers only.
-TEST(FastNumberReader, ManyNumbersAtATimeAreTheNumbersOneAtATime) {
+TEST(NumbersFastReader, ManyNumbersAtATimeAreTheNumbersOneAtATime) {
   TempDir dir;
   ScopedChdir here(dir.path());
   NumberTexts texts(19);

@@ -13,7 +13,7 @@
 namespace cv::test {
 namespace {
 
-TEST(NumberFormat, ZeroIsShownWithoutSign) {
+TEST(NumbersFormat, ZeroIsShownWithoutSign) {
   struct Case {
     long double value;
     int width, decimals;
@@ -37,7 +37,7 @@ TEST(NumberFormat, ZeroIsShownWithoutSign) {
   }
 }
 
-TEST(NumberFormat, ScaleClassLimitsInSinglePrecision) {
+TEST(NumbersFormat, ScaleClassLimitsInSinglePrecision) {
   // -9999.99 is stored as -9999.990234375: not below the single -9999.99, so two decimals.
   EXPECT_EQ(ScaleLowText(-9999.99f), "-9999.99");
   EXPECT_EQ(ScaleLowText(std::nextafter(-9999.99f, -1e6f)), "  -10000");
@@ -48,7 +48,7 @@ TEST(NumberFormat, ScaleClassLimitsInSinglePrecision) {
   EXPECT_EQ(ScaleLowText(std::numeric_limits<float>::infinity()), "********");
 }
 
-TEST(NumberFormat, CutToTheWidthButNeverInTheWholePart) {
+TEST(NumbersFormat, CutToTheWidthButNeverInTheWholePart) {
   struct Case {
     long double value;
     int width, decimals;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float Largest = std::numeric_limits<float>::max();
 
-TEST(NumberReader, TakesAPointWithoutFractionAndWhatRoundsToTheLargestSingle) {
+TEST(NumbersReader, TakesAPointWithoutFractionAndWhatRoundsToTheLargestSingle) {
   struct Case {
     const char* text;
     std::optional<float> value;
@@ -46,7 +46,7 @@ TEST(NumberReader, TakesAPointWithoutFractionAndWhatRoundsToTheLargestSingle) {
   }
 }
 
-TEST(NumberReader, RealFieldsTakeAPointWithoutFraction) {
+TEST(NumbersReader, RealFieldsTakeAPointWithoutFraction) {
   struct Case {
     const char* text;
     int width, decimals;
@@ -64,7 +64,7 @@ TEST(NumberReader, RealFieldsTakeAPointWithoutFraction) {
   }
 }
 
-TEST(NumberReader, TextFilesTakeAPointWithoutFractionAndTheLargestSingle) {
+TEST(NumbersReader, TextFilesTakeAPointWithoutFractionAndTheLargestSingle) {
   TempDir dir;
   ScopedChdir here(dir.path());
   WriteBytes("T.TXT", "0. 5.e1 -254.\r\n3.4028235e38 -3.4028235e38\r\n");

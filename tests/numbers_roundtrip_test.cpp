@@ -95,7 +95,7 @@ double Tolerance(const std::string& text) {
 // Every scale text the chart form shows stands for its value, is taken by the form's own check,
 // and is stored as a value that is shown as the same text: low texts in curve 1, high texts in
 // curve 2.
-TEST(NumberRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
+TEST(NumbersRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
   Harness h("", false);
   Program& p = h.program();
   ResetFormState(p.forms);
@@ -127,7 +127,7 @@ TEST(NumberRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
 // value; the 5-character ones, the x range's texts, also read back to the same text. (An
 // 8-character label of six whole digits has its last decimal cut, so the single it reads as may
 // lie just below and show one unit less; labels are never read.)
-TEST(NumberRoundTrip, AxisValuesStandForTheirValues) {
+TEST(NumbersRoundTrip, AxisValuesStandForTheirValues) {
   for (float v : Singles()) {
     const std::string horizontal = ScaleText(v, 5), vertical = ScaleText(v, 8);
     ASSERT_EQ(horizontal.size(), 5u) << v;
@@ -142,7 +142,7 @@ TEST(NumberRoundTrip, AxisValuesStandForTheirValues) {
 // data's value, the two read as a range from below to that holds it (the largest singles have
 // no text beyond them: their own range is drawn), and a text is written as the same text from
 // the value it reads as.
-TEST(NumberRoundTrip, XRangeTextsFromTheDataReadBack) {
+TEST(NumbersRoundTrip, XRangeTextsFromTheDataReadBack) {
   Harness h("", false);
   Program& p = h.program();
   p.cycle.ChartExists.fill(true);
@@ -183,7 +183,7 @@ TEST(NumberRoundTrip, XRangeTextsFromTheDataReadBack) {
 }
 
 // A real field shows its stored value with FormatFixed; the text is taken again as it stands.
-TEST(NumberRoundTrip, RealFieldTextsAreTakenAgain) {
+TEST(NumbersRoundTrip, RealFieldTextsAreTakenAgain) {
   struct Field {
     int width, decimals;
   };

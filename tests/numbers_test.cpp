@@ -12,7 +12,7 @@ struct FixedCase {
   const char* text;
 };
 
-TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue) {
+TEST(NumbersFormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue) {
   const FixedCase cases[] = {
       {0.125L, 0, 2, "0.13"},   {2.5L, 0, 0, "3"},         {-0.125L, 0, 2, "-0.13"},
       {3.14159L, 8, 2, "    3.14"}, {-5, 8, 2, "   -5.00"}, {0, 8, 6, "0.000000"},
@@ -25,7 +25,7 @@ TEST(FormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue) {
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text) << static_cast<double>(c.value);
 }
 
-TEST(ParseNumbers, ReadsTheSystemsNotation) {
+TEST(NumbersParse, ReadsTheSystemsNotation) {
   EXPECT_EQ(ParseInteger("  +42"), 42);
   EXPECT_EQ(ParseInteger("$1F"), 31);
   EXPECT_EQ(ParseInteger("-3"), -3);
@@ -41,7 +41,7 @@ TEST(ParseNumbers, ReadsTheSystemsNotation) {
   EXPECT_FALSE(ParseSingle("1e40"));
 }
 
-TEST(Real48, EmptyValueHasTheKnownBytes) {
+TEST(NumbersReal48, EmptyValueHasTheKnownBytes) {
   EXPECT_EQ(Real48::FromValue(-1e11L), EmptyReal);
   EXPECT_EQ(EmptyReal.value(), -1e11L);
   for (long double v : {1.0L, 3.14159L, 0.001L, 999.99L, -5.0L, 1e20L})

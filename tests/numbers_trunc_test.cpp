@@ -65,7 +65,7 @@ void AddNeighbourhood(std::vector<long double>& values, long double v) {
   }
 }
 
-TEST(Trunc, EveryIntegerOfTheDrawingsRangeAndItsNeighboursTruncateAsBefore) {
+TEST(NumbersTrunc, EveryIntegerOfTheDrawingsRangeAndItsNeighboursTruncateAsBefore) {
   // Columns, rows and plot coordinates stay within the 16-bit range and a little beyond it.
   std::vector<long double> values;
   for (long n = -70'000; n <= 70'000; ++n) AddNeighbourhood(values, static_cast<long double>(n));
@@ -73,7 +73,7 @@ TEST(Trunc, EveryIntegerOfTheDrawingsRangeAndItsNeighboursTruncateAsBefore) {
   EXPECT_GT(ExpectSameAsReference(values), 140'000u * 20);
 }
 
-TEST(Trunc, TheEndsOfThe32BitRangeAreKeptAndRefusedAsBefore) {
+TEST(NumbersTrunc, TheEndsOfThe32BitRangeAreKeptAndRefusedAsBefore) {
   std::vector<long double> values;
   for (long double end : {2147483647.0L, 2147483648.0L, 2147483649.0L, -2147483647.0L, -2147483648.0L,
                           -2147483649.0L, -2147483650.0L})
@@ -95,7 +95,7 @@ TEST(Trunc, TheEndsOfThe32BitRangeAreKeptAndRefusedAsBefore) {
   EXPECT_EQ(TruncOrRefusal(-2147483649.0L), std::nullopt);
 }
 
-TEST(Trunc, RandomValuesOfEveryMantissaAndSizeTruncateAsBefore) {
+TEST(NumbersTrunc, RandomValuesOfEveryMantissaAndSizeTruncateAsBefore) {
   std::mt19937_64 random(20261224);
   std::uniform_int_distribution<int> exponent(-80, 33);
   std::vector<long double> values;

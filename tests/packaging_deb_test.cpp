@@ -99,9 +99,17 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
 #endif
 }
 
-// The installed demo as its README.txt says to use it: copied into a folder of the user's own,
-// charted by the installed program headless with its key script, which previews, prints and
-// plots chart 1 of BOMBAS.CVD.
+// The installed demo copied into `run`'s folder and charted there by the installed program
+// headless with its key script, which previews, prints and plots chart 1 of BOMBAS.CVD.
+E2eResult ChartTheInstalledDemo(const fs::path& root, E2eRun& run) {
+  run.UseBinary(root / "usr/bin/curvador");
+  for (const auto& entry : fs::directory_iterator(root / "usr/share/curvador/demo"))
+    fs::copy_file(entry.path(), run.dir() / entry.path().filename());
+  return run.RunWithArgs({"--frontend=headless", "--keys=first-run.keys", "--lpt1=demo.pdf", "--com1=plot.svg"});
+}
+
+// The installed demo as its README.txt says to use it: copied into a folder of the user's own
+// and charted there.
 void ExpectTheInstalledDemoToChart(const fs::path& root) {
   const fs::path demo = root / "usr/share/curvador/demo";
   const std::string readme = test::ReadBytes(demo / "README.txt");
@@ -111,16 +119,18 @@ void ExpectTheInstalledDemoToChart(const fs::path& root) {
   for (const char* name : {"BOMBAS.CVD", "TROCADOR.CVD"})
     EXPECT_EQ(test::ReadBytes(demo / name), test::ReadBytes(fs::path(CURVADOR_SHARE_DIR) / "demo" / name)) << name;
   E2eRun run(false);
-  run.UseBinary(root / "usr/bin/curvador");
-  for (const auto& entry : fs::directory_iterator(demo)) fs::copy_file(entry.path(), run.dir() / entry.path().filename());
-  E2eResult r =
-      run.RunWithArgs({"--frontend=headless", "--keys=first-run.keys", "--lpt1=demo.pdf", "--com1=plot.svg"});
+  E2eResult r = ChartTheInstalledDemo(root, run);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText, "curvador: printed page 1 to demo.pdf\ncurvador: plot written to plot.svg\n");
-  if (test::ToolPresent("pdfinfo")) {
-    EXPECT_EQ(test::PdfPageCount(run.dir() / "demo.pdf"), 1);
-  }
   EXPECT_TRUE(Contains(run.ReadFile("plot.svg"), "<svg"));
+}
+
+// The installed demo's printout, charted as above, is one page.
+void ExpectTheInstalledDemosPrintoutToBeOnePage(const fs::path& root) {
+  E2eRun run(false);
+  E2eResult r = ChartTheInstalledDemo(root, run);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(test::PdfPageCount(run.dir() / "demo.pdf"), 1);
 }
 
 // As the desktop entry starts it: ~/Curvador made with the installed demo in it.
@@ -153,19 +163,25 @@ void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
   EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
   EXPECT_TRUE(Contains(text, "\nExec=curvador --frontend=window --desktop\n")) << text;
   EXPECT_TRUE(Contains(text, "\nIcon=curvador\n")) << text;
-  if (test::ToolPresent("desktop-file-validate")) {
-    std::string out;
-    EXPECT_EQ(test::RunProgram({"desktop-file-validate", entry.string()}, ".", &out), 0) << out;
-    EXPECT_EQ(out, "");
-  }
-  if (test::ToolPresent("rsvg-convert")) {
-    EXPECT_EQ(test::RunProgram({"rsvg-convert", "-w", "48", "-h", "48", "-o", (root / "icon.png").string(), icon.string()}, "."), 0)
-        << "the icon is no SVG that rsvg-convert draws";
-  }
+  EXPECT_TRUE(fs::exists(icon));
+}
+
+void ExpectTheDesktopEntryToValidate(const fs::path& root) {
+  std::string out;
+  EXPECT_EQ(test::RunProgram({"desktop-file-validate", (root / "usr/share/applications/curvador.desktop").string()}, ".",
+                             &out),
+            0)
+      << out;
+  EXPECT_EQ(out, "");
+}
+
+void ExpectTheIconToDraw(const fs::path& root) {
+  const fs::path icon = root / "usr/share/icons/hicolor/scalable/apps/curvador.svg";
+  EXPECT_EQ(test::RunProgram({"rsvg-convert", "-w", "48", "-h", "48", "-o", (root / "icon.png").string(), icon.string()}, "."), 0)
+      << "the icon is no SVG that rsvg-convert draws";
 }
 
 void ExpectTheManPagesToRender(const fs::path& root) {
-  if (!test::ToolPresent("man")) return;
   const std::pair<const char*, const char*> pages[] = {{"curvador", "curvador - chart families of curves"},
                                                        {"curvador-data", "curvador-data - curve data files"},
                                                        {"curvador-print", "curvador-print - raw printer and plotter files"}};
@@ -182,21 +198,26 @@ void ExpectTheManPagesToRender(const fs::path& root) {
   EXPECT_TRUE(Contains(out, "/usr/share/curvador/demo")) << out;
 }
 
-// One test, so that the package is made once: cpack installs the whole build into a folder of
-// its own and packs it.
-TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsManPagesAndDesktopEntryThatRun) {
-  if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
-  test::TempDir folder;
+// Makes the package in `folder` (cpack installs the whole build into a folder of its own and packs
+// it) and returns its path.
+void MakePackage(const fs::path& folder, fs::path* package) {
   std::string out;
   ASSERT_EQ(test::RunProgram({CURVADOR_CPACK, "--config", std::string(CURVADOR_BINARY_DIR) + "/CPackConfig.cmake", "-G",
-                              "DEB", "-B", folder.path().string()},
+                              "DEB", "-B", folder.string()},
                              CURVADOR_BINARY_DIR, &out),
             0)
       << out;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".deb") *package = entry.path();
+  ASSERT_FALSE(package->empty()) << out;
+}
+
+// One test for all that needs only dpkg-deb, so that the package is made once.
+TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsAndDesktopEntryThatRun) {
+  if (!test::ToolPresent("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  test::TempDir folder;
   fs::path package;
-  for (const auto& entry : fs::directory_iterator(folder.path()))
-    if (entry.path().extension() == ".deb") package = entry.path();
-  ASSERT_FALSE(package.empty()) << out;
+  ASSERT_NO_FATAL_FAILURE(MakePackage(folder.path(), &package));
   EXPECT_EQ(package.filename().string().rfind("curvador_" CURVADOR_PROJECT_VERSION "_", 0), 0u) << package;
 
   ExpectTheFilesOfAnInstallation(PackageFiles(package));
@@ -207,7 +228,33 @@ TEST(PackagingDeb, InstallsTheProgramItsModulesResourcesDemoDocumentsManPagesAnd
   ExpectTheInstalledDesktopRunToWorkInTheHomeFolder(root);
   ExpectTheCopyrightFile(root);
   ExpectTheDesktopEntryToStartTheInstalledWindow(root);
-  ExpectTheManPagesToRender(root);
+}
+
+// The checks that need a tool besides dpkg-deb, each a test of its own that makes the package
+// and unpacks it into `folder`/root, or is skipped without its tool.
+void CheckTheUnpackedPackageWith(const char* tool, void (*check)(const fs::path& root)) {
+  if (!test::ToolPresent("dpkg-deb") || !test::ToolPresent(tool))
+    GTEST_SKIP() << "dpkg-deb and " << tool << " are needed";
+  test::TempDir folder;
+  fs::path package;
+  ASSERT_NO_FATAL_FAILURE(MakePackage(folder.path(), &package));
+  const fs::path root = folder.path() / "root";
+  ASSERT_EQ(test::RunProgram({"dpkg-deb", "--extract", package.string(), root.string()}, "."), 0);
+  check(root);
+}
+
+TEST(PackagingDeb, TheInstalledManPagesRender) { CheckTheUnpackedPackageWith("man", ExpectTheManPagesToRender); }
+
+TEST(PackagingDeb, TheInstalledDemosPrintoutIsOnePage) {
+  CheckTheUnpackedPackageWith("pdfinfo", ExpectTheInstalledDemosPrintoutToBeOnePage);
+}
+
+TEST(PackagingDeb, TheInstalledDesktopEntryValidates) {
+  CheckTheUnpackedPackageWith("desktop-file-validate", ExpectTheDesktopEntryToValidate);
+}
+
+TEST(PackagingDeb, TheInstalledIconIsAnSvgThatRsvgDraws) {
+  CheckTheUnpackedPackageWith("rsvg-convert", ExpectTheIconToDraw);
 }
 
 }  // namespace

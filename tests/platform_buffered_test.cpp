@@ -54,7 +54,7 @@ std::unique_ptr<ByteSink> Buffered(Received& r, size_t blockSize) {
   return MakeBufferedSink(std::make_unique<RecordingSink>(r), blockSize);
 }
 
-TEST(BufferedSink, GivesTheSameBytesInFullBlocksAndTheRestAtEachFlush) {
+TEST(PlatformBufferedSink, GivesTheSameBytesInFullBlocksAndTheRestAtEachFlush) {
   std::mt19937 random(12);
   for (int round = 0; round < 300; ++round) {
     const size_t block = std::uniform_int_distribution<size_t>(1, 120)(random);
@@ -90,7 +90,7 @@ TEST(BufferedSink, GivesTheSameBytesInFullBlocksAndTheRestAtEachFlush) {
   }
 }
 
-TEST(BufferedSink, AFailedBlockIsReportedWhereItFailsAndNeverSentAgain) {
+TEST(PlatformBufferedSink, AFailedBlockIsReportedWhereItFailsAndNeverSentAgain) {
   Received r;
   auto sink = Buffered(r, 8);
   sink->Write("abc");
@@ -110,7 +110,7 @@ TEST(BufferedSink, AFailedBlockIsReportedWhereItFailsAndNeverSentAgain) {
   EXPECT_EQ(r.All(), "kl");
 }
 
-TEST(BufferedSink, WhatIsLeftGoesOutAtCloseAndAtItsEndUnlessAWriteFailed) {
+TEST(PlatformBufferedSink, WhatIsLeftGoesOutAtCloseAndAtItsEndUnlessAWriteFailed) {
   {
     Received r;
     Buffered(r, 100)->Write("abc");

@@ -31,9 +31,9 @@ struct SizeCase {
   int err;
 };
 
-class InputFilesLimit : public ::testing::TestWithParam<SizeCase> {};
+class PlatformInputFilesLimit : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(InputFilesLimit, HoldsUpToTheLimitExactly) {
+TEST_P(PlatformInputFilesLimit, HoldsUpToTheLimitExactly) {
   const SizeCase& c = GetParam();
   test::TempDir dir;
   const fs::path path = dir.path() / "IN";
@@ -68,14 +68,14 @@ TEST_P(InputFilesLimit, HoldsUpToTheLimitExactly) {
   EXPECT_LE(read.size(), Limit + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InputFilesLimit,
+INSTANTIATE_TEST_SUITE_P(Sizes, PlatformInputFilesLimit,
                          ::testing::Values(SizeCase{"EmptyFile", false, 0, 0}, SizeCase{"FileOfTheLimit", false, Limit, 0},
                                            SizeCase{"FileOneByteLonger", false, Limit + 1, InputTooLong},
                                            SizeCase{"EmptyPipe", true, 0, 0}, SizeCase{"PipeOfTheLimit", true, Limit, 0},
                                            SizeCase{"PipeOneByteLonger", true, Limit + 1, InputTooLong}),
                          testfiles::CaseName<SizeCase>);
 
-TEST(InputFiles, APipeWithoutWriterIsWaitedForUntilTheTimeOut) {
+TEST(PlatformInputFiles, APipeWithoutWriterIsWaitedForUntilTheTimeOut) {
   test::TempDir dir;
   const fs::path path = dir.path() / "IN";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -89,7 +89,7 @@ TEST(InputFiles, APipeWithoutWriterIsWaitedForUntilTheTimeOut) {
   EXPECT_EQ(InputErrorText(InputTimedOut, 0, 1s), "no byte came for 1 s");
 }
 
-TEST(InputFiles, AStopDescriptorEndsTheWait) {
+TEST(PlatformInputFiles, AStopDescriptorEndsTheWait) {
   test::TempDir dir;
   const fs::path path = dir.path() / "IN";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -105,7 +105,7 @@ TEST(InputFiles, AStopDescriptorEndsTheWait) {
   close(stop[1]);
 }
 
-TEST(InputFiles, APipeWhoseWriterLeftIsAtItsEnd) {
+TEST(PlatformInputFiles, APipeWhoseWriterLeftIsAtItsEnd) {
   test::TempDir dir;
   const fs::path path = dir.path() / "IN";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -121,7 +121,7 @@ TEST(InputFiles, APipeWhoseWriterLeftIsAtItsEnd) {
   close(fd);
 }
 
-TEST(InputFiles, DeviceTimeOutsAreWholeSecondsUpToADay) {
+TEST(PlatformInputFiles, DeviceTimeOutsAreWholeSecondsUpToADay) {
   std::chrono::milliseconds t{};
   EXPECT_TRUE(ParseDeviceTimeout("0", t));
   EXPECT_EQ(t, 0s);

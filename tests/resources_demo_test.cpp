@@ -166,14 +166,14 @@ void ExpectSharedScaleHolding(const SavedChart& c, const std::vector<std::vector
   }
 }
 
-class DemoCharts : public testing::Test {
+class ResourcesDemoCharts : public testing::Test {
  protected:
   void SetUp() override {
     if (!test::ResourcesBuilt()) GTEST_SKIP() << "resource files not built";
   }
 };
 
-TEST_F(DemoCharts, PumpChartsCarryTheirTitlesSharedScalesAndLetters) {
+TEST_F(ResourcesDemoCharts, PumpChartsCarryTheirTitlesSharedScalesAndLetters) {
   test::E2eRun run;
   ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "BOMBAS"));
   const std::string file = run.ReadFile("BOMBAS.CVD");
@@ -191,7 +191,7 @@ TEST_F(DemoCharts, PumpChartsCarryTheirTitlesSharedScalesAndLetters) {
   ExpectSharedScaleHolding(npsh, rows, 11, 1, 2);
 }
 
-TEST_F(DemoCharts, HeatExchangerTemperaturesShareOneScaleAndTheFluxHasItsOwn) {
+TEST_F(ResourcesDemoCharts, HeatExchangerTemperaturesShareOneScaleAndTheFluxHasItsOwn) {
   test::E2eRun run;
   ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "TROCADOR"));
   SavedChart c = ReadChart(run.ReadFile("TROCADOR.CVD"), 1);
@@ -220,7 +220,7 @@ std::vector<test::Rgb> CurveColours() {
 // The first preview of the demo: chart 1, page 1, the heads of impellers of 180 to 260 mm. On
 // one scale a larger impeller's curve lies higher at every flow, so inside the plot frame each
 // curve's colour shows, and the mean row of each lies well above the one before.
-TEST_F(DemoCharts, FirstPreviewShowsTheFiveHeadCurvesApart) {
+TEST_F(ResourcesDemoCharts, FirstPreviewShowsTheFiveHeadCurvesApart) {
   test::E2eRun run;
   ASSERT_NO_FATAL_FAILURE(MakeDemoFile(run, "BOMBAS"));
   test::E2eResult r = run.Run("<ENTER>BOMBAS.CVD<ENTER><ENTER><ESC><ESC><ESC>", {"--lpt1=/dev/null"});

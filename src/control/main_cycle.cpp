@@ -20,7 +20,7 @@ void ShowTitleScreen(Program& p) {
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
   ResetFormState(f);
-  f.StatusMessage = StatusText::TitleScreen;
+  f.StatusMessage = StatusText::TitleScreenLine;
   f.StatusDirty = true;
   f.LabelText[TitleLabel::DocumentCode] = TitleCode;
   FormsContext forms(f, p.platform);

@@ -284,7 +284,7 @@ void FillOptionsForm(Program& p) {
   f.ScreenPending = true;
   f.AllowedKeyCount = 0;
   ResetFormState(f);
-  f.StatusMessage = StatusText::OptionsForm;
+  f.StatusMessage = StatusText::OptionsFormLine;
   f.StatusDirty = true;
   c.OptionsRefused = false;
 

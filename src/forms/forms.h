@@ -37,8 +37,8 @@ std::string_view StatusMessageText(int n);
 struct StatusText {
   enum : uint8_t {
     InvalidEntries = 1,  // the marked entries are refused
-    TitleScreen = 2,
-    OptionsForm = 3,
+    TitleScreenLine = 2,  // not TitleScreen and OptionsForm, the forms of control.h
+    OptionsFormLine = 3,
     ChartForm = 4,
     Printer = 5,  // the printer has a problem
     ConversionForm = 6,
