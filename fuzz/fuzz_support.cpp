@@ -191,7 +191,8 @@ Outcome Checked(const std::function<void()>& step, std::string_view input) {
     std::string detail = e.what();
     std::string report = "Runtime error " + std::to_string(e.code) + ": " + detail;
     if (detail.empty()) Finding(report + " (no detail)");
-    if (FromInternalCheck(detail)) Finding(report + " (an internal range check: the input was not checked where it was read)");
+    if (FromInternalCheck(detail))
+      Finding(report + " (an internal range check: the input was not checked where it was read)");
     if (!input.empty() && detail.find(input) == std::string::npos)
       Finding(report + " (the detail does not name " + std::string(input) + ")");
     return Outcome{Ending::RunTimeError, e.code};

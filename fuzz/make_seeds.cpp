@@ -88,20 +88,33 @@ Corpus Seeds() {
   Corpus c;
   c["curve_file"] = {SampleCurveFile(), folder.Read("BOMBAS.CVD"), folder.Read("TROCADOR.CVD")};
   for (const std::string& file : SmallCurveFiles()) c["curve_file"].push_back(file);
-  c["conversion"] = {SampleTextFile(), folder.Read("BOMBAS.TXT"), folder.Read("TROCADOR.TXT"), ColumnsText(25, 3),
-                     ColumnsText(1, 1600), "2 0\nA\nB\n0 1 2\n1 3 4\n\x1a" "9 9 9\n", "1 0\rX\r0 1\r1 2\r"};
+  c["conversion"] = {SampleTextFile(),
+                     folder.Read("BOMBAS.TXT"),
+                     folder.Read("TROCADOR.TXT"),
+                     ColumnsText(25, 3),
+                     ColumnsText(1, 1600),
+                     "2 0\nA\nB\n0 1 2\n1 3 4\n\x1a"
+                     "9 9 9\n",
+                     "1 0\rX\r0 1\r1 2\r"};
   c["csv_import"] = {"x,PRESSAO (bar),VAZAO\n0,1.5,20\n1,1.7,21.5\n2,\"1.9\",23\n",
-                     "x\tA\tB\n0\t1\t2\n1\t3\t4\n", "x A B\n0 1 2\n1 3 4\n",
-                     "\xEF\xBB\xBFx;\"A, \"\"B\"\"\",C\n0,1,2\n", SampleTextFile(), ColumnsText(12, 4)};
+                     "x\tA\tB\n0\t1\t2\n1\t3\t4\n",
+                     "x A B\n0 1 2\n1 3 4\n",
+                     "\xEF\xBB\xBFx;\"A, \"\"B\"\"\",C\n0,1,2\n",
+                     SampleTextFile(),
+                     ColumnsText(12, 4)};
   c["screen_file"] = {ResourceBytes("CURVADOR.SCR")};
   c["help_file"] = {ResourceBytes("CURVADOR.HLP")};
   c["settings_file"] = {ResourceBytes("CURVADOR.CFG"), "x\n9 12 10 13 11\nx\n0 15\n"};
   c["key_script"] = ScriptLines();
-  c["key_decoder"] = {"abc\x1b[A\x1b[B\x1b[C\x1b[D", "\x1bOP\x1bOQ\x1b[15~\x1b[24~", "\x1b[1;5F\x1b[H\x1b[F\x1b[2~\x1b[3~",
-                      "\x1b[5~\x1b[6~\x1bp\x1br\x1b", "\xc3\xa7\xc3\xa3o\r\t\x7f", "\x1b[?62;4c\x1b[[A\x1b[11~"};
+  c["key_decoder"] = {"abc\x1b[A\x1b[B\x1b[C\x1b[D",         "\x1bOP\x1bOQ\x1b[15~\x1b[24~",
+                      "\x1b[1;5F\x1b[H\x1b[F\x1b[2~\x1b[3~", "\x1b[5~\x1b[6~\x1bp\x1br\x1b",
+                      "\xc3\xa7\xc3\xa3o\r\t\x7f",           "\x1b[?62;4c\x1b[[A\x1b[11~"};
   auto [printer, plotter] = DeviceStreams();
-  c["printer"] = {printer, "\x1b@TEXTO\r\n\x1b" "A\x08\x1bK\x04\x00\x01\x02\x04\x08\x0c"s,
-                  "\x1b*\x05\x03\x00\xff\x81\xff\x1b^\x00\x02\x00\x01\x80\xff\x00\x1b" "C\x00\x05\x1bJ\x30\x1bj\x10"s};
+  c["printer"] = {printer,
+                  "\x1b@TEXTO\r\n\x1b"
+                  "A\x08\x1bK\x04\x00\x01\x02\x04\x08\x0c"s,
+                  "\x1b*\x05\x03\x00\xff\x81\xff\x1b^\x00\x02\x00\x01\x80\xff\x00\x1b"
+                  "C\x00\x05\x1bJ\x30\x1bj\x10"s};
   c["plotter"] = {plotter, "IN;PS4;SP1;PU0,0;PD100,100,200,0;LT2,3;PR10,10;SI.2,.3;LBTEXTO\x03;TL1,1;XT;YT;SP0;",
                   "IN;DF;PS0;SP9;PA-5,5;DI0,1;DT*;LBA*CR;SR1,2;VS10;PU;"};
   std::string files(1, '\0');

@@ -16,7 +16,8 @@ class DrawingSink : public PageSink {
     if (!(page.size.width > 0 && page.size.height > 0 && page.size.width < 1e5 && page.size.height < 1e5))
       Finding("a page of " + std::to_string(page.size.width) + " x " + std::to_string(page.size.height) + " points");
     constexpr double Scale = 0.125;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(page.size.width * Scale) + 1,
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8,
+                                                          static_cast<int>(page.size.width * Scale) + 1,
                                                           static_cast<int>(page.size.height * Scale) + 1);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, Scale, Scale);

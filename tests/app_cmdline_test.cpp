@@ -55,9 +55,9 @@ TEST(AppCommandLine, DefaultsAndVideoNames) {
   EXPECT_EQ(o.targets.com2, "COM2.PLT");
   EXPECT_EQ(o.targets.deviceTimeout, std::chrono::seconds(30));
   EXPECT_EQ(o.textEncoding, TextEncoding::Automatic);
-  const std::pair<const char*, VideoAdapter> names[] = {{"vga", VideoAdapter::Vga},  {"ega", VideoAdapter::Ega},
-                                                         {"cga", VideoAdapter::Cga},  {"herc", VideoAdapter::Hercules},
-                                                         {"att", VideoAdapter::Att},  {"none", VideoAdapter::None}};
+  const std::pair<const char*, VideoAdapter> names[] = {{"vga", VideoAdapter::Vga}, {"ega", VideoAdapter::Ega},
+                                                        {"cga", VideoAdapter::Cga}, {"herc", VideoAdapter::Hercules},
+                                                        {"att", VideoAdapter::Att}, {"none", VideoAdapter::None}};
   for (const auto& [name, adapter] : names) {
     FrontendOptions v;
     ASSERT_TRUE(ParseCommandLine({std::string("--video=") + name}, v, error)) << name;

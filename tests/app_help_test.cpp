@@ -23,7 +23,8 @@ TEST(AppCommandLineZoom, TakesAWholeZoomFromOneToTheMost) {
 }
 
 TEST(AppCommandLineZoom, RefusesWhatIsNoZoom) {
-  for (const std::string& value : std::vector<std::string>{"", "0", "-1", std::to_string(MostZoom + 1), "2x", "1.5", " 2", "99999999999"}) {
+  for (const std::string& value :
+       std::vector<std::string>{"", "0", "-1", std::to_string(MostZoom + 1), "2x", "1.5", " 2", "99999999999"}) {
     FrontendOptions o;
     std::string error;
     EXPECT_FALSE(ParseCommandLine({"--zoom=" + value}, o, error)) << value;

@@ -99,7 +99,9 @@ TEST(AppFrontendModules, AModuleThatDoesNotLoadSaysWhy) {
   E2eResult r = copy.run.RunWithArgs({"--frontend=window"});
   EXPECT_EQ(r.exitCode, 2);
   // The dynamic linker's message names the file.
-  EXPECT_EQ(r.stderrText.rfind("curvador: the window front-end cannot be loaded: " + (copy.bin() / "curvador-window.so").string(), 0),
+  EXPECT_EQ(r.stderrText.rfind("curvador: the window front-end cannot be loaded: " +
+                                   (copy.bin() / "curvador-window.so").string(),
+                               0),
             0u)
       << r.stderrText;
 }
@@ -128,7 +130,8 @@ TEST(AppFrontendModules, AnInstalledProgramFindsItsModulesInTheModuleFolder) {
 // The whole way through the module on a real display: the window opens on the title screen, ESC
 // typed into it ends the program normally.
 TEST(AppFrontendModules, AWindowRunOnAVirtualDisplayEndsWithEscOnTheTitleScreen) {
-  if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool")) GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
+  if (!test::ToolPresent("Xvfb") || !test::ToolPresent("xdotool"))
+    GTEST_SKIP() << "Xvfb and xdotool (Debian xvfb, xdotool) not installed";
   E2eRun run;
   if (!run.resources()) GTEST_SKIP() << "resource files not built";
   test::VirtualDisplay display("1024x768x24");

@@ -99,10 +99,9 @@ struct RangeCase {
 };
 
 const RangeCase Ranges[] = {
-    {"From0To1000", 0, 1000},          {"From0To1234", 0, 1234},
-    {"From1000To2000", 1000, 2000},    {"FromMinus100To5", -100, 5},
-    {"FromMinus254To0", -254, 0},      {"From0ToInfinity", 0, Infinity},
-    {"From0To1e12", 0, 1e12f},         {"From12345To20000", 12345, 20000},
+    {"From0To1000", 0, 1000},     {"From0To1234", 0, 1234},           {"From1000To2000", 1000, 2000},
+    {"FromMinus100To5", -100, 5}, {"FromMinus254To0", -254, 0},       {"From0ToInfinity", 0, Infinity},
+    {"From0To1e12", 0, 1e12f},    {"From12345To20000", 12345, 20000},
 };
 
 class ControlAutoAcceptRange : public ::testing::TestWithParam<RangeCase> {};

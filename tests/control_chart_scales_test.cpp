@@ -32,16 +32,11 @@ struct ScaleCase {
 
 TEST(ControlChartFormScales, ASpanBeyondTheSingleRangeOrANonNumberIsMarked) {
   const ScaleCase cases[] = {
-      {"-3e38", "3e38", false},       // the span overflows: every tick value would be infinite
-      {"-1.8E38", "1.8E38", false},
-      {"-1.7E38", "1.7E38", true},    // 3.4E38 is still a single
-      {"-3e38", "0", true},
-      {"-3.40E38", "3.403E38", false},  // 3.403E38 rounds beyond the largest single
-      {"3.402E38", "3.402E38", true},
-      {"********", "1", false},        // the text of a value that is not finite
-      {"1", "********", false},
-      {"-123456.", "5.", true},
-      {"5.e1", "5.E2", true},
+      {"-3e38", "3e38", false},  // the span overflows: every tick value would be infinite
+      {"-1.8E38", "1.8E38", false},   {"-1.7E38", "1.7E38", true},      // 3.4E38 is still a single
+      {"-3e38", "0", true},           {"-3.40E38", "3.403E38", false},  // 3.403E38 rounds beyond the largest single
+      {"3.402E38", "3.402E38", true}, {"********", "1", false},         // the text of a value that is not finite
+      {"1", "********", false},       {"-123456.", "5.", true},        {"5.e1", "5.E2", true},
   };
   for (const ScaleCase& c : cases) {
     Harness h("", false);

@@ -433,15 +433,16 @@ TEST(ControlOptions, PassAfterTheBatchEndsTheProgram) {
   Harness h("");
   h.WriteFile("DADOS.CVD", SmallDataFile());
   h.WriteFile("CURVADOR.WRK", std::string(6144, '\0'));
-  AttemptResult r = RunAttempt(h,
-                               [](Program& p) {
-                                 SecondPassOfSmallFile(p);
-                                 p.options.BatchMode = true;
-                                 p.cycle.BatchCursor = 22;
-                                 p.cycle.CycleCount = 4;
-                                 p.files.EraseWorkFileAtExit = true;
-                               },
-                               Nothing, true);
+  AttemptResult r = RunAttempt(
+      h,
+      [](Program& p) {
+        SecondPassOfSmallFile(p);
+        p.options.BatchMode = true;
+        p.cycle.BatchCursor = 22;
+        p.cycle.CycleCount = 4;
+        p.files.EraseWorkFileAtExit = true;
+      },
+      Nothing, true);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(h.FileExists("CURVADOR.WRK"));
 }

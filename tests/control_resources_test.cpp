@@ -69,8 +69,7 @@ TEST(ControlResources, HelpBlockIsHeldUnchanged) {
   std::string expected = tf::PatternedHelpFile();
   const auto& block = h.program().forms.HelpDirectory;
   ASSERT_EQ(block.size(), expected.size());
-  for (size_t k = 0; k < block.size(); ++k)
-    ASSERT_EQ(block[k], static_cast<uint8_t>(expected[k])) << "byte " << k;
+  for (size_t k = 0; k < block.size(); ++k) ASSERT_EQ(block[k], static_cast<uint8_t>(expected[k])) << "byte " << k;
 }
 
 TEST(ControlResources, SettingsBorderAndFirmName) {
@@ -143,8 +142,10 @@ class NoInstalledCopies {
     setenv("CURVADOR_SHARE", missing.c_str(), 1);
   }
   ~NoInstalledCopies() {
-    if (old_) setenv("CURVADOR_SHARE", old_->c_str(), 1);
-    else unsetenv("CURVADOR_SHARE");
+    if (old_)
+      setenv("CURVADOR_SHARE", old_->c_str(), 1);
+    else
+      unsetenv("CURVADOR_SHARE");
   }
 
  private:
@@ -171,20 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"MissingScreenFile", [](Harness& h) { Remove(h, "CURVADOR.SCR"); }, 2, "CURVADOR.SCR"},
         LoadFailure{"MissingHelpFile", [](Harness& h) { Remove(h, "CURVADOR.HLP"); }, 2, "CURVADOR.HLP"},
         LoadFailure{"MissingSettingsFile", [](Harness& h) { Remove(h, "CURVADOR.CFG"); }, 2, "CURVADOR.CFG"},
-        LoadFailure{"ShortScreenFile",
-                    [](Harness& h) { h.WriteFile("CURVADOR.SCR", std::string(323, '\1')); }, 100,
+        LoadFailure{"ShortScreenFile", [](Harness& h) { h.WriteFile("CURVADOR.SCR", std::string(323, '\1')); }, 100,
                     "CURVADOR.SCR"},
-        LoadFailure{"ShortHelpFile",
-                    [](Harness& h) { h.WriteFile("CURVADOR.HLP", std::string(2319, 'a')); }, 100,
+        LoadFailure{"ShortHelpFile", [](Harness& h) { h.WriteFile("CURVADOR.HLP", std::string(2319, 'a')); }, 100,
                     "CURVADOR.HLP"},
         LoadFailure{"BadColourNumber",
                     [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 x3 4 5\r\nc\r\n0 15\r\n"); }, 106,
                     "CURVADOR.CFG"},
         LoadFailure{"ColourOutside16Bits",
-                    [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 3 4 5\r\nc\r\n40000 15\r\n"); },
-                    201, "CURVADOR.CFG"},
-        LoadFailure{"ThreeLinesOnly",
-                    [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 3 4 5\r\nc\r\n"); }, 100,
+                    [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 3 4 5\r\nc\r\n40000 15\r\n"); }, 201,
+                    "CURVADOR.CFG"},
+        LoadFailure{"ThreeLinesOnly", [](Harness& h) { h.WriteFile("CURVADOR.CFG", "c\r\n1 2 3 4 5\r\nc\r\n"); }, 100,
                     "CURVADOR.CFG"}),
     testfiles::CaseName<LoadFailure>);
 

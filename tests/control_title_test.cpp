@@ -17,9 +17,7 @@ using test::Harness;
 
 const std::string EditedSettings = "Cores\r\n1 2 3 4 5\r\nFundo\r\n6 7\r\n";
 
-bool ShowsTitle(const test::Snapshot& s) {
-  return s.Row(25).find("<F5> - Gera Arquivo CVD") != std::string::npos;
-}
+bool ShowsTitle(const test::Snapshot& s) { return s.Row(25).find("<F5> - Gera Arquivo CVD") != std::string::npos; }
 bool ShowsConversionForm(const test::Snapshot& s) {
   return s.Row(25).find("<ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda ") != std::string::npos;
 }
@@ -28,9 +26,9 @@ struct TitleCase {
   const char* name;
   std::string keys;
   int exitCode;
-  bool reloaded;     // the edited settings file was read again
-  int titleWaits;    // waits on the title screen, one for each key read there
-  bool conversion;   // the conversion form was shown
+  bool reloaded;    // the edited settings file was read again
+  int titleWaits;   // waits on the title screen, one for each key read there
+  bool conversion;  // the conversion form was shown
 };
 
 class ControlTitle : public ::testing::TestWithParam<TitleCase> {};
@@ -59,16 +57,15 @@ TEST_P(ControlTitle, KeysDoWhatTheyName) {
   EXPECT_TRUE(h.Tones().empty());  // keys that are not allowed are dropped without a sound
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlTitle,
-    ::testing::Values(TitleCase{"EnterGoesOn", "<ENTER>", 0, false, 1, false},
-                      TitleCase{"EscEnds", "<ESC>", 0, false, 1, false},
-                      TitleCase{"F3Reloads", "<F3><ENTER>", 0, true, 2, false},
-                      TitleCase{"EqualsReloadsLikeF3", "=<ENTER>", 0, true, 2, false},
-                      TitleCase{"F5Converts", "<F5><ESC><ENTER>", 0, true, 2, true},
-                      TitleCase{"QuestionMarkConvertsLikeF5", "?<ESC><ENTER>", 0, true, 2, true},
-                      TitleCase{"OtherKeysDropped", "xA1<F1><F9> <ENTER>", 0, false, 7, false}),
-    testfiles::CaseName<TitleCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, ControlTitle,
+                         ::testing::Values(TitleCase{"EnterGoesOn", "<ENTER>", 0, false, 1, false},
+                                           TitleCase{"EscEnds", "<ESC>", 0, false, 1, false},
+                                           TitleCase{"F3Reloads", "<F3><ENTER>", 0, true, 2, false},
+                                           TitleCase{"EqualsReloadsLikeF3", "=<ENTER>", 0, true, 2, false},
+                                           TitleCase{"F5Converts", "<F5><ESC><ENTER>", 0, true, 2, true},
+                                           TitleCase{"QuestionMarkConvertsLikeF5", "?<ESC><ENTER>", 0, true, 2, true},
+                                           TitleCase{"OtherKeysDropped", "xA1<F1><F9> <ENTER>", 0, false, 7, false}),
+                         testfiles::CaseName<TitleCase>);
 
 TEST(ControlTitleScreen, ShowsTheDocumentCodeAndKeyLineWithTheCursorOff) {
   Harness h("<ENTER>");
@@ -84,7 +81,8 @@ TEST(ControlTitleScreen, ShowsTheDocumentCodeAndKeyLineWithTheCursorOff) {
   EXPECT_EQ(s.border, 1);
   EXPECT_EQ(s.RowCp437(1).substr(69, 11), " SULENERGIA");
   bool codeShown = false;
-  for (int row = 1; row <= 24; ++row) codeShown = codeShown || s.Row(row).find("SULENERGIA-PQT-002-12.93") != std::string::npos;
+  for (int row = 1; row <= 24; ++row)
+    codeShown = codeShown || s.Row(row).find("SULENERGIA-PQT-002-12.93") != std::string::npos;
   EXPECT_TRUE(codeShown);
   // 71 characters centred: columns 5 to 75, black on grey; the rest of the row blank.
   std::string message = " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ";

@@ -109,11 +109,12 @@ bool ScreenHolds(const Snapshot& s, const std::string& text) {
 // Chart 1, then chart 3 (a first title typed and saved with F7), then chart 2: the typed line
 // stays, the other line is each chart's own.
 TEST(ControlTitles, ChartsOpenedOneAfterAnotherShowTheirOwnTitlesExceptATypedLine) {
-  Harness h("<ENTER>DADOS.CVD<ENTER>"  // chart 1's form
-            "<ESC>3<ENTER>"            // chart 3's form
-            "<CTRL-END>MEU TITULO<F7>"  // typed over the first title and saved
-            "<ESC>2<ENTER>"            // chart 2's form
-            "<ESC><ESC>");
+  Harness h(
+      "<ENTER>DADOS.CVD<ENTER>"   // chart 1's form
+      "<ESC>3<ENTER>"             // chart 3's form
+      "<CTRL-END>MEU TITULO<F7>"  // typed over the first title and saved
+      "<ESC>2<ENTER>"             // chart 2's form
+      "<ESC><ESC>");
   h.WriteFile("DADOS.CVD", ThreeCharts());
   ASSERT_EQ(h.Run([](Program& p) { RunProgram(p); }), 0);
 

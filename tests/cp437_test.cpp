@@ -17,7 +17,8 @@ TEST(Cp437, MapsTheProgramsCharactersBothWays) {
   EXPECT_EQ(Cp437ToUtf8("\x10\x11"), "►◄");
   EXPECT_EQ(Cp437ToUtf8("\xDA\xC4\xBF\xB3\xC0\xD9"), "┌─┐│└┘");
   EXPECT_EQ(Cp437ToUtf8("\xFB"), "√");
-  EXPECT_EQ(Utf8ToCp437("Opçao ╔═╗"), std::string("Op\x87" "ao \xC9\xCD\xBB"));
+  EXPECT_EQ(Utf8ToCp437("Opçao ╔═╗"), std::string("Op\x87"
+                                                  "ao \xC9\xCD\xBB"));
   EXPECT_FALSE(Utf8ToCp437("€"));
   EXPECT_FALSE(Utf8ToCp437("\xC3"));
   for (int b = 1; b < 256; ++b) {
@@ -119,7 +120,10 @@ TEST(Cp437Fold, ATextIsStoredACharacterForACharacter) {
   } cases[] = {
       {"VAZÃO (m³/h)", TextEncoding::Utf8, "VAZAO (m3/h)", true},
       {"Pressão ²", TextEncoding::Utf8, "Pressao \xFD", true},
-      {"Medição", TextEncoding::Utf8, "Medi\x87" "ao", true},
+      {"Medição", TextEncoding::Utf8,
+       "Medi\x87"
+       "ao",
+       true},
       {"Vazão – 1 €", TextEncoding::Utf8, "Vazao ? 1 ?", true},
       {"Eficiência ü", TextEncoding::Utf8, "Efici\x88ncia \x81", false},
       {"VAZ\xC3O (m\xB3/h)", TextEncoding::Cp1252, "VAZAO (m3/h)", true},

@@ -242,7 +242,8 @@ TEST_F(CurveDataBuilder, FilesThatBreakTheFormatStopWithTheFileChartAndField) {
     EXPECT_NE(stop->detail.find(c.field), std::string::npos) << c.what << ": " << stop->detail;
     bool namesChart = c.code == 201 || (std::string(c.field) != "directory" && std::string(c.field) != "x values");
     if (namesChart) {
-      EXPECT_NE(stop->detail.find("chart " + std::to_string(c.chart)), std::string::npos) << c.what << ": " << stop->detail;
+      EXPECT_NE(stop->detail.find("chart " + std::to_string(c.chart)), std::string::npos)
+          << c.what << ": " << stop->detail;
     }
     if (p.files.WorkFile.IsOpen()) p.files.WorkFile.Close();
   }

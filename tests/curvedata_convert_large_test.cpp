@@ -16,8 +16,8 @@
 namespace cv::test {
 namespace {
 
-constexpr int Columns = 23;   // charts of 10, 10 and 3 curves
-constexpr int Rows = 1600;    // 1535 of them points
+constexpr int Columns = 23;  // charts of 10, 10 and 3 curves
+constexpr int Rows = 1600;   // 1535 of them points
 constexpr int Points = 1535;
 
 // A number's text in one of the forms a data file has: plain decimals, integers, exponents,
@@ -72,7 +72,8 @@ LargeFile MakeLargeFile() {
 
 std::string ColumnBytes(const LargeFile& file, int column) {
   std::string r = ZeroRecord();
-  for (int j = 0; j < Points; ++j) PutSingle(r, 4 * static_cast<size_t>(j), file.values[static_cast<size_t>(j)][static_cast<size_t>(column)]);
+  for (int j = 0; j < Points; ++j)
+    PutSingle(r, 4 * static_cast<size_t>(j), file.values[static_cast<size_t>(j)][static_cast<size_t>(column)]);
   return r;
 }
 
@@ -118,8 +119,9 @@ TEST(CurveDataConvertLarge, AFileOfManyWindowsGivesEveryNumberAsStrtofReadsIt) {
     }
     std::string header = ZeroRecord();
     if (curves == 10) {
-      header = HeaderBytes("", "", Points, 10, {specs[0], specs[1], specs[2], specs[3], specs[4], specs[5], specs[6],
-                                                specs[7], specs[8], specs[9]},
+      header = HeaderBytes("", "", Points, 10,
+                           {specs[0], specs[1], specs[2], specs[3], specs[4], specs[5], specs[6], specs[7], specs[8],
+                            specs[9]},
                            "ABCDE", "FGHIJ");
     } else {
       header = HeaderBytes("", "", Points, 3, {specs[0], specs[1], specs[2]}, "ABC", "");

@@ -51,7 +51,9 @@ TEST(CurveDataConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPresse
     Harness h;
     h.WriteFile(c.name, RowsFile(c.rows, c.finalLineBreak));
     // A name that fills the field moves the focus on by itself.
-    h.Type(Cp437ToUtf8(c.name) + (c.name.size() < 32 ? "<DOWN>" : "") + "SAIDA.CVD<ENTER>" "<F1>");
+    h.Type(Cp437ToUtf8(c.name) + (c.name.size() < 32 ? "<DOWN>" : "") +
+           "SAIDA.CVD<ENTER>"
+           "<F1>");
     std::optional<StopInfo> stop;
     testing::internal::CaptureStderr();
     int code = h.Run([&](Program& p) {
@@ -71,8 +73,8 @@ TEST(CurveDataConvertNotice, RowsLeftOutAreNamedOnTheStatusLineUntilAKeyIsPresse
     // Centred; a line of the full width starts in column 1.
     const int length = static_cast<int>(line.size());
     const int first = std::max(1, (81 - length) / 2);
-    EXPECT_EQ(notice.RowCp437(25),
-              std::string(static_cast<size_t>(first - 1), ' ') + line + std::string(static_cast<size_t>(81 - first - length), ' '))
+    EXPECT_EQ(notice.RowCp437(25), std::string(static_cast<size_t>(first - 1), ' ') + line +
+                                       std::string(static_cast<size_t>(81 - first - length), ' '))
         << what;
     for (int col = 1; col <= 80; ++col) {
       bool inText = col >= first && col < first + length;

@@ -56,8 +56,8 @@ TEST(CurveDataConvertSafety, AConversionThatStopsLeavesTheExistingFileAsItWasAnd
   const Stopped cases[] = {
       {"a bad number", "2 0\nA\nB\n0 1 2\n1 x 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 106},
       {"a missing value", "2 0\nA\nB\n0 1 2\n1 3\n", "DADOS.TXT<DOWN>SAIDA.CVD<ENTER>", 0, 100},
-      {"the key script ends after a chart was written", Example, "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>",
-       254, 0},
+      {"the key script ends after a chart was written", Example, "DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>", 254,
+       0},
   };
   for (const Stopped& c : cases) {
     ConversionRun run;
@@ -111,12 +111,9 @@ struct SameFileCase {
 
 TEST(CurveDataConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
   const SameFileCase cases[] = {
-      {"DADOS.TXT", "DADOS.TXT", "DADOS.TXT"},
-      {"dados.txt", "DADOS.TXT", "dados.txt"},
-      {"Dados.Txt", "dados.txt", "DADOS.TXT"},
-      {"DADOS.TXT", "DADOS.TXT", "./DADOS.TXT"},
-      {"DADOS.TXT", "./DADOS.TXT", "DADOS.TXT"},
-      {"dados.txt", "./DADOS.TXT", "SUB/../DADOS.TXT"},
+      {"DADOS.TXT", "DADOS.TXT", "DADOS.TXT"},   {"dados.txt", "DADOS.TXT", "dados.txt"},
+      {"Dados.Txt", "dados.txt", "DADOS.TXT"},   {"DADOS.TXT", "DADOS.TXT", "./DADOS.TXT"},
+      {"DADOS.TXT", "./DADOS.TXT", "DADOS.TXT"}, {"dados.txt", "./DADOS.TXT", "SUB/../DADOS.TXT"},
   };
   for (const SameFileCase& c : cases) {
     const std::string what = std::string(c.textItem) + " into " + c.dataItem;
@@ -144,7 +141,9 @@ TEST(CurveDataConvertSafety, TheTextFileItselfIsRefusedAsTheDataFile) {
 TEST(CurveDataConvertSafety, AfterTheRefusalAnotherNameIsWritten) {
   ConversionRun run;
   run.h->WriteFile("DADOS.TXT", Example);
-  EXPECT_EQ(run.Convert("DADOS.TXT<DOWN>./DADOS.TXT<ENTER>" "<CTRL-END>SAIDA.CVD<ENTER>"), 0);
+  EXPECT_EQ(run.Convert("DADOS.TXT<DOWN>./DADOS.TXT<ENTER>"
+                        "<CTRL-END>SAIDA.CVD<ENTER>"),
+            0);
   ASSERT_FALSE(run.stop) << run.stop->detail;
   EXPECT_EQ(run.h->ReadFile("DADOS.TXT"), Example);
   std::string out = run.h->ReadFile("SAIDA.CVD");

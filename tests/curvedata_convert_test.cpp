@@ -66,8 +66,8 @@ class CurveDataConvert : public ::testing::Test {
 };
 
 std::string ExampleHeader(int points, float high1) {
-  return HeaderBytes("", "", points, 2, {{"PRESSURE 1", 1.5f, high1}, {"PRESSURE 2", 20.0f, points > 1 ? 21.5f : 20.0f}},
-                     "AB", "");
+  return HeaderBytes("", "", points, 2,
+                     {{"PRESSURE 1", 1.5f, high1}, {"PRESSURE 2", 20.0f, points > 1 ? 21.5f : 20.0f}}, "AB", "");
 }
 
 TEST_F(CurveDataConvert, AutomaticModeWritesTheExampleByteForByte) {
@@ -118,8 +118,8 @@ TEST_F(CurveDataConvert, WithoutAFinalLineBreakTheLastRowIsKept) {
     ASSERT_FALSE(Convert(Automatic));
     std::string out = Output();
     EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "");
-    EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 2, {{"PRESSURE 1", 1.5f, 1.7f}, {"PRESSURE 2", 20, 21.5f}},
-                                                 "AB", "")),
+    EXPECT_EQ(Diff(RecordOf(out, 2),
+                   HeaderBytes("", "", 2, 2, {{"PRESSURE 1", 1.5f, 1.7f}, {"PRESSURE 2", 20, 21.5f}}, "AB", "")),
               "");
     EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1.5f, 1.7f})), "");
   }
@@ -161,7 +161,9 @@ TEST_F(CurveDataConvert, TheNameLinesFollowTheLineOfTheSecondInteger) {
 }
 
 TEST_F(CurveDataConvert, Code26EndsTheData) {
-  h.WriteFile("DADOS.TXT", std::string(Example) + "\x1A" "2.0 9 9\n");
+  h.WriteFile("DADOS.TXT", std::string(Example) +
+                               "\x1A"
+                               "2.0 9 9\n");
   ASSERT_FALSE(Convert(Automatic));
   std::string out = Output();
   ASSERT_EQ(out.size(), 5 * RecordBytes);
@@ -173,7 +175,10 @@ TEST_F(CurveDataConvert, Code26EndsTheData) {
 TEST_F(CurveDataConvert, AChartOfNoCurvesTakesOneRecordAndTheNextFollowsIt) {
   h.WriteFile("DADOS.TXT", Example);
   // Chart 1 with no column listed, then chart 2 (offered next) with column 1.
-  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<ENTER>" "<UP><UP>N<DOWN>1<ENTER>" "<ESC>"));
+  ASSERT_FALSE(
+      Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<ENTER>"
+              "<UP><UP>N<DOWN>1<ENTER>"
+              "<ESC>"));
   std::string out = Output();
   ASSERT_EQ(out.size(), 5 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 1, 1}, {2, 3, 2, 1}})), "");
@@ -189,13 +194,26 @@ TEST_F(CurveDataConvert, TwentyFiveColumnsMakeThreeCharts) {
   ASSERT_EQ(out.size(), 30 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 11, 1}, {2, 13, 11, 1}, {3, 24, 6, 1}})), "");
   EXPECT_EQ(Diff(RecordOf(out, 13), HeaderBytes("", "", 2, 10,
-                        {{"C11", 11, 11.5f}, {"C12", 12, 12.5f}, {"C13", 13, 13.5f}, {"C14", 14, 14.5f},
-                         {"C15", 15, 15.5f}, {"C16", 16, 16.5f}, {"C17", 17, 17.5f}, {"C18", 18, 18.5f},
-                         {"C19", 19, 19.5f}, {"C20", 20, 20.5f}},
-                        "ABCDE", "FGHIJ")), "");
-  EXPECT_EQ(Diff(RecordOf(out, 24), HeaderBytes("", "", 2, 5, {{"C21", 21, 21.5f}, {"C22", 22, 22.5f}, {"C23", 23, 23.5f}, {"C24", 24, 24.5f},
-                                       {"C25", 25, 25.5f}},
-                        "ABCDE", "")), "");
+                                                {{"C11", 11, 11.5f},
+                                                 {"C12", 12, 12.5f},
+                                                 {"C13", 13, 13.5f},
+                                                 {"C14", 14, 14.5f},
+                                                 {"C15", 15, 15.5f},
+                                                 {"C16", 16, 16.5f},
+                                                 {"C17", 17, 17.5f},
+                                                 {"C18", 18, 18.5f},
+                                                 {"C19", 19, 19.5f},
+                                                 {"C20", 20, 20.5f}},
+                                                "ABCDE", "FGHIJ")),
+            "");
+  EXPECT_EQ(Diff(RecordOf(out, 24), HeaderBytes("", "", 2, 5,
+                                                {{"C21", 21, 21.5f},
+                                                 {"C22", 22, 22.5f},
+                                                 {"C23", 23, 23.5f},
+                                                 {"C24", 24, 24.5f},
+                                                 {"C25", 25, 25.5f}},
+                                                "ABCDE", "")),
+            "");
   EXPECT_EQ(Diff(RecordOf(out, 12), CellsBytes({10, 10.5f})), "");
   EXPECT_EQ(Diff(RecordOf(out, 29), CellsBytes({25, 25.5f})), "");
 }
@@ -218,11 +236,11 @@ TEST_F(CurveDataConvert, BlankNamesAndBadAnswersKeepTheFormOpen) {
 
 struct Refusal {
   const char* what;
-  const char* keys;   // one conversion, ended by ESC after the refusal
-  size_t keyCount;    // keys in `keys`, an extended key counting once
-  size_t enterKey;    // the place of the refused ENTER among them, from 1
+  const char* keys;                         // one conversion, ended by ESC after the refusal
+  size_t keyCount;                          // keys in `keys`, an extended key counting once
+  size_t enterKey;                          // the place of the refused ENTER among them, from 1
   std::vector<std::pair<int, int>> marked;  // cells of the blinking marks behind the refused items
-  bool message;       // whether the status line says the fields hold invalid data
+  bool message;                             // whether the status line says the fields hold invalid data
 };
 
 TEST_F(CurveDataConvert, RefusedItemsAreMarkedAndOnlyFailedFilesAndAnswersChangeTheStatus) {
@@ -257,9 +275,12 @@ TEST_F(CurveDataConvert, RefusedItemsAreMarkedAndOnlyFailedFilesAndAnswersChange
 
 TEST_F(CurveDataConvert, ChartWhoseNeighbourWasNotWrittenGoesBehindTheRecordsInUse) {
   h.WriteFile("DADOS.TXT", ColumnsFile(3));
-  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N3" "1<DOWN>2<ENTER>"
-                       "<UP><UP>N1" "3<ENTER>"
-                       "<ESC>"));
+  ASSERT_FALSE(
+      Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N3"
+              "1<DOWN>2<ENTER>"
+              "<UP><UP>N1"
+              "3<ENTER>"
+              "<ESC>"));
   std::string out = Output();
   ASSERT_EQ(out.size(), 7 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 5, 2, 1}, {3, 2, 3, 1}})), "");
@@ -272,10 +293,12 @@ TEST_F(CurveDataConvert, ChartWhoseNeighbourWasNotWrittenGoesBehindTheRecordsInU
 
 TEST_F(CurveDataConvert, ChartWrittenAgainWithMoreCurvesGoesBehind) {
   h.WriteFile("DADOS.TXT", ColumnsFile(3));
-  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>"
-                       "<UP><UP>N<DOWN>2<ENTER>"
-                       "<UP><UP>N1" "1<DOWN>3<ENTER>"
-                       "<ESC>"));
+  ASSERT_FALSE(
+      Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<ENTER>"
+              "<UP><UP>N<DOWN>2<ENTER>"
+              "<UP><UP>N1"
+              "1<DOWN>3<ENTER>"
+              "<ESC>"));
   std::string out = Output();
   ASSERT_EQ(out.size(), 9 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 6, 3, 1}, {2, 4, 2, 1}})), "");
@@ -287,9 +310,11 @@ TEST_F(CurveDataConvert, ChartWrittenAgainWithMoreCurvesGoesBehind) {
 
 TEST_F(CurveDataConvert, ChartWrittenAgainWithFewerCurvesKeepsItsPlace) {
   h.WriteFile("DADOS.TXT", ColumnsFile(3));
-  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<DOWN>2<ENTER>"
-                       "<UP><UP>N1" "3<ENTER>"
-                       "<ESC>"));
+  ASSERT_FALSE(
+      Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>1<DOWN>2<ENTER>"
+              "<UP><UP>N1"
+              "3<ENTER>"
+              "<ESC>"));
   std::string out = Output();
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 2, 1}})), "");
   EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 1, {{"C3", 3, 3.5f}}, "A", "")), "");
@@ -297,7 +322,9 @@ TEST_F(CurveDataConvert, ChartWrittenAgainWithFewerCurvesKeepsItsPlace) {
 
 TEST_F(CurveDataConvert, AutomaticModeNeverReadsAColumnAboveN) {
   h.WriteFile("DADOS.TXT", ColumnsFile(12));
-  ASSERT_FALSE(Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>5<ENTER>" "<ENTER>"));
+  ASSERT_FALSE(
+      Convert("DADOS.TXT<DOWN>SAIDA.CVD<DOWN>N<DOWN>5<ENTER>"
+              "<ENTER>"));
   std::string out = Output();
   ASSERT_EQ(out.size(), 7 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 2, 1}, {2, 4, 3, 1}})), "");
@@ -405,7 +432,9 @@ TEST_F(CurveDataConvert, MalformedTextFilesStopWithTheFileAndLine) {
     // Nothing in the output claims a chart.
     if (std::filesystem::exists(h.dir() / "SAIDA.CVD")) {
       std::string out = Output();
-      EXPECT_EQ(Diff(out.substr(0, std::min<size_t>(out.size(), 100)), std::string(std::min<size_t>(out.size(), 100), '\0')), "")
+      EXPECT_EQ(Diff(out.substr(0, std::min<size_t>(out.size(), 100)),
+                     std::string(std::min<size_t>(out.size(), 100), '\0')),
+                "")
           << c.what;
     }
     if (p.files.DataFile.IsOpen()) p.files.DataFile.Close();

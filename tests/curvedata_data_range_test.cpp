@@ -33,8 +33,8 @@ TEST(CurveDataRange, ColumnsBeyond1E20GetTheirOwnScales) {
                                          "1 3e38 -3e38\n"
                                          "2 5e20 -5e20\n");
   ASSERT_EQ(out.size(), 5 * RecordBytes);
-  EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 3, 2, {{"ALTO", 2e20f, 3e38f}, {"BAIXO", -3e38f, -2e20f}},
-                                               "AB", "")),
+  EXPECT_EQ(Diff(RecordOf(out, 2),
+                 HeaderBytes("", "", 3, 2, {{"ALTO", 2e20f, 3e38f}, {"BAIXO", -3e38f, -2e20f}}, "AB", "")),
             "");
 }
 

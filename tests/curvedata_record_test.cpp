@@ -54,12 +54,12 @@ TEST(CurveDataRecord, HeaderFieldsLieAtTheirOffsets) {
   std::string e = ZeroRecord();
   PutChars(e, 0, "TITULO UM", 55);
   PutChars(e, 55, "TITULO DOIS", 55);
-  e[110] = 0x00, e[111] = 0x06;       // 1536
+  e[110] = 0x00, e[111] = 0x06;  // 1536
   e[112] = 10;
-  PutBits(e, 114, 0x3FC00000);        // 1.5
-  PutBits(e, 150, 0xC0000000);        // -2
-  PutBits(e, 154, 0x41A00000);        // 20
-  PutBits(e, 190, 0x3E800000);        // 0.25
+  PutBits(e, 114, 0x3FC00000);  // 1.5
+  PutBits(e, 150, 0xC0000000);  // -2
+  PutBits(e, 154, 0x41A00000);  // 20
+  PutBits(e, 190, 0x3E800000);  // 0.25
   PutChars(e, 194, "PRESSURE 1", 55);
   PutChars(e, 194 + 9 * 55, "LAST", 55);
   PutChars(e, 744, "AB", 5);
@@ -89,8 +89,8 @@ TEST(CurveDataRecord, EntriesOutsideTheirRangesStopWithError201) {
   OrdinateRecord y{r};
   for (auto f : std::initializer_list<std::function<void()>>{
            [&] { d.firstRecord(0); }, [&] { d.setRecordCount(21, 1); }, [&] { d.chartMark(21); },
-           [&] { h.scaleLow(11); }, [&] { h.setScaleHigh(0, 1); }, [&] { h.curveName(11); },
-           [&] { y.y(1537); }, [&] { y.setY(0, 1); }}) {
+           [&] { h.scaleLow(11); }, [&] { h.setScaleHigh(0, 1); }, [&] { h.curveName(11); }, [&] { y.y(1537); },
+           [&] { y.setY(0, 1); }}) {
     auto stop = RunErrorOf(f);
     ASSERT_TRUE(stop.has_value());
     EXPECT_EQ(stop->code, 201);

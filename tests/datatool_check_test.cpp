@@ -34,15 +34,15 @@ struct Damage {
 
 TEST(DatatoolCheck, FindsWhatTheProgramStopsOnWithItsRuntimeError) {
   const Damage damages[] = {
-      {"CUT.CVD", 2, [](std::string& f) { f.resize(f.size() - 100); }},             // last record cut short
-      {"LOST.CVD", 2, [](std::string& f) { f.resize(f.size() - RecordBytes); }},     // last record missing
-      {"MANY.CVD", 2, [](std::string& f) { PutWord(f, Header2() + 112, 11); }},     // curveCount 11
-      {"NEG.CVD", 2, [](std::string& f) { PutWord(f, Header2() + 112, -1); }},      // curveCount -1
+      {"CUT.CVD", 2, [](std::string& f) { f.resize(f.size() - 100); }},                  // last record cut short
+      {"LOST.CVD", 2, [](std::string& f) { f.resize(f.size() - RecordBytes); }},         // last record missing
+      {"MANY.CVD", 2, [](std::string& f) { PutWord(f, Header2() + 112, 11); }},          // curveCount 11
+      {"NEG.CVD", 2, [](std::string& f) { PutWord(f, Header2() + 112, -1); }},           // curveCount -1
       {"POINTS.CVD", 1, [](std::string& f) { PutWord(f, 2 * RecordBytes + 110, -5); }},  // pointCount -5
-      {"PAST.CVD", 1, [](std::string& f) { PutWord(f, 0, 40); }},                  // directory past the end
+      {"PAST.CVD", 1, [](std::string& f) { PutWord(f, 0, 40); }},                        // directory past the end
       // Chart 2's header at the last record, with one curve behind it.
       {"REACH.CVD", 2, [](std::string& f) { PutWord(f, 2, 15), PutWord(f, 15 * RecordBytes + 112, 1); }},
-      {"SHORT.CVD", 1, [](std::string& f) { f.resize(3000); }},                    // not even a directory
+      {"SHORT.CVD", 1, [](std::string& f) { f.resize(3000); }},  // not even a directory
   };
   E2eRun run;
   ASSERT_TRUE(run.resources());
@@ -90,7 +90,8 @@ TEST(DatatoolCheck, ReportsWhatTheProgramTakesSilently) {
        "chart 1 (record 2): title 1 holds control character 0x00 at position 1"},
       {"a count beyond the record", [](std::string& f) { PutWord(f, Header2() + 110, 2000); },
        "chart 2 (record 13): pointCount 2000 is beyond the 1536 cells of a record; the program takes 1536"},
-      {"a scale that is not finite", [](std::string& f) { PutSingle(f, Header2() + 154, std::numeric_limits<float>::infinity()); },
+      {"a scale that is not finite",
+       [](std::string& f) { PutSingle(f, Header2() + 154, std::numeric_limits<float>::infinity()); },
        "chart 2 (record 13): the scale of curve 1"},
       {"charts that share records", [](std::string& f) { PutWord(f, 0, 13); },
        "charts 1 (records 13..15) and 2 (records 13..15) share records"},

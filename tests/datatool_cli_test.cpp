@@ -79,7 +79,8 @@ TEST(DatatoolCli, ListAndShowAsTextAndAsJson) {
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_TRUE(JsonParses(bad.out, run.dir())) << bad.out;
   EXPECT_NE(bad.out.find("\"errors\":[{\"chart\":2,\"firstRecord\":13,\"code\":201,"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.err.find("D.CVD: chart 2 (header record 13): the program stops on it: Runtime error 201: D.CVD: chart 2: curveCount 12 outside 0..10"),
+  EXPECT_NE(bad.err.find("D.CVD: chart 2 (header record 13): the program stops on it: Runtime error 201: D.CVD: chart "
+                         "2: curveCount 12 outside 0..10"),
             std::string::npos)
       << bad.err;
 

@@ -19,8 +19,8 @@ struct ImportCase {
 
 // One chart, two charts (the second short), three charts, no curve at all, and more rows than
 // a chart holds.
-const ImportCase Cases[] = {{"one chart", 3, 12}, {"two charts", 12, 40}, {"three charts", 25, 7},
-                            {"x only", 0, 5},     {"rows cut", 2, 1600}};
+const ImportCase Cases[] = {
+    {"one chart", 3, 12}, {"two charts", 12, 40}, {"three charts", 25, 7}, {"x only", 0, 5}, {"rows cut", 2, 1600}};
 
 TEST(DatatoolImport, AConversionFormatTextGivesTheBytesOfF5) {
   for (const ImportCase& c : Cases) {
@@ -107,7 +107,8 @@ TEST(DatatoolImport, ABadTableIsRefusedNamingItsLineAndNothingIsWritten) {
       {"x A\n1 2\n2 1e39\n", "t.txt line 3, column 2: '1e39' is not a number"},
       {"x,\"A\tB\"\n1,2\n", "t.txt line 1, column 2: the name \"A\tB\" holds a control character"},
       // The program's own format: its conversion stops with the program's error, naming the file.
-      {"2 0\nA\nB\n0 1 2\n1 x 3\n", "t.txt: the conversion stops: Runtime error 106: t.txt line 5: 'x' is not a number"},
+      {"2 0\nA\nB\n0 1 2\n1 x 3\n",
+       "t.txt: the conversion stops: Runtime error 106: t.txt line 5: 'x' is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -85,7 +85,10 @@ struct OutputJob {
 };
 
 const OutputJob OutputJobs[] = {
-    {"Export", {"export", "DADOS.CVD", "--chart", "1", "-o", "OUT"}, {"export", "DADOS.CVD", "--chart", "1"}, "DADOS.CVD"},
+    {"Export",
+     {"export", "DADOS.CVD", "--chart", "1", "-o", "OUT"},
+     {"export", "DADOS.CVD", "--chart", "1"},
+     "DADOS.CVD"},
     {"Render",
      {"render", "DADOS.CVD", "--chart", "1", "--format", "png", "-o", "OUT"},
      {"render", "DADOS.CVD", "--chart", "1", "--format", "png", "-o", "-"},
@@ -212,8 +215,8 @@ const std::string PrinterPage = "\x1b@CURVADOR\r\n\f";
 ToolResult RunPrintTool(const fs::path& dir, const std::string& output) {
   ToolResult r;
   const fs::path err = dir / ".." / "print-err";
-  r.exitCode = RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>" + err.string(), CURVADOR_PRINT_BINARY,
-                           "LPT1.PRN", output},
+  r.exitCode = RunProgram({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>" + err.string(), CURVADOR_PRINT_BINARY, "LPT1.PRN",
+                           output},
                           dir, &r.out);
   r.err = ReadBytes(err);
   return r;

@@ -80,8 +80,8 @@ TEST(DatatoolValue, TextAndJsonOfTheCommand) {
   ASSERT_TRUE(run.resources());
   ASSERT_FALSE(ConvertWithF5(run, "V.TXT", std::string(TwoCurves) + "\r\n", "V.CVD").empty());
 
-  ToolResult text = RunDataTool({"value", "V.CVD", "--chart", "1", "--x", "0", "--x", "12.5", "--x=25", "--x",
-                                 "30", "--x", "-1", "--x", "30.5"},
+  ToolResult text = RunDataTool({"value", "V.CVD", "--chart", "1", "--x", "0", "--x", "12.5", "--x=25", "--x", "30",
+                                 "--x", "-1", "--x", "30.5"},
                                 run.dir());
   ASSERT_EQ(text.exitCode, 0) << text.err;
   // 12.5: 20 + 20 / 4 and 3 - 0.5 / 4; 25: 40 and 2.5 + (0.1 - 2.5) / 2, nearest single 1.3.

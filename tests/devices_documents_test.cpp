@@ -48,10 +48,18 @@ struct NameCase {
 
 TEST(DevicesDocuments, NamesAreTriedInTheOrderOfTheRule) {
   const std::vector<NameCase> cases = {
-      {"out.pdf", 0, "out.pdf"},          {"out.pdf", 1, "out-001.pdf"},      {"out.pdf", 2, "out-002.pdf"},
-      {"out.pdf", 1000, "out-1000.pdf"},  {"a.b/out", 1, "a.b/out-001"},      {"x.tar.gz", 1, "x.tar-001.gz"},
-      {"plot-%03d.svg", 0, "plot-001.svg"}, {"plot-%03d.svg", 9, "plot-010.svg"}, {"p%d.png", 11, "p12.png"},
-      {"100%%-%02d.pdf", 0, "100%-01.pdf"}, {"a%%b.pdf", 0, "a%b.pdf"},         {"a%%b.pdf", 1, "a%b-001.pdf"},
+      {"out.pdf", 0, "out.pdf"},
+      {"out.pdf", 1, "out-001.pdf"},
+      {"out.pdf", 2, "out-002.pdf"},
+      {"out.pdf", 1000, "out-1000.pdf"},
+      {"a.b/out", 1, "a.b/out-001"},
+      {"x.tar.gz", 1, "x.tar-001.gz"},
+      {"plot-%03d.svg", 0, "plot-001.svg"},
+      {"plot-%03d.svg", 9, "plot-010.svg"},
+      {"p%d.png", 11, "p12.png"},
+      {"100%%-%02d.pdf", 0, "100%-01.pdf"},
+      {"a%%b.pdf", 0, "a%b.pdf"},
+      {"a%%b.pdf", 1, "a%b-001.pdf"},
       {"dir/%d/x.pdf", 1, "dir/2/x.pdf"},
   };
   for (const NameCase& c : cases) EXPECT_EQ(DocumentNames(c.name).Candidate(c.i), c.expected) << c.name << " " << c.i;
@@ -89,7 +97,7 @@ TEST(DevicesDocuments, AnExistingFileIsNeverOverwritten) {
   EXPECT_EQ(ReadBytes(dir.path() / "out-001.pdf"), "second run");
   EXPECT_EQ(ReadBytes(dir.path() / "p-01.png"), "old page");
   EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"out.pdf", "out-001.pdf", "out-002.pdf", "out-003.pdf",
-                                                         "p-01.png", "p-02.png", "p-03.png"}));
+                                                        "p-01.png", "p-02.png", "p-03.png"}));
   // A raw file is taken the same way, by creating it.
   NewFile raw = CreateFreeFile(DocumentNames((dir.path() / "out.pdf").string()));
   EXPECT_EQ(fs::path(raw.name).filename(), "out-004.pdf");
@@ -183,7 +191,8 @@ TEST(DevicesDocuments, APdfGrowsByAppendingEachPageAndIsCompleteAfterEveryPage) 
   // Every page adds about as much as the second did, however many came before it (and the node
   // of the page tree that lists it, of at most 64 pages): the whole file is the pages' own
   // bytes, written once.
-  for (int page = 3; page <= Pages; ++page) EXPECT_LT(growth[static_cast<size_t>(page - 1)], growth[1] + 64 * 8) << page;
+  for (int page = 3; page <= Pages; ++page)
+    EXPECT_LT(growth[static_cast<size_t>(page - 1)], growth[1] + 64 * 8) << page;
   EXPECT_LT(growth[65], growth[1] + 100) << "page 66 opens a node of its own";
   EXPECT_LT(before.size(), growth[0] + static_cast<size_t>(Pages) * (growth[1] + 64 * 8));
   for (int page : {1, 64, 65, Pages}) {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace tf = testfiles;
 
 constexpr double SheetWidth = PrinterSheetWidth * PointsPerInch / PrinterUnitsAcross;  // 720
-constexpr double SheetHeight = 11 * PointsPerInch;                                      // 792
+constexpr double SheetHeight = 11 * PointsPerInch;                                     // 792
 
 // Where a point of the 10 x 11 inch sheet lands on `paper`: the sheet scaled by the larger of
 // the two factors that fit it inside 1/4 inch margins, and centred.
@@ -181,9 +181,17 @@ TEST(DevicesPaper, ACommandTakesTheSystemsOfficePaperAndAFileTheContinuousPaper)
   const std::vector<DefaultCase> cases = {
       {"PAPERSIZE letter", {{"PAPERSIZE", "letter"}}, "pdf:|cat > page.pdf", {}, LetterPaper},
       {"PAPERSIZE A4", {{"PAPERSIZE", "A4"}}, "pdf:|cat > page.pdf", {}, A4Paper},
-      {"the file PAPERCONF names", {{"PAPERSIZE", ""}, {"PAPERCONF", "papersize"}}, "pdf:|cat > page.pdf", {}, LetterPaper},
+      {"the file PAPERCONF names",
+       {{"PAPERSIZE", ""}, {"PAPERCONF", "papersize"}},
+       "pdf:|cat > page.pdf",
+       {},
+       LetterPaper},
       {"--paper over the system's paper", {{"PAPERSIZE", "letter"}}, "pdf:|cat > page.pdf", {"--paper=a4"}, A4Paper},
-      {"continuous paper to a command", {{"PAPERSIZE", "letter"}}, "pdf:|cat > page.pdf", {"--paper=continuous"}, continuous},
+      {"continuous paper to a command",
+       {{"PAPERSIZE", "letter"}},
+       "pdf:|cat > page.pdf",
+       {"--paper=continuous"},
+       continuous},
       {"a file keeps the continuous paper", {{"PAPERSIZE", "letter"}}, "page.pdf", {}, continuous},
   };
   for (const DefaultCase& c : cases) {
@@ -214,7 +222,8 @@ class PrivateCups {
 
   // Why this machine cannot run it, or empty.
   static std::string Missing() {
-    for (const char* file : {"/usr/sbin/cupsd", "/usr/lib/cups/backend/cups-pdf", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+    for (const char* file :
+         {"/usr/sbin/cupsd", "/usr/lib/cups/backend/cups-pdf", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
       if (::access(file, F_OK) != 0) return std::string(file) + " is not installed (cups, printer-driver-cups-pdf)";
     for (const char* tool : {"lp", "lpadmin", "gs", "unshare"})
       if (!ToolPresent(tool)) return std::string(tool) + " is not installed";
@@ -224,7 +233,8 @@ class PrivateCups {
 
   // Starts the scheduler and makes the queue `name`; the reason when that failed.
   std::string Start(const std::string& name) {
-    for (const char* sub : {"etc", "spool", "cache", "state", "log", "out", "cups-pdf"}) fs::create_directories(root_ / sub);
+    for (const char* sub : {"etc", "spool", "cache", "state", "log", "out", "cups-pdf"})
+      fs::create_directories(root_ / sub);
     fs::create_directories(root_ / "tmp");
     ::chmod(root_.c_str(), 0755);
     ::chmod((root_ / "etc").c_str(), 0755);
@@ -232,23 +242,27 @@ class PrivateCups {
     ::chmod((root_ / "tmp").c_str(), 01777);  // the filters run as lp
     const std::string r = root_.string();
     WriteBytes(root_ / "etc/cupsd.conf",
-               "Listen " + Socket() + "\nLogLevel info\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
-               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+               "Listen " + Socket() +
+                   "\nLogLevel info\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
+                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     WriteBytes(root_ / "etc/cups-files.conf",
                "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r + "/tmp\nCacheDir " + r +
                    "/cache\nStateDir " + r + "/state\nErrorLog " + r + "/log/error_log\nAccessLog " + r +
                    "/log/access_log\nPageLog " + r + "/log/page_log\nPrintcap " + r +
                    "/printcap\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice No\nUser lp\nGroup lp\n"
                    "SystemGroup root\n");
-    WriteBytes(root_ / "etc/cups-pdf.conf", "Out " + r + "/out\nAnonDirName " + r + "/out\nSpool " + r +
-                                                "/cups-pdf\nLog " + r + "/log\nGrp lp\n");
+    WriteBytes(root_ / "etc/cups-pdf.conf",
+               "Out " + r + "/out\nAnonDirName " + r + "/out\nSpool " + r + "/cups-pdf\nLog " + r + "/log\nGrp lp\n");
     const std::string start = "mount --bind '" + r + "/etc' /etc/cups && exec /usr/sbin/cupsd -f -c '" + r +
                               "/etc/cupsd.conf' -s '" + r + "/etc/cups-files.conf'";
-    cupsd_ = std::make_unique<Background>(std::vector<std::string>{"unshare", "-m", "--propagation", "private", "sh", "-c", start},
+    cupsd_ = std::make_unique<Background>(std::vector<std::string>{"unshare", "-m", "--propagation", "private", "sh",
+                                                                   "-c", start},
                                           std::map<std::string, std::string>{});
-    for (int wait = 0; wait < 100 && !fs::exists(Socket()); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!fs::exists(Socket())) return "cupsd did not start in a mount namespace of its own (unshare -m and mount --bind)";
+    for (int wait = 0; wait < 100 && !fs::exists(Socket()); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!fs::exists(Socket()))
+      return "cupsd did not start in a mount namespace of its own (unshare -m and mount --bind)";
     std::string out;
     if (RunProgram({"lpadmin", "-h", Socket(), "-p", name, "-E", "-v", "cups-pdf:/", "-P",
                     "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd", "-o", "PageSize=A4"},
@@ -317,8 +331,10 @@ struct PngFacts {
 };
 
 uint32_t BigEndian32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3]));
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3]));
 }
 
 // The chunks from the signature on: IHDR's size, depth and colour type, and pHYs.

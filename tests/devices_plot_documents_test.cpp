@@ -50,7 +50,8 @@ std::string Dashes() {
   std::string s = "IN;SP1;";
   for (int type = 1; type <= 6; ++type) {
     const std::string y = std::to_string(800 + 1000 * type);
-    s += "SP" + std::to_string(type) + ";LT" + std::to_string(type) + (type % 2 ? ",2;" : ";") + "PA500," + y + ";PD;PR4000,0,2000,700,3000,-700;PU;";
+    s += "SP" + std::to_string(type) + ";LT" + std::to_string(type) + (type % 2 ? ",2;" : ";") + "PA500," + y +
+         ";PD;PR4000,0,2000,700,3000,-700;PU;";
   }
   return s + "LT;SP7;PA600,400;PD;PA10000,400;PU;";
 }
@@ -67,12 +68,13 @@ std::vector<PlotCase> PlotCases() {
   return {
       {"eight pens crossing", Lines(8)},
       {"dots: a pen lowered on the spot, line type 0",
-       "IN;SP1;PA3000,3000;PD;PU;SP2;LT0;PA1000,2000;PD;PA2000,2000,3000,2500,4000,2000;PU;SP3;PA5000,5000;PD;PA5000,5000;PU;",
+       "IN;SP1;PA3000,3000;PD;PU;SP2;LT0;PA1000,2000;PD;PA2000,2000,3000,2500,4000,2000;PU;SP3;PA5000,5000;PD;PA5000,"
+       "5000;PU;",
        false},
       {"dash types 1 to 6", Dashes(), false},
       {"labels in four directions and sizes, with ticks",
-       "IN;SP1;SI.2,.4;PA1000,5000;LBCURVA 1: PRESS\x80O (kPa)" + ETX + "SP2;DI0,1;SI.11,.28;PA9000,1000;LB129.21" + ETX +
-           "SP4;DI1,1;SR1.5,3;PA2000,1000;LBABC\r\nDEF" + ETX + "SP6;DI-1,0;PA8000,6000;LBxyz" + ETX +
+       "IN;SP1;SI.2,.4;PA1000,5000;LBCURVA 1: PRESS\x80O (kPa)" + ETX + "SP2;DI0,1;SI.11,.28;PA9000,1000;LB129.21" +
+           ETX + "SP4;DI1,1;SR1.5,3;PA2000,1000;LBABC\r\nDEF" + ETX + "SP6;DI-1,0;PA8000,6000;LBxyz" + ETX +
            "SP1;TL1,2;PA5000,3000;XT;YT;PR500,0;XT;YT;"},
       {"a line off the sheet", "IN;SP1;PA5000,3000;PD;PA50000,3000,50000,-9000,-400,-400,5000,3000;PU;"},
       {"the A3 sheet", "IN;PS0;SP3;PA0,0;PD;PA16158,11040;PU;SP5;PA100,10000;PD;PA15000,200;PU;"},
@@ -89,9 +91,11 @@ std::string ProgramPlot(E2eRun& run) {
     text += "\n";
   }
   run.WriteFile("C.TXT", text);
-  for (const char* keys : {"<F5>C.TXT<DOWN>C.CVD<DOWN>S<ENTER><ESC>", "<ENTER>C.CVD<ENTER><ENTER><F10><ESC><ESC><ESC>"}) {
+  for (const char* keys :
+       {"<F5>C.TXT<DOWN>C.CVD<DOWN>S<ENTER><ESC>", "<ENTER>C.CVD<ENTER><ENTER><F10><ESC><ESC><ESC>"}) {
     E2eResult r = run.Run(keys);
-    if (r.exitCode != 0) throw std::runtime_error(std::string(keys) + ": exit " + std::to_string(r.exitCode) + ": " + r.stderrText);
+    if (r.exitCode != 0)
+      throw std::runtime_error(std::string(keys) + ": exit " + std::to_string(r.exitCode) + ": " + r.stderrText);
   }
   return run.ReadFile("COM1.PLT");
 }
@@ -148,7 +152,8 @@ std::vector<PenRun> SvgRuns(const std::string& svg) {
     if (svg.compare(at, 11, "<g stroke=\"") == 0) colour = svg.substr(at + 11, 7);
     if (svg.compare(at, 6, "<path ") != 0) continue;
     std::string dashes;
-    if (svg.compare(at + 6, 18, "stroke-dasharray=\"") == 0) dashes = svg.substr(at + 24, svg.find('"', at + 24) - at - 24);
+    if (svg.compare(at + 6, 18, "stroke-dasharray=\"") == 0)
+      dashes = svg.substr(at + 24, svg.find('"', at + 24) - at - 24);
     const size_t d = svg.find(" d=\"", at) + 4, end = svg.find('"', d);
     const std::string data = svg.substr(d, end - d);
     char command = 0;
@@ -216,7 +221,8 @@ std::vector<PenRun> PdfRuns(const std::string& pdf, std::string* content = nullp
     if (word == "d") {
       dashes.clear();
       for (size_t i = 0; i + 1 < operands.size(); ++i) dashes += (i > 0 ? " " : "") + operands[i];
-      dashes.erase(std::remove_if(dashes.begin(), dashes.end(), [](char c) { return c == '[' || c == ']'; }), dashes.end());
+      dashes.erase(std::remove_if(dashes.begin(), dashes.end(), [](char c) { return c == '[' || c == ']'; }),
+                   dashes.end());
       if (!dashes.empty() && dashes.front() == ' ') dashes.erase(0, 1);
     }
     if (word == "m") runs.push_back({colour, dashes, {{whole(0), whole(1)}}});
@@ -297,8 +303,10 @@ TEST(DevicesPlotDocuments, EachRunOfAPenIsOnePathInWholePlotterUnitsUnderOneTran
   // Pen 1 down through three points, up, down again for one relative move; pen 2 taken with the
   // pen up goes on from there; a pen lowered on the spot leaves a dot; a label's strokes come
   // out in whole units.
-  const Page page = OnePlot("IN;SP1;PA100,100;PD;PA200,100,200,300;PU;PA400,400;PD;PR50,-50;PU;SP2;PD;PA600,600;PU;"
-                            "PA700,700;PD;PU;SP3;SI.13,.27;PA1000,1000;LBW" + ETX);
+  const Page page = OnePlot(
+      "IN;SP1;PA100,100;PD;PA200,100,200,300;PU;PA400,400;PD;PR50,-50;PU;SP2;PD;PA600,600;PU;"
+      "PA700,700;PD;PU;SP3;SI.13,.27;PA1000,1000;LBW" +
+      ETX);
   const std::vector<PenRun> expected = {{Hex(1), "", {{100, 100}, {200, 100}, {200, 300}}},
                                         {Hex(1), "", {{400, 400}, {450, 350}}},
                                         {Hex(2), "", {{450, 350}, {600, 600}}},
@@ -360,7 +368,8 @@ struct PngFacts {
 };
 
 uint32_t BigEndian32(const std::string& s, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 | static_cast<uint8_t>(s[at + 3]);
 }
 

@@ -98,7 +98,8 @@ TEST(DevicesPlotter, EachPenDrawsInItsOwnColour) {
 
 TEST(DevicesPlotter, PenUpMovesAndPenDownDraws) {
   // Up to 5000,1000; down to 5000,3000; up to 9000,3000; relative down 0,2000 and -2000,0.
-  const Raster r = PlotRaster("IN;SP1;PA1000,1000;PA5000,1000;PD;PA5000,3000;PU;PA9000,3000;PD;PR0,2000,-2000,0;PU;PA0,0;");
+  const Raster r =
+      PlotRaster("IN;SP1;PA1000,1000;PA5000,1000;PD;PA5000,3000;PU;PA9000,3000;PD;PR0,2000,-2000,0;PU;PA0,0;");
   EXPECT_EQ(Share(r, 5000, 1000, 5000, 3000), 1.0);
   EXPECT_EQ(Share(r, 9000, 3000, 9000, 5000), 1.0);
   EXPECT_EQ(Share(r, 9000, 5000, 7000, 5000), 1.0);
@@ -128,15 +129,17 @@ TEST(DevicesPlotter, TicksHaveTheLengthsThatTLGives) {
 }
 
 struct LabelCase {
-  std::string size;       // "SI w,h;" in cm
-  double width, height;   // the same in plotter units
-  bool vertical;          // DI0,1 instead of DI1,0
+  std::string size;      // "SI w,h;" in cm
+  double width, height;  // the same in plotter units
+  bool vertical;         // DI0,1 instead of DI1,0
 };
 
 TEST(DevicesPlotter, LabelsStandInTheirCellsAtTheSizeAndDirectionGiven) {
-  const std::vector<LabelCase> cases = {
-      {"SI.2,.4;", 80, 160, false}, {"SI.15,.40;", 60, 160, false}, {"SI.3,.2;", 120, 80, false},
-      {"SI.11,.28;", 44, 112, true}, {"SI.23,.38;", 92, 152, true}};
+  const std::vector<LabelCase> cases = {{"SI.2,.4;", 80, 160, false},
+                                        {"SI.15,.40;", 60, 160, false},
+                                        {"SI.3,.2;", 120, 80, false},
+                                        {"SI.11,.28;", 44, 112, true},
+                                        {"SI.23,.38;", 92, 152, true}};
   const double x0 = 4000, y0 = 3000, margin = 12;
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.size + (c.vertical ? " vertical" : ""));
@@ -146,17 +149,15 @@ TEST(DevicesPlotter, LabelsStandInTheirCellsAtTheSizeAndDirectionGiven) {
     const Raster r = PlotRaster("IN;SP1;" + c.size + direction + "PA4000,3000;LBHEH" + ETX + ";" + after);
     const double cell = 1.5 * c.width, length = 3 * cell;
     // Along the text: u from the start, v up from the baseline; in plotter coordinates.
-    auto at = [&](double u, double v) {
-      return c.vertical ? Where{x0 - v, y0 + u} : Where{x0 + u, y0 + v};
-    };
+    auto at = [&](double u, double v) { return c.vertical ? Where{x0 - v, y0 + u} : Where{x0 + u, y0 + v}; };
     auto inkIn = [&](double u1, double v1, double u2, double v2) {
       const Where a = at(u1, v1), b = at(u2, v2);
       return InkIn(r, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     };
     for (int i = 0; i < 3; ++i) {
       const double u = i * cell;
-      EXPECT_TRUE(inkIn(u, 0.9 * c.height, u + c.width, c.height)) << i;  // reaches the cap height
-      EXPECT_TRUE(inkIn(u, 0, u + c.width, 0.1 * c.height)) << i;         // stands on the baseline
+      EXPECT_TRUE(inkIn(u, 0.9 * c.height, u + c.width, c.height)) << i;       // reaches the cap height
+      EXPECT_TRUE(inkIn(u, 0, u + c.width, 0.1 * c.height)) << i;              // stands on the baseline
       EXPECT_FALSE(inkIn(u + c.width + 10, 0, u + cell - 10, c.height)) << i;  // the gap
     }
     // Nothing beyond the label's box but the line drawn after it, from its end.
@@ -171,7 +172,8 @@ TEST(DevicesPlotter, LabelsStandInTheirCellsAtTheSizeAndDirectionGiven) {
 
 TEST(DevicesPlotter, TheLabelEndsAtTheTerminatorThatDTSets) {
   // "#" ends the label and is not drawn; the line after it starts two cells on.
-  const Raster r = PlotRaster("IN;SP1;SI.2,.4;DT#;PA2000,2000;LBHH#PD;PR0,-400;PU;DT;PA2000,5000;LBH" + ETX + "PD;PR0,-400;");
+  const Raster r = PlotRaster("IN;SP1;SI.2,.4;DT#;PA2000,2000;LBHH#PD;PR0,-400;PU;DT;PA2000,5000;LBH" + ETX +
+                              "PD;PR0,-400;");
   EXPECT_FALSE(InkIn(r, 2000 + 2 * 120 + 12, 2000 + 12, 2000 + 3 * 120, 2160));
   EXPECT_EQ(Share(r, 2240, 2000, 2240, 1600, 40), 1.0);
   EXPECT_EQ(Share(r, 2120, 5000, 2120, 4600, 40), 1.0);
@@ -335,18 +337,19 @@ TEST(DevicesPlotter, ThePlotOfTheProgramAsPdfAndSvgDrawsTheChart) {
 TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
   const std::vector<std::string> hostile = {
       "SP1;PD;PA" + std::string(1000, '9') + ",-" + std::string(1000, '9') + ";",  // huge numbers
-      "SP1;LB" + std::string(100000, 'W'),                                          // no terminator
+      "SP1;LB" + std::string(100000, 'W'),                                         // no terminator
       "SP1;SI9999999,9999999;LBX" + ETX + "DI0,0;DR0,0;LBY" + ETX,
       "SP1;TL1e9;XT;YT;LT-99,-5;PD;PA1,1;LT6,1000;PA2,2;",
       "DT" + std::string(1, '\0') + "LB" + std::string(1000, '\n') + std::string(1000, '\b') + ETX,
       std::string(100000, ';') + std::string(100000, ','),
       "\x1B." + std::string(10000, '1'),
       "SP1;PD;" + std::string(300000, ','),
-      "SP1;PD;PR" + [] {
-        std::string s;
-        for (int i = 0; i < 200000; ++i) s += "1,1,";
-        return s;
-      }(),
+      "SP1;PD;PR" +
+          [] {
+            std::string s;
+            for (int i = 0; i < 200000; ++i) s += "1,1,";
+            return s;
+          }(),
   };
   // Every sheet is drawn, and written as the SVG and PDF that it writes itself. It is an A4 or
   // A3 sheet, and its ink, drawn by cairo and in the PNG the sheet writes itself, lies inside its
@@ -356,7 +359,8 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
     const PlotterSheetSize& sheet = a3 ? PlotterA3 : PlotterA4;
     EXPECT_NEAR(page.size.width, sheet.paperWidth / MillimetresPerInch * PointsPerInch, 0.01);
     EXPECT_NEAR(page.size.height, sheet.paperHeight / MillimetresPerInch * PointsPerInch, 0.01);
-    constexpr double Dpi = 100, Edge = 2 * PointsPerInch / Dpi + PenWidthMillimetres / MillimetresPerInch * PointsPerInch;
+    constexpr double Dpi = 100,
+                     Edge = 2 * PointsPerInch / Dpi + PenWidthMillimetres / MillimetresPerInch * PointsPerInch;
     const Where low = OnPage(0, 0, sheet), high = OnPage(sheet.limitX, sheet.limitY, sheet);
     auto inkOffTheArea = [&](const Raster& r) {
       const double w = page.size.width, h = page.size.height;
@@ -380,8 +384,8 @@ TEST(DevicesPlotter, NoStreamBreaksThePlotter) {
     }
   }
   std::mt19937 random(99);
-  const char* words[] = {"PA", "PU", "PD", "PR", "SP", "LT", "SI", "SR", "DI", "DR", "LB", "DT", "TL",
-                         "XT", "YT", "IN", "DF", "PS", ";", ",", "-", ".", "3", "1000", "\x03", "\x1B."};
+  const char* words[] = {"PA", "PU", "PD", "PR", "SP", "LT", "SI", "SR", "DI", "DR", "LB",   "DT",   "TL",
+                         "XT", "YT", "IN", "DF", "PS", ";",  ",",  "-",  ".",  "3",  "1000", "\x03", "\x1B."};
   for (int run = 0; run < 30; ++run) {
     std::string s;
     for (int i = 0; i < 5000; ++i) {

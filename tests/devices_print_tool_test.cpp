@@ -100,11 +100,13 @@ TEST(DevicesPrintTool, EachPlotsSvgDrawsItsPagesAxes) {
   // Page 1 has curves A to E and so five vertical axes at x 2400, 1970, 1540, 1110 and 680;
   // page 2 only two, at 2400 and 1970. An axis runs from y 6350 to 1370.
   const double unit = 72 / 25.4 / 40;
-  const double left = (297 / 25.4 * 72 - 11040 * unit) / 2, base = 210 / 25.4 * 72 - (210 / 25.4 * 72 - 7721 * unit) / 2;
+  const double left = (297 / 25.4 * 72 - 11040 * unit) / 2,
+               base = 210 / 25.4 * 72 - (210 / 25.4 * 72 - 7721 * unit) / 2;
   auto axisAt = [&](const Raster& picture, double x) {
     return picture.InkShare(left + x * unit, base - 6000 * unit, left + x * unit, base - 1500 * unit, 100) > 0.99;
   };
-  const Raster one = Raster::OfSvgFile(run.dir() / "plot.svg", 150), two = Raster::OfSvgFile(run.dir() / "plot-001.svg", 150);
+  const Raster one = Raster::OfSvgFile(run.dir() / "plot.svg", 150),
+               two = Raster::OfSvgFile(run.dir() / "plot-001.svg", 150);
   for (double x : {2400, 1970, 1540, 1110, 680}) EXPECT_TRUE(axisAt(one, x)) << x;
   for (double x : {2400, 1970}) EXPECT_TRUE(axisAt(two, x)) << x;
   for (double x : {1540, 1110, 680}) EXPECT_FALSE(axisAt(two, x)) << x;

@@ -82,25 +82,40 @@ struct DotCase {
 TEST(DevicesPrinter, BitImageDotsStandWhereTheStreamPutsThem) {
   const int tof = PrinterTopOfForm;
   const std::vector<DotCase> cases = {
-      {"120 per inch: pin 1, pin 8, all pins", Image('L', {0x80, 0x01, 0xFF}),
-       {{tof, 0}, {tof + 21, 6}, {tof, 12}, {tof + 3, 12}, {tof + 6, 12}, {tof + 9, 12}, {tof + 12, 12},
-        {tof + 15, 12}, {tof + 18, 12}, {tof + 21, 12}}},
-      {"line feed: 1/6 inch down, back to the left", Image('K', {0x80}) + "\n" + Image('K', {0x80, 0x80}),
+      {"120 per inch: pin 1, pin 8, all pins",
+       Image('L', {0x80, 0x01, 0xFF}),
+       {{tof, 0},
+        {tof + 21, 6},
+        {tof, 12},
+        {tof + 3, 12},
+        {tof + 6, 12},
+        {tof + 9, 12},
+        {tof + 12, 12},
+        {tof + 15, 12},
+        {tof + 18, 12},
+        {tof + 21, 12}}},
+      {"line feed: 1/6 inch down, back to the left",
+       Image('K', {0x80}) + "\n" + Image('K', {0x80, 0x80}),
        {{tof, 0}, {tof + 36, 0}, {tof + 36, 12}}},
       {"ESC A 8 and 240 per inch", Esc('A', {8}) + "\n" + Image('Z', {0x80, 0, 0x80}), {{tof + 24, 0}, {tof + 24, 6}}},
-      {"carriage return without feed", Image('L', {0x80, 0x80}) + "\r" + Image('L', {0x40}),
+      {"carriage return without feed",
+       Image('L', {0x80, 0x80}) + "\r" + Image('L', {0x40}),
        {{tof, 0}, {tof, 6}, {tof + 3, 0}}},
       {"characters move the head 1/10 inch", "  " + Image('L', {0x80}), {{tof, 144}}},
       {"ESC 3 n: n/216 inch", Esc('3', {10}) + "\n\n" + Image('L', {0x80}), {{tof + 20, 0}}},
-      {"ESC J feeds without going back", Image('L', {0x80}) + Esc('J', {10}) + Image('L', {0x80}),
+      {"ESC J feeds without going back",
+       Image('L', {0x80}) + Esc('J', {10}) + Image('L', {0x80}),
        {{tof, 0}, {tof + 10, 6}}},
-      {"ESC * modes 0 and 3", Esc('*', {0, 2, 0}) + "\x80\x80" + Esc('*', {3, 1, 0}) + "\x80",
+      {"ESC * modes 0 and 3",
+       Esc('*', {0, 2, 0}) + "\x80\x80" + Esc('*', {3, 1, 0}) + "\x80",
        {{tof, 0}, {tof, 12}, {tof, 24}}},
       {"ESC ^: the ninth pin", Esc('^', {1, 2, 0}) + std::string("\x80\x00\x00\x80", 4), {{tof, 0}, {tof + 24, 6}}},
       {"ESC @ brings back 1/6 inch", Esc('A', {8}) + Esc('@') + "\n" + Image('L', {0x80}), {{tof + 36, 0}}},
       {"tab lists: ESC D sets tabs, ESC B and ESC b (with its channel) are read to their 0",
-       Esc('D', {3, 0}) + Esc('B', {1, 2, 0}) + Esc('b', {0, '\n', 0}) + "\t" + Image('L', {0x80}), {{tof, 216}}},
-      {"ESC $ and ESC \\ place the head", Esc('$', {10, 0}) + Image('L', {0x80}) + Esc('\\', {4, 0}) + Image('L', {0x80}),
+       Esc('D', {3, 0}) + Esc('B', {1, 2, 0}) + Esc('b', {0, '\n', 0}) + "\t" + Image('L', {0x80}),
+       {{tof, 216}}},
+      {"ESC $ and ESC \\ place the head",
+       Esc('$', {10, 0}) + Image('L', {0x80}) + Esc('\\', {4, 0}) + Image('L', {0x80}),
        {{tof, 120}, {tof, 150}}},
   };
   for (const DotCase& c : cases) {
@@ -161,7 +176,9 @@ TEST(DevicesPrinter, SixtySixLinesMakeOneElevenInchPageLength) {
   std::vector<Page> pages = Print(stream);
   ASSERT_EQ(pages.size(), 2u);
   const double left = PrinterLineLeft * PtAcross;
-  auto cellHasInk = [&](const Raster& r, int row) { return r.AnyInk(left, row * PtDown, left + 7.2, row * PtDown + 7); };
+  auto cellHasInk = [&](const Raster& r, int row) {
+    return r.AnyInk(left, row * PtDown, left + 7.2, row * PtDown + 7);
+  };
   const Raster first = Raster::OfPage(pages[0], 144), second = Raster::OfPage(pages[1], 144);
   EXPECT_TRUE(cellHasInk(first, PrinterTopOfForm));
   EXPECT_TRUE(cellHasInk(first, PrinterTopOfForm + 63 * 36));
@@ -204,8 +221,9 @@ TEST(DevicesPrinter, TheScreenPrintOfTheProgramComesOutAsTextAtTenCharactersPerI
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) p.platform.video.at(row, col).ch = ' ';
   for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c) p.platform.video.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1).ch = rows[r][c];
-  p.platform.video.at(25, 1).ch = 0xC4;  // a frame line prints as "-"
+    for (size_t c = 0; c < rows[r].size(); ++c)
+      p.platform.video.at(static_cast<int>(r) + 1, static_cast<int>(c) + 1).ch = rows[r][c];
+  p.platform.video.at(25, 1).ch = 0xC4;   // a frame line prints as "-"
   p.platform.video.at(25, 80).ch = 0x87;  // ç prints as "c"
   TextScreen screen(p.platform.video);
   PrinterPort port(p.platform);
@@ -306,12 +324,12 @@ TEST(DevicesPrinter, ADiagnosticLineStandsAboveTheHardcopyThatFollowsIt) {
 
 TEST(DevicesPrinter, NoStreamBreaksThePrinter) {
   const std::vector<std::string> hostile = {
-      Esc('L', {255, 255}) + "\xFF\xFF\xFF",          // a count far beyond the data
+      Esc('L', {255, 255}) + "\xFF\xFF\xFF",            // a count far beyond the data
       Esc('A', {0}) + std::string(100000, '\n') + "X",  // line spacing 0: the paper never moves
-      std::string(200000, 'W'),                      // one endless line, wrapped
-      Esc('D') + std::string(1000, '\x05'),          // a tab list without its end
-      Esc('&', {0, 0, 255}) + std::string(3000, 'x'),  // shapes for 256 characters
-      Esc('C', {0, 0}) + Esc('C', {0, 255}) + "A\fB",  // page lengths out of range
+      std::string(200000, 'W'),                         // one endless line, wrapped
+      Esc('D') + std::string(1000, '\x05'),             // a tab list without its end
+      Esc('&', {0, 0, 255}) + std::string(3000, 'x'),   // shapes for 256 characters
+      Esc('C', {0, 0}) + Esc('C', {0, 255}) + "A\fB",   // page lengths out of range
       std::string(5000, '\x1B') + "\f\f",
       Esc('j', {255}) + Esc('j', {255}) + "A" + std::string(1000, '\b') + "\t\t\t",
       Esc('*', {9, 10, 0}) + std::string(10, '\xFF') + "after",

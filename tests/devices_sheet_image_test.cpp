@@ -70,7 +70,7 @@ TEST(DevicesSheetImage, APrintedSheetIsOneGroup4ImageThatDecodesToTheDotsTheShee
     std::string page, num, type, width, height, colour, components, bits, coding;
     fields >> page >> num >> type >> width >> height >> colour >> components >> bits >> coding;
     EXPECT_EQ(type, "stencil");
-    EXPECT_EQ(width, "3600");  // 10 inches
+    EXPECT_EQ(width, "3600");   // 10 inches
     EXPECT_EQ(height, "2376");  // 11 inches
     EXPECT_EQ(bits, "1");
     EXPECT_EQ(coding, "ccitt");
@@ -172,7 +172,7 @@ TEST(DevicesGroup4, TheCoderWritesTheBytesOfLibtiffsCoder) {
   for (int width : {1, 7, 64, 65, 3600}) {
     SCOPED_TRACE(width);
     Bilevel runs(width, 2 * width + 2);
-    for (int y = 0; y < width; ++y) runs.Span(2 * y, y % 5, y);        // black from y % 5 to y
+    for (int y = 0; y < width; ++y) runs.Span(2 * y, y % 5, y);              // black from y % 5 to y
     for (int y = 0; y < width; ++y) runs.Span(2 * y + 1, 0, width - 2 - y);  // black up to a white run
     EXPECT_EQ(EncodeGroup4(runs), LibtiffGroup4(runs));
   }

@@ -90,7 +90,9 @@ class KeptBytes : public ByteSink {
 std::string ReferenceScreen(const Graphics& g, const HardcopyLayout& layout, int repeat, char density) {
   const int margin = density == 'S' ? layout.singleMargin : layout.doubleMargin;
   const int count = (layout.lastRow + 1) * repeat + margin;
-  std::string s = "\x1B" "A\x08";
+  std::string s =
+      "\x1B"
+      "A\x08";
   for (int band = (layout.lastColumn + 1) / 8 - 1; band >= 0; --band) {
     s += "\n\x1B";
     s += density == 'S' ? 'K' : 'L';

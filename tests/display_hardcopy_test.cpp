@@ -27,7 +27,9 @@ class BandSink : public ByteSink {
 // row's byte `repeat` times. `rowByte(band, row)` gives the pin byte.
 template <typename RowByte>
 std::string ExpectedScreen(char command, int rows, int repeat, int margin, RowByte rowByte) {
-  std::string s = "\x1B" "A\x08";
+  std::string s =
+      "\x1B"
+      "A\x08";
   const int n = rows * repeat + margin;
   for (int band = 79; band >= 0; --band) {
     s += '\n';
@@ -59,7 +61,9 @@ TEST_F(DisplayHardcopy, BlackSmallScreenIsHeadersMarginsAndZeros) {
   ScreenHardcopy200(p.platform.graphics, p.platform.printer(), 5, 'D');
   const std::string out = Printed();
   // n = 200 x 5 + 120 = 1120 = 0x0460.
-  EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B" "L\x60\x04", 5));
+  EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B"
+                                          "L\x60\x04",
+                                          5));
   EXPECT_EQ(out.size(), 3u + 80u * (5u + 1120u));
   EXPECT_EQ(out, ExpectedScreen('L', 200, 5, 120, AllBlank));
 }
@@ -69,7 +73,9 @@ TEST_F(DisplayHardcopy, SingleDensityTakesCommandKAndTheSmallMargins) {
   ScreenHardcopy480(p.platform.graphics, p.platform.printer(), 1, 'S');
   // n = 480 + 5 = 485 = 0x01E5.
   const std::string out = Printed();
-  EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B" "K\xE5\x01", 5));
+  EXPECT_EQ(out.substr(3, 5), std::string("\n\x1B"
+                                          "K\xE5\x01",
+                                          5));
   EXPECT_EQ(out, ExpectedScreen('K', 480, 1, 5, AllBlank));
   Harness other("", false);
   other.platform().graphics.Start(VideoAdapter::Cga);
@@ -129,7 +135,13 @@ TEST_F(DisplayHardcopy, OnlyTheInkColoursPrintADot) {
   auto bytes = [](int band, int row) {
     if (band != 0 || row > 15) return 0;
     switch (row) {
-      case 1: case 9: case 10: case 11: case 12: case 13: case 15: return 128;
+      case 1:
+      case 9:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 15: return 128;
       default: return 0;  // 0, 2 to 8 (light grey 7 among them) and yellow 14
     }
   };

@@ -34,7 +34,10 @@ std::optional<std::vector<PrintedPage>> ParsePages(const std::string& s) {
     return true;
   };
   while (pos < s.size()) {
-    if (!take(std::string_view("\x1B@", 2)) || !take(std::string_view("\x1B" "A\x08", 3))) return std::nullopt;
+    if (!take(std::string_view("\x1B@", 2)) || !take(std::string_view("\x1B"
+                                                                      "A\x08",
+                                                                      3)))
+      return std::nullopt;
     PrintedPage page;
     for (int band = 0; band < 80; ++band) {
       if (s.size() - pos < 5 || s[pos] != '\n' || s[pos + 1] != '\x1B') return std::nullopt;
@@ -100,7 +103,9 @@ class DisplayPreview : public ::testing::Test {
     h->WriteFile("CURVADOR.WRK", work);
   }
 
-  int Preview() { return h->Run([](Program& p) { ShowChartPreview(p); }); }
+  int Preview() {
+    return h->Run([](Program& p) { ShowChartPreview(p); });
+  }
   Program& p() { return h->program(); }
   std::string Printed() { return h->PrinterBytes(); }
   std::string Plotted() { return h->FileExists("COM1.PLT") ? h->ReadFile("COM1.PLT") : std::string(); }
@@ -286,10 +291,14 @@ TEST_F(DisplayPreview, PrintPageFramesTheHardcopyWithResetAndFormFeed) {
     GraphicsStart(q.platform, q.display);
     q.platform.graphics.PutPixel(639, 0, 15);
     PrintPage(q.platform.graphics, q.platform.printer(), q.display);
-  }), 0);
+  }),
+            0);
   const std::string out = Printed();
   ASSERT_EQ(out.size(), 2u + 3u + 80u * 985u + 1u);
-  EXPECT_EQ(out.substr(0, 10), std::string("\x1B@\x1B" "A\x08\n\x1B" "L\xD4\x03", 10));
+  EXPECT_EQ(out.substr(0, 10), std::string("\x1B@\x1B"
+                                           "A\x08\n\x1B"
+                                           "L\xD4\x03",
+                                           10));
   EXPECT_EQ(static_cast<uint8_t>(out[2 + 3 + 5 + 20]), 128);
   EXPECT_EQ(out.back(), '\x0C');
   EXPECT_TRUE(prog.display.PrinterUsed);

@@ -39,11 +39,22 @@ fs::path ManPageOf(const std::string& program) { return fs::path(CURVADOR_MAN_PA
 
 TEST(DocsCommandLine, EveryOptionOfTheUsageIsTakenByTheParser) {
   // A value each option takes; a flag has none.
-  const std::map<std::string, std::string> values = {
-      {"--frontend", "headless"}, {"--keys", "k"},  {"--screen-log", "s"}, {"--graphics-log", "g"},
-      {"--video", "ega"},         {"--lpt1", "p"},  {"--com1", "c"},       {"--com2", "d"},
-      {"--device-timeout", "5"},  {"--zoom", "2"},  {"--quiet", ""},       {"--help", ""},
-      {"--version", ""},          {"--desktop", ""},  {"--text-encoding", "cp1252"}, {"--paper", "a4"}};
+  const std::map<std::string, std::string> values = {{"--frontend", "headless"},
+                                                     {"--keys", "k"},
+                                                     {"--screen-log", "s"},
+                                                     {"--graphics-log", "g"},
+                                                     {"--video", "ega"},
+                                                     {"--lpt1", "p"},
+                                                     {"--com1", "c"},
+                                                     {"--com2", "d"},
+                                                     {"--device-timeout", "5"},
+                                                     {"--zoom", "2"},
+                                                     {"--quiet", ""},
+                                                     {"--help", ""},
+                                                     {"--version", ""},
+                                                     {"--desktop", ""},
+                                                     {"--text-encoding", "cp1252"},
+                                                     {"--paper", "a4"}};
   const std::set<std::string> usage = OptionsIn(UsageText());
   ASSERT_GE(usage.size(), 13u);
   for (const std::string& name : usage) {

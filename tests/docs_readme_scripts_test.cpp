@@ -29,7 +29,8 @@ std::map<std::string, std::string> ReadmeScripts() {
     const size_t open = readme.find("```\n", nameEnd);
     const size_t close = readme.find("\n```", open + 4);
     if (nameEnd == std::string::npos || open == std::string::npos || close == std::string::npos) break;
-    scripts[readme.substr(at + marker.size(), nameEnd - at - marker.size())] = readme.substr(open + 4, close - open - 3);
+    scripts[readme.substr(at + marker.size(), nameEnd - at - marker.size())] = readme.substr(open + 4,
+                                                                                             close - open - 3);
   }
   return scripts;
 }

@@ -123,7 +123,8 @@ TEST(E2eChart, EachChartTakenUpBringsItsOwnSavedLetters) {
   run.WriteFile("DADOS.CVD",
                 tf::CurveDataFile({0, 1}, {LetteredChart(1, 10, "ABCDE", "FGHIJ"), LetteredChart(2, 3, "ABC", "")}));
   // Chart 1's letters typed and saved; back to the options form, chart 2, back again, chart 1.
-  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER>" + ToLetters(10) + "CA   J    <F7><ESC>2<ENTER><ESC>1<ENTER><ESC><ESC>");
+  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER>" + ToLetters(10) +
+                        "CA   J    <F7><ESC>2<ENTER><ESC>1<ENTER><ESC><ESC>");
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   std::vector<const Snapshot*> forms = ChartForms(r);
   ASSERT_GE(forms.size(), 3u);

@@ -32,7 +32,8 @@ TEST(E2eConvertSafety, RowsBeyondAChartAreNamedOnTheStatusLineAndOnStandardError
   const size_t first = (81 - line.size()) / 2;
   // Waits: title, 10 + 1 + 10 + 1 keys on the form, the notice, the title again, then the exit.
   ASSERT_EQ(r.log.snapshots.size(), 26u);
-  EXPECT_EQ(r.log.snapshots[23].Row(25), std::string(first - 1, ' ') + line + std::string(81 - first - line.size(), ' '));
+  EXPECT_EQ(r.log.snapshots[23].Row(25),
+            std::string(first - 1, ' ') + line + std::string(81 - first - line.size(), ' '));
   EXPECT_NE(r.log.snapshots[24].Row(25).find(TitleKeyLine), std::string::npos) << r.log.snapshots[24].Row(25);
 
   std::string out = run.ReadFile("BOMBAS.CVD");
@@ -70,8 +71,8 @@ TEST(E2eConvertSafety, TheFileAConversionReplacesIsKeptAsBakAndTheNoticeSaysSo) 
     const char* what;
     const char* onDisk;  // the curve data file there before, "" for none
     const char* typed;
-    const char* keys;    // on the conversion form, up to its end
-    size_t records;      // of the file written
+    const char* keys;  // on the conversion form, up to its end
+    size_t records;    // of the file written
   };
   const Case cases[] = {
       {"the automatic conversion", "DADOS.CVD", "DADOS.CVD", "S<ENTER>", 5},

@@ -30,8 +30,8 @@ TEST(E2eConvert, AutomaticConversionWritesEveryChartAndReturnsToTheTitle) {
   ASSERT_EQ(out.size(), 5 * RecordBytes);
   EXPECT_EQ(Diff(RecordOf(out, 0), DirectoryBytes({{1, 2, 3, 1}})), "");
   EXPECT_EQ(Diff(RecordOf(out, 1), CellsBytes({0.0f, 1.0f})), "");
-  EXPECT_EQ(Diff(RecordOf(out, 2), HeaderBytes("", "", 2, 2, {{"PRESSURE 1", 1.5f, 1.7f}, {"PRESSURE 2", 20, 21.5f}},
-                                               "AB", "")),
+  EXPECT_EQ(Diff(RecordOf(out, 2),
+                 HeaderBytes("", "", 2, 2, {{"PRESSURE 1", 1.5f, 1.7f}, {"PRESSURE 2", 20, 21.5f}}, "AB", "")),
             "");
   EXPECT_EQ(Diff(RecordOf(out, 3), CellsBytes({1.5f, 1.7f})), "");
   EXPECT_EQ(Diff(RecordOf(out, 4), CellsBytes({20.0f, 21.5f})), "");

@@ -32,7 +32,8 @@ class E2eDesktop : public testing::Test {
 TEST_F(E2eDesktop, TheFirstStartMakesTheFolderWithTheDemoAndPrintsAndPlotsThere) {
   E2eResult r = run.Run(ReadBytes(Demo / "first-run.keys"), {"--desktop"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.stderrText, std::string(Started) + "curvador: printed page 1 to printout.pdf\ncurvador: plot written to plot.svg\n");
+  EXPECT_EQ(r.stderrText,
+            std::string(Started) + "curvador: printed page 1 to printout.pdf\ncurvador: plot written to plot.svg\n");
   for (const char* name : {"BOMBAS.TXT", "BOMBAS.CVD", "TROCADOR.TXT", "TROCADOR.CVD", "README.txt", "first-run.keys"})
     EXPECT_EQ(ReadBytes(folder / name), ReadBytes(Demo / name)) << name;
   EXPECT_EQ(ReadBytes(folder / "printout.pdf").rfind("%PDF-", 0), 0u);
@@ -57,7 +58,8 @@ TEST_F(E2eDesktop, AFolderThatIsThereIsKeptAsItIs) {
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.stderrText, Started);
   EXPECT_EQ(ReadBytes(folder / "BOMBAS.TXT"), "1 0\r\nMINHA CURVA\r\n0 1\r\n1 2\r\n");
-  EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"BOMBAS.TXT", "printout.pdf"})) << "the demo is copied only into a new folder";
+  EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"BOMBAS.TXT", "printout.pdf"}))
+      << "the demo is copied only into a new folder";
 
   // A later printout takes the next free name.
   fs::copy_file(Demo / "BOMBAS.CVD", folder / "BOMBAS.CVD");
@@ -72,7 +74,8 @@ TEST_F(E2eDesktop, TargetsOnTheCommandLineAndARelativeKeyScriptStandAsGiven) {
   run.WriteFile("start.keys", ReadBytes(Demo / "first-run.keys"));
   E2eResult r = run.RunWithArgs({"--frontend=headless", "--keys=start.keys", "--desktop", "--com1=plot-%03d.plt"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_TRUE(Contains(r.stderrText, "curvador: working in ~/Curvador: F9 prints to printout.pdf, F10 plots to plot-%03d.plt\n"))
+  EXPECT_TRUE(Contains(r.stderrText,
+                       "curvador: working in ~/Curvador: F9 prints to printout.pdf, F10 plots to plot-%03d.plt\n"))
       << r.stderrText;
   EXPECT_TRUE(fs::exists(folder / "printout.pdf"));
   EXPECT_TRUE(fs::exists(folder / "plot-001.plt"));

@@ -36,11 +36,11 @@ enum class Source { Zero, Silent, Stalled };
 struct InputKind {
   const char* name;
   Reader reader;
-  const char* input;         // its name in the working folder
-  const char* firstBytes;    // what a writer that stalls sends first
-  int zeroCode;              // the exit code for /dev/zero
-  std::string zeroDetail;    // what standard error says of it
-  int pipeCode;              // the exit code for a pipe that sends nothing (more)
+  const char* input;       // its name in the working folder
+  const char* firstBytes;  // what a writer that stalls sends first
+  int zeroCode;            // the exit code for /dev/zero
+  std::string zeroDetail;  // what standard error says of it
+  int pipeCode;            // the exit code for a pipe that sends nothing (more)
   std::string pipeDetail;
 };
 
@@ -51,18 +51,21 @@ const InputKind Kinds[] = {
     {"KeyScript", Reader::KeyScript, "KEYS.TXT", "<F5>", 2, "cannot read the key script KEYS.TXT: more than 4 MiB", 2,
      "cannot read the key script KEYS.TXT: " + NoByte},
     {"ConversionText", Reader::Conversion, "ENTRADA.TXT", "2 0\nA\n", 100,
-     "Runtime error 100: read of ENTRADA.TXT: more than 8 MiB", 100, "Runtime error 100: read of ENTRADA.TXT: " + NoByte},
+     "Runtime error 100: read of ENTRADA.TXT: more than 8 MiB", 100,
+     "Runtime error 100: read of ENTRADA.TXT: " + NoByte},
     {"Settings", Reader::Resource, "CURVADOR.CFG", "; cores\n", 100,
-     "Runtime error 100: read of CURVADOR.CFG: more than 8 MiB", 100, "Runtime error 100: read of CURVADOR.CFG: " + NoByte},
+     "Runtime error 100: read of CURVADOR.CFG: more than 8 MiB", 100,
+     "Runtime error 100: read of CURVADOR.CFG: " + NoByte},
     // Files of records are read at their records: zeros are records like any other, and a pipe,
     // which has none, is refused at once.
     {"Screens", Reader::Resource, "CURVADOR.SCR", "\x05", 201, "Runtime error 201: screen 2 in CURVADOR.SCR", 5,
      "Runtime error 5: cannot open CURVADOR.SCR: Illegal seek"},
-    {"Help", Reader::Resource, "CURVADOR.HLP", "\x05", 0, "", 5, "Runtime error 5: cannot open CURVADOR.HLP: Illegal seek"},
+    {"Help", Reader::Resource, "CURVADOR.HLP", "\x05", 0, "", 5,
+     "Runtime error 5: cannot open CURVADOR.HLP: Illegal seek"},
     {"ImportInput", Reader::DataImport, "TABELA.TXT", "x,y\n", 1, "TABELA.TXT: cannot read: more than 8 MiB", 1,
      "TABELA.TXT: cannot read: " + NoByte},
-    {"DataToolCurveFile", Reader::DataList, "DADOS.CVD", "\x02", 1, "DADOS.CVD: the program stops on it: Runtime error 100",
-     1, "DADOS.CVD: cannot open: Illegal seek"},
+    {"DataToolCurveFile", Reader::DataList, "DADOS.CVD", "\x02", 1,
+     "DADOS.CVD: the program stops on it: Runtime error 100", 1, "DADOS.CVD: cannot open: Illegal seek"},
     {"PrintInput", Reader::Print, "LPT1.PRN", "\x1b@", 1, "cannot read 'LPT1.PRN': more than 256 MiB", 1,
      "cannot read 'LPT1.PRN': " + NoByte},
 };
@@ -113,18 +116,13 @@ class InputAt {
 E2eProcess StartReader(E2eRun& run, const InputKind& kind, const std::string& timeout) {
   const std::string input = kind.input;
   switch (kind.reader) {
-    case Reader::KeyScript:
-      return run.StartWithArgs({"--frontend=headless", "--keys=" + input, timeout});
-    case Reader::Conversion:
-      return run.Start(Conversion, {timeout});
-    case Reader::Resource:
-      return run.Start("<F1><ESC><ESC>", {timeout});
+    case Reader::KeyScript: return run.StartWithArgs({"--frontend=headless", "--keys=" + input, timeout});
+    case Reader::Conversion: return run.Start(Conversion, {timeout});
+    case Reader::Resource: return run.Start("<F1><ESC><ESC>", {timeout});
     case Reader::DataImport:
       run.UseBinary(CURVADOR_DATA_BINARY);
       return run.StartWithArgs({"import", timeout, input, "NOVO.CVD"});
-    case Reader::DataList:
-      run.UseBinary(CURVADOR_DATA_BINARY);
-      return run.StartWithArgs({"list", timeout, input});
+    case Reader::DataList: run.UseBinary(CURVADOR_DATA_BINARY); return run.StartWithArgs({"list", timeout, input});
     case Reader::Print:
       run.UseBinary(CURVADOR_PRINT_BINARY);
       return run.StartWithArgs({timeout, "--printer", input, "printout.pdf"});
@@ -170,9 +168,9 @@ TEST_P(E2eStandardInput, WithoutAnEndIsRefusedAtItsBound) {
   E2eRun run;
   run.LimitMemory(MemoryLimit);
   run.UseBinary("/bin/sh");
-  std::optional<E2eResult> r =
-      run.StartWithArgs({"-c", "exec \"$0\" " + c.command + " < /dev/zero", CURVADOR_DATA_BINARY})
-          .FinishWithin(std::chrono::seconds(60));
+  std::optional<E2eResult> r = run.StartWithArgs({"-c", "exec \"$0\" " + c.command + " < /dev/zero",
+                                                  CURVADOR_DATA_BINARY})
+                                   .FinishWithin(std::chrono::seconds(60));
   ASSERT_TRUE(r) << "the run did not end";
   EXPECT_EQ(r->signal, 0) << r->stderrText;
   EXPECT_EQ(r->exitCode, 1) << r->stderrText;
@@ -180,12 +178,12 @@ TEST_P(E2eStandardInput, WithoutAnEndIsRefusedAtItsBound) {
   EXPECT_FALSE(run.FileExists("NOVO.CVD"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataTool, E2eStandardInput,
-    ::testing::Values(StandardInputCase{"CurveFile", "list -", "standard input: cannot read: more than 201388032 bytes"},
-                      StandardInputCase{"ImportText", "import - NOVO.CVD",
-                                        "standard input: cannot read: more than 8 MiB"}),
-    testfiles::CaseName<StandardInputCase>);
+INSTANTIATE_TEST_SUITE_P(DataTool, E2eStandardInput,
+                         ::testing::Values(StandardInputCase{"CurveFile", "list -",
+                                                             "standard input: cannot read: more than 201388032 bytes"},
+                                           StandardInputCase{"ImportText", "import - NOVO.CVD",
+                                                             "standard input: cannot read: more than 8 MiB"}),
+                         testfiles::CaseName<StandardInputCase>);
 
 // Whether process `pid` has `path` open.
 bool HasOpen(pid_t pid, const fs::path& path) {

@@ -40,8 +40,7 @@ Leftovers PutLeftovers(const fs::path& folder) {
   const std::string dead = std::to_string(EndedProcess()), live = std::to_string(::getpid());
   Leftovers l;
   l.ended = {"BOMBAS.CVD.tmp-" + dead + "-AbC123", ".out.pdf." + dead + "-1.tmp", ".curvador-data-" + dead + "-Xy9Z8w"};
-  l.kept = {"BOMBAS.CVD.tmp-" + live + "-AbC123", ".out.pdf." + live + "-2.tmp",
-            ".curvador-data-" + live + "-Xy9Z8w",
+  l.kept = {"BOMBAS.CVD.tmp-" + live + "-AbC123", ".out.pdf." + live + "-2.tmp", ".curvador-data-" + live + "-Xy9Z8w",
             // Without a process id, as earlier versions named them; a name cut short; others.
             "BOMBAS.CVD.tmp-AbC123", "NOTAS.tmp-" + dead + "-AbC12", "relatorio.tmp", ".oculto.tmp",
             "plot-" + dead + "-1.tmp"};

@@ -60,13 +60,14 @@ TEST_P(E2eLogs, ThatCannotBeWrittenEndInTheReport) {
 // The preview of chart 1 is the first wait in graphics, whose picture goes into the graphics log.
 const std::string Preview = "<ENTER>DADOS.CVD<ENTER><ENTER><ESC><ESC><ESC>";
 
-INSTANTIATE_TEST_SUITE_P(
-    Logs, E2eLogs,
-    ::testing::Values(LogCase{"ScreenLogOnDevFull", Log::Screen, Where::DevFull, "<ESC>", "write of the screen log "},
-                      LogCase{"ScreenLogOnAFullDisk", Log::Screen, Where::FullDisk, "<ESC>", "write of the screen log "},
-                      LogCase{"GraphicsLogOnAFullDisk", Log::Graphics, Where::FullDisk, Preview,
-                              "write of the graphics log picture "}),
-    testfiles::CaseName<LogCase>);
+INSTANTIATE_TEST_SUITE_P(Logs, E2eLogs,
+                         ::testing::Values(LogCase{"ScreenLogOnDevFull", Log::Screen, Where::DevFull, "<ESC>",
+                                                   "write of the screen log "},
+                                           LogCase{"ScreenLogOnAFullDisk", Log::Screen, Where::FullDisk, "<ESC>",
+                                                   "write of the screen log "},
+                                           LogCase{"GraphicsLogOnAFullDisk", Log::Graphics, Where::FullDisk, Preview,
+                                                   "write of the graphics log picture "}),
+                         testfiles::CaseName<LogCase>);
 
 }  // namespace
 }  // namespace cv::test

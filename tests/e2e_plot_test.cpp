@@ -40,10 +40,8 @@ std::string ExpectedPage1() {
   const std::vector<std::string> scale = {"    3.00", "    2.60", "    2.20", "    1.80", "    1.40", "    1.00"};
   std::string s = PlotStart() + VerticalAxis(2400, 'A', scale) + VerticalAxis(1970, 'B', scale);
   // y 1, 2 and 3 of 1..3 are plot offsets 0, 2490 and 4980; x 0, 5 and 10 plot columns 0, 3800, 7600.
-  s += "SP1;" + PA(2665, 1370) + ";PD;" + PA(6465, 3860) + ";" + PA(10265, 6350) + ";" +
-       EndLetter('A', 10315, 6270);
-  s += "SP2;" + PA(2665, 6350) + ";PD;" + PA(6465, 3860) + ";" + PA(10265, 1370) + ";" +
-       EndLetter('B', 10315, 1290);
+  s += "SP1;" + PA(2665, 1370) + ";PD;" + PA(6465, 3860) + ";" + PA(10265, 6350) + ";" + EndLetter('A', 10315, 6270);
+  s += "SP2;" + PA(2665, 6350) + ";PD;" + PA(6465, 3860) + ";" + PA(10265, 1370) + ";" + EndLetter('B', 10315, 1290);
   s += Legend('1', {{'A', Name55("CURVA 1")}, {'B', Name55("CURVA 2")}});
   return s;
 }
@@ -68,7 +66,8 @@ TEST(E2ePlot, PlotterPortThatCannotBeOpenedStopsTheProgram) {
   E2eRun run;
   ASSERT_TRUE(run.resources());
   run.WriteFile("DADOS.CVD", RisingAndFalling());
-  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER><ENTER><F10>", {"--com1=" + (run.dir() / "nada" / "COM1.PLT").string()});
+  E2eResult r = run.Run("<ENTER>DADOS.CVD<ENTER><ENTER><F10>",
+                        {"--com1=" + (run.dir() / "nada" / "COM1.PLT").string()});
   EXPECT_TRUE(r.exitCode == 2 || r.exitCode == 3) << r.exitCode << " " << r.stderrText;
   EXPECT_NE(r.stderrText.find("COM1"), std::string::npos) << r.stderrText;
 }

@@ -69,7 +69,7 @@ TEST(E2ePreviewCursor, EveryMoveWritesTheReadoutOfThePageShown) {
       {"<RIGHT>", nullptr},
       {"<CTRL-LEFT>", "x=44.00 A=33.00 B=78.00"},
       {"<LEFT>", "x=42.00 A=31.50 B=79.00"},
-      {"<DOWN>", nullptr},  // not a key of the preview: ignored as before
+      {"<DOWN>", nullptr},             // not a key of the preview: ignored as before
       {"<PGDN>", "x=42.00 C=441.00"},  // the other page at the same x
       {"<HOME>", "x=0.00 C=0.00"},
       {"<HOME>", nullptr},
@@ -190,9 +190,7 @@ TEST(E2ePreviewCursor, TheCursorIsDrawnOverThePageAndNothingElseChanges) {
   ASSERT_EQ(shown.width(), 640);
   ASSERT_EQ(shown.height(), 480);
   auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-  auto is = [&](const Raster& picture, int x, int y, Rgb colour) {
-    return same(picture.At(x + 0.5, y + 0.5), colour);
-  };
+  auto is = [&](const Raster& picture, int x, int y, Rgb colour) { return same(picture.At(x + 0.5, y + 0.5), colour); };
   const Rgb yellow{255, 255, 85}, lightBlue{85, 85, 255}, lightRed{255, 85, 85}, lightGreen{85, 255, 85};
   for (int y : {43, 100, 300, 380}) EXPECT_TRUE(is(shown, 191, y, yellow)) << y;
   EXPECT_FALSE(is(shown, 191, 41, yellow));

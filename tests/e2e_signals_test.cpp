@@ -238,10 +238,15 @@ TEST_P(E2eErrorExit, ErasesTheWorkFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, E2eErrorExit,
-    ::testing::Values(ErrorCase{"PrinterFailsInThePreview", TwoChartFile(), {"--lpt1=/dev/full"}, PrintChart, "<F9>",
-                                101, "LPT1 target '/dev/full'"},
-                      ErrorCase{"ChartStopsTheLoading", ChartWithoutCurves(), {}, PrintChart, "DADOS.CVD<ENTER>",
-                                100, "DADOS.CVD"}),
+    ::testing::Values(
+        ErrorCase{"PrinterFailsInThePreview",
+                  TwoChartFile(),
+                  {"--lpt1=/dev/full"},
+                  PrintChart,
+                  "<F9>",
+                  101,
+                  "LPT1 target '/dev/full'"},
+        ErrorCase{"ChartStopsTheLoading", ChartWithoutCurves(), {}, PrintChart, "DADOS.CVD<ENTER>", 100, "DADOS.CVD"}),
     testfiles::CaseName<ErrorCase>);
 
 }  // namespace

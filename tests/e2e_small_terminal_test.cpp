@@ -95,7 +95,8 @@ TEST_P(E2eSmallTerminalLeave, AKeyAtTheMessageLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, E2eSmallTerminalLeave,
-                         ::testing::Values(LeaveCase{"Escape", "\x1b", 0, 0}, LeaveCase{"CtrlC", "\x03", 128 + SIGINT, SIGINT}),
+                         ::testing::Values(LeaveCase{"Escape", "\x1b", 0, 0},
+                                           LeaveCase{"CtrlC", "\x03", 128 + SIGINT, SIGINT}),
                          [](const ::testing::TestParamInfo<LeaveCase>& p) { return std::string(p.param.name); });
 #endif
 

@@ -88,20 +88,43 @@ struct EncodedFile {
 TEST(E2eTextInput, NamesAreReadInTheirEncodingAndStoredInCodePage437) {
   const std::string rows = "0 1 2 3\n1 2 3 4\n";
   const EncodedFile cases[] = {
-      {"UTF-8", "3 0\nVAZÃO (m³/h)\nEficiência ç é ü ²\nPressão\n", {},
+      {"UTF-8",
+       "3 0\nVAZÃO (m³/h)\nEficiência ç é ü ²\nPressão\n",
+       {},
        {"VAZAO (m3/h)", "Efici\x88ncia \x87 \x82 \x81 \xFD", "Pressao"},
        "DADOS.TXT: 2 nomes alterados, o primeiro: VAZAO (m3/h)"},
-      {"UTF-8 with a byte order mark, CRLF", "\xEF\xBB\xBF" "3 0\r\nA\r\nB\r\nMedição\r\n", {},
-       {"A", "B", "Medi\x87" "ao"}, "DADOS.TXT: 1 nome alterado: Mediçao"},
-      {"code page 437, as the program writes", "3 0\nMEDI\x87\x8B" "ES\n\xC9\xCD\xBB\nA\n", {},
-       {"MEDI\x87\x8B" "ES", "\xC9\xCD\xBB", "A"}, ""},
+      {"UTF-8 with a byte order mark, CRLF",
+       "\xEF\xBB\xBF"
+       "3 0\r\nA\r\nB\r\nMedição\r\n",
+       {},
+       {"A", "B",
+        "Medi\x87"
+        "ao"},
+       "DADOS.TXT: 1 nome alterado: Mediçao"},
+      {"code page 437, as the program writes",
+       "3 0\nMEDI\x87\x8B"
+       "ES\n\xC9\xCD\xBB\nA\n",
+       {},
+       {"MEDI\x87\x8B"
+        "ES",
+        "\xC9\xCD\xBB", "A"},
+       ""},
       {"Windows-1252 read as code page 437 unless told", "3 0\nVAZ\xC3O\nA\nB\n", {}, {"VAZ\xC3O", "A", "B"}, ""},
-      {"Windows-1252", "3 0\nVAZ\xC3O (m\xB3/h)\nEFICI\xCANCIA \x96 \xE7\nA\n", {"--text-encoding=cp1252"},
-       {"VAZAO (m3/h)", "EFICIENCIA ? \x87", "A"}, "DADOS.TXT: 2 nomes alterados, o primeiro: VAZAO (m3/h)"},
-      {"code page 850", "3 0\nVAZ\xC7O\n\x80\x87\nA\n", {"--text-encoding=cp850"}, {"VAZAO", "\x80\x87", "A"},
+      {"Windows-1252",
+       "3 0\nVAZ\xC3O (m\xB3/h)\nEFICI\xCANCIA \x96 \xE7\nA\n",
+       {"--text-encoding=cp1252"},
+       {"VAZAO (m3/h)", "EFICIENCIA ? \x87", "A"},
+       "DADOS.TXT: 2 nomes alterados, o primeiro: VAZAO (m3/h)"},
+      {"code page 850",
+       "3 0\nVAZ\xC7O\n\x80\x87\nA\n",
+       {"--text-encoding=cp850"},
+       {"VAZAO", "\x80\x87", "A"},
        "DADOS.TXT: 1 nome alterado: VAZAO"},
       // A name longer than the notice's room is cut in it, not in the file.
-      {"a long name", "3 0\nÃ" + std::string(60, 'x') + "\nA\nB\n", {}, {"A" + std::string(54, 'x'), "A", "B"},
+      {"a long name",
+       "3 0\nÃ" + std::string(60, 'x') + "\nA\nB\n",
+       {},
+       {"A" + std::string(54, 'x'), "A", "B"},
        "DADOS.TXT: 1 nome alterado: A" + std::string(38, 'x')},
   };
   for (const EncodedFile& c : cases) {
@@ -146,7 +169,8 @@ std::string FileOfImport(const std::string& text, const std::vector<std::string>
 
 std::string ManyRows(int rows, const char* lineEnd) {
   std::string text;
-  for (int r = 0; r < rows; ++r) text += std::to_string(r) + " " + std::to_string(r * 0.5) + " -" + std::to_string(r) + lineEnd;
+  for (int r = 0; r < rows; ++r)
+    text += std::to_string(r) + " " + std::to_string(r * 0.5) + " -" + std::to_string(r) + lineEnd;
   return text;
 }
 
@@ -164,9 +188,21 @@ TEST(E2eTextInput, ImportTakesEveryLayoutOfF5AndMakesItsBytes) {
       {"blank lines and tabs before the counts", "\n  2\n\n\t0 resto\nA\nB\n" + rows, {}},
       {"CR line ends, 120 rows", "2 0\rA\rB\r" + ManyRows(120, "\r"), {}},
       {"CR LF line ends without the last one", "2 0\r\nA\r\nB\r\n0 1.5 20\r\n1 1.7 21.5", {}},
-      {"the code 26 end", "2 0\nA\nB\n" + rows + "\x1A" "ignored 1 2 x\n", {}},
-      {"UTF-8 names with a byte order mark", "\xEF\xBB\xBF" "2 0\nVAZÃO (m³/h)\nEficiência\n" + rows, {}},
-      {"code page 437 names", "2 0\nMEDI\x87\x8B" "ES\n\xB2\xB2\n" + rows, {}},
+      {"the code 26 end",
+       "2 0\nA\nB\n" + rows +
+           "\x1A"
+           "ignored 1 2 x\n",
+       {}},
+      {"UTF-8 names with a byte order mark",
+       "\xEF\xBB\xBF"
+       "2 0\nVAZÃO (m³/h)\nEficiência\n" +
+           rows,
+       {}},
+      {"code page 437 names",
+       "2 0\nMEDI\x87\x8B"
+       "ES\n\xB2\xB2\n" +
+           rows,
+       {}},
       {"Windows-1252 names", "2 0\nVAZ\xC3O\nEFICI\xCANCIA\n" + rows, {"--text-encoding=cp1252"}},
       {"more rows than a chart holds", "2 0\nA\nB\n" + ManyRows(1600, "\n"), {"--truncate"}},
   };
@@ -186,15 +222,22 @@ TEST(E2eTextInput, ANameWithAControlCharacterComesBackFromItsExport) {
   // glyphs, imported as the bytes.
   E2eRun run;
   ASSERT_TRUE(run.resources());
-  const std::string f5 = FileOfF5("3 0\nA\tB\nC\x01\x7F" "D\n\xB2\x82\n0 1 2 3\n1 2 3 4\n");
+  const std::string f5 = FileOfF5(
+      "3 0\nA\tB\nC\x01\x7F"
+      "D\n\xB2\x82\n0 1 2 3\n1 2 3 4\n");
   ASSERT_EQ(f5.size(), 6u * RecordBytes);
-  EXPECT_EQ(StoredNames(f5, 2, 3), (std::vector<std::string>{"A\tB", "C\x01\x7F" "D", "\xB2\x82"}));
+  EXPECT_EQ(StoredNames(f5, 2, 3), (std::vector<std::string>{"A\tB",
+                                                             "C\x01\x7F"
+                                                             "D",
+                                                             "\xB2\x82"}));
   run.WriteFile("ORIG.CVD", f5);
   for (const char* format : {"csv", "tsv"}) {
     SCOPED_TRACE(format);
     ToolResult e = RunDataTool({"export", "ORIG.CVD", "--chart", "1", "--format", format, "-o", "t.txt"}, run.dir());
     ASSERT_EQ(e.exitCode, 0) << e.err;
-    EXPECT_TRUE(Contains(run.ReadFile("t.txt"), "A\xE2\x97\x8B" "B"));  // the tab as ○
+    EXPECT_TRUE(Contains(run.ReadFile("t.txt"),
+                         "A\xE2\x97\x8B"
+                         "B"));  // the tab as ○
     ToolResult i = RunDataTool({"import", "--force", "t.txt", "BACK.CVD"}, run.dir());
     ASSERT_EQ(i.exitCode, 0) << i.err;
     EXPECT_EQ(i.err, "");
@@ -208,14 +251,16 @@ TEST(E2eTextInput, ABrazilianSpreadsheetsCsvIsReadWithItsSemicolonsAndDecimalCom
   ASSERT_FALSE(reference.empty());
   const Layout tables[] = {
       {"UTF-8", "x;Vazão (m³/h);Altura\r\n0,0;40,00;0,5\r\n1,5;38,25;1,0\r\n2;-1,25E-3;1000\r\n", {}},
-      {"UTF-8 with a byte order mark, quoted", "\xEF\xBB\xBF\"x\";\"Vazão (m³/h)\";\"Altura\"\r\n\"0,0\";\"40,00\";0,5\r\n"
-                                                "1,5;38,25;1,0\r\n2;-1,25E-3;1000", {}},
-      {"Windows-1252", "x;Vaz\xE3o (m\xB3/h);Altura\r\n0,0;40,00;0,5\r\n1,5;38,25;1,0\r\n2;-1,25E-3;1000\r\n",
+      {"UTF-8 with a byte order mark, quoted",
+       "\xEF\xBB\xBF\"x\";\"Vazão (m³/h)\";\"Altura\"\r\n\"0,0\";\"40,00\";0,5\r\n"
+       "1,5;38,25;1,0\r\n2;-1,25E-3;1000",
+       {}},
+      {"Windows-1252",
+       "x;Vaz\xE3o (m\xB3/h);Altura\r\n0,0;40,00;0,5\r\n1,5;38,25;1,0\r\n2;-1,25E-3;1000\r\n",
        {"--text-encoding=cp1252"}},
       {"tabs and decimal commas", "x\tVazão (m³/h)\tAltura\n0\t40\t0,5\n1,5\t38,25\t1\n2\t-0,00125\t1000\n", {}},
       {"decimal commas told", "x;Vazão (m³/h);Altura\n0;40;0,5\n1,5;38,25;1\n2;-0,00125;1000\n", {"--decimal-comma"}},
-      {"the separator told", "x;Vazão (m³/h);Altura\n0;40;0,5\n1,5;38,25;1\n2;-1,25e-3;1000\n",
-       {"--separator=;"}},
+      {"the separator told", "x;Vazão (m³/h);Altura\n0;40;0,5\n1,5;38,25;1\n2;-1,25e-3;1000\n", {"--separator=;"}},
       {"commas and decimal points", "x,\"Vazão (m³/h)\",Altura\n0,40,0.5\n1.5,38.25,1\n2,-1.25e-3,1000\n", {}},
   };
   for (const Layout& table : tables) {
@@ -233,18 +278,26 @@ TEST(E2eTextInput, ATableReadTheWrongWayIsRefusedSayingHowItWasRead) {
     std::vector<std::string> options;
     const char* message;
   } cases[] = {
-      {"x;A;B\n0,5;1;2\n", {"--separator=,"},
+      {"x;A;B\n0,5;1;2\n",
+       {"--separator=,"},
        "t.txt line 2: 2 values where the header has 1 columns (the table was read as fields separated by ',' with "
        "decimal points; --separator and --decimal-comma choose another reading)"},
-      {"x;A\n0,5;1.5\n", {"--decimal-comma"},
+      {"x;A\n0,5;1.5\n",
+       {"--decimal-comma"},
        "t.txt line 2, column 2: '1.5' is not a number (the table was read as fields separated by ';' with decimal "
        "commas"},
-      {"x\tA\n0.5\t1,5\n", {},
+      {"x\tA\n0.5\t1,5\n",
+       {},
        "t.txt line 2, column 2: '1,5' is not a number (the table was read as fields separated by tabs with decimal "
        "points"},
       // Commas and points among the first numbers: decimal points unless told.
-      {"x;A\n0,5;1.5\n", {}, "t.txt line 2, column 1: '0,5' is not a number (the table was read as fields separated by ';' with decimal points"},
-      {"x A\n0,5 1.5\n", {}, "t.txt line 2, column 1: '0,5' is not a number (the table was read as columns separated by blanks"},
+      {"x;A\n0,5;1.5\n",
+       {},
+       "t.txt line 2, column 1: '0,5' is not a number (the table was read as fields separated by ';' with decimal "
+       "points"},
+      {"x A\n0,5 1.5\n",
+       {},
+       "t.txt line 2, column 1: '0,5' is not a number (the table was read as columns separated by blanks"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.text);
@@ -269,8 +322,9 @@ TEST(E2eTextInput, ATableWithoutAHeaderRowIsRefusedOrNamedY1Y2) {
     WriteBytes(dir.path() / "t.txt", table);
     ToolResult refused = RunDataTool({"import", "t.txt", "T.CVD"}, dir.path());
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(Contains(refused.err, "t.txt line 1: the first row holds only numbers; a header row of names is needed "
-                                      "(--no-header names the curves Y1, Y2, ...)"))
+    EXPECT_TRUE(Contains(refused.err,
+                         "t.txt line 1: the first row holds only numbers; a header row of names is needed "
+                         "(--no-header names the curves Y1, Y2, ...)"))
         << refused.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "T.CVD"));
     if (std::string(table).starts_with("0 1 2")) continue;

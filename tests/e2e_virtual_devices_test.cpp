@@ -40,8 +40,7 @@ std::string TwoPageChartFile() {
 
 // Chart form of DADOS.CVD, preview: F9 prints page 1, F10 plots it, PgDn, then page 2 the same,
 // and out of the program.
-const std::string PrintAndPlotBothPages =
-    "<ENTER>DADOS.CVD<ENTER><ENTER><F9><F10><PGDN><F9><F10><ESC><ESC><ESC>";
+const std::string PrintAndPlotBothPages = "<ENTER>DADOS.CVD<ENTER><ENTER><F9><F10><PGDN><F9><F10><ESC><ESC><ESC>";
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -148,14 +147,19 @@ std::vector<Segment> SegmentsOf(const std::string& stream) {
         y = v[k + 1];
       }
     };
-    if (name == "SP") pen = rest.empty() ? 0 : std::stoi(rest);
-    else if (name == "IN") down = false;
+    if (name == "SP")
+      pen = rest.empty() ? 0 : std::stoi(rest);
+    else if (name == "IN")
+      down = false;
     else if (name == "PU" || name == "PD") {
       down = name == "PD";
       // "PUPA0,0" and the like: the move follows in the same command.
-      if (rest.rfind("PA", 0) == 0) moveThrough(rest.substr(2));
-      else moveThrough(rest);
-    } else if (name == "PA") moveThrough(rest);
+      if (rest.rfind("PA", 0) == 0)
+        moveThrough(rest.substr(2));
+      else
+        moveThrough(rest);
+    } else if (name == "PA")
+      moveThrough(rest);
   }
   return segments;
 }
@@ -172,7 +176,8 @@ double PlotY(double y) {
 }
 
 bool Near(const Rgb& c, const PenColour& pen) {
-  return std::abs(c.r - pen.red * 255) < 60 && std::abs(c.g - pen.green * 255) < 60 && std::abs(c.b - pen.blue * 255) < 60;
+  return std::abs(c.r - pen.red * 255) < 60 && std::abs(c.g - pen.green * 255) < 60 &&
+         std::abs(c.b - pen.blue * 255) < 60;
 }
 
 // The raw streams of a run with the default targets, and the documents of the same keys.

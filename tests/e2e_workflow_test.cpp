@@ -86,11 +86,16 @@ int CountHardcopyPages(const std::string& s) {
   size_t at = 0;
   int pages = 0;
   while (at < s.size()) {
-    if (s.compare(at, 2, "\x1b@") == 0 && s.compare(at + 2, 3, "\x1b" "A\x08") != 0) {
+    if (s.compare(at, 2, "\x1b@") == 0 && s.compare(at + 2, 3,
+                                                    "\x1b"
+                                                    "A\x08") != 0) {
       at += 2;  // a reset after a pass
       continue;
     }
-    if (s.compare(at, 5, "\x1b@\x1b" "A\x08") != 0) return -1;
+    if (s.compare(at, 5,
+                  "\x1b@\x1b"
+                  "A\x08") != 0)
+      return -1;
     at += 5;
     for (int band = 0; band < 80; ++band) {
       if (s.compare(at, 5, std::string("\n\x1bL\xd4\x03", 5)) != 0) return -1;

@@ -88,15 +88,15 @@ TEST(FaultFolderRights, AFolderThatCannotBeWrittenSaysSoAtStart) {
   fs::permissions(run.dir(), fs::perms::owner_write, fs::perm_options::remove);
   E2eResult r = run.Run("<ESC>");
   fs::permissions(run.dir(), fs::perms::owner_write, fs::perm_options::add);
-  ExpectFailedAt(r, 5, "<ESC>", "",
-                 {"LPT1 target 'LPT1.PRN': Permission denied" + ReadOnlyAdvice(run)});
+  ExpectFailedAt(r, 5, "<ESC>", "", {"LPT1 target 'LPT1.PRN': Permission denied" + ReadOnlyAdvice(run)});
   // A printer file in another folder that cannot be written names that folder.
   fs::create_directory(run.dir() / "out");
   fs::permissions(run.dir() / "out", fs::perms::owner_write, fs::perm_options::remove);
   r = run.Run("<ESC>", {"--lpt1=out/LPT1.PRN"});
   fs::permissions(run.dir() / "out", fs::perms::owner_write, fs::perm_options::add);
   ExpectFailedAt(r, 5, "<ESC>", "",
-                 {"LPT1 target 'out/LPT1.PRN': Permission denied; the folder out cannot be written: --lpt1 names another target\n"});
+                 {"LPT1 target 'out/LPT1.PRN': Permission denied; the folder out cannot be written: --lpt1 names "
+                  "another target\n"});
 }
 
 // With the printer elsewhere the forms refuse what cannot be done there: the curve data file

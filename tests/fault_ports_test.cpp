@@ -28,7 +28,13 @@ const PortFault PortFaults[] = {
     {"PrinterCommandExitsAtOnce", "--lpt1=|exit 0", PrintChart, "<F9>", "LPT1", "|exit 0", {"Broken pipe"}},
     {"SerialCommandExitsAtOnce", "--com1=|exit 0", PlotChart, "<F10>", "COM1", "|exit 0", {"Broken pipe"}},
     {"SerialCommandFailsAtOnce", "--com1=|exit 4", PlotChart, "<F10>", "COM1", "|exit 4", {"Broken pipe", "status 4"}},
-    {"SerialCommandNeverReads", "--com1=|exec sleep 5", PlotChart, "<F10>", "COM1", "|exec sleep 5", {"write timed out"}},
+    {"SerialCommandNeverReads",
+     "--com1=|exec sleep 5",
+     PlotChart,
+     "<F10>",
+     "COM1",
+     "|exec sleep 5",
+     {"write timed out"}},
 };
 
 class FaultPorts : public ::testing::TestWithParam<PortFault> {};

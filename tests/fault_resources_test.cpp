@@ -74,7 +74,8 @@ TEST_P(FaultResources, EndInTheReportNamingTheFile) {
   EXPECT_TRUE(after == before) << "a file of the folder changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FaultResources, ::testing::ValuesIn(ResourceFaults), testfiles::CaseName<ResourceFault>);
+INSTANTIATE_TEST_SUITE_P(Files, FaultResources, ::testing::ValuesIn(ResourceFaults),
+                         testfiles::CaseName<ResourceFault>);
 
 }  // namespace
 }  // namespace cv::test

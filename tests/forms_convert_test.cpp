@@ -28,21 +28,15 @@ TEST_P(FormsConvertInteger, ParsesAndRightJustifies) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FormsConvertInteger,
-                         ::testing::Values(ConvertCase{"  +42", 5, 0, false, "   42"},
-                                           ConvertCase{"-3   ", 5, 0, true, ""},
-                                           ConvertCase{"4 2  ", 5, 0, true, ""},
-                                           ConvertCase{"$1F  ", 5, 0, false, "   31"},
-                                           ConvertCase{"$1f  ", 5, 0, false, "   31"},
-                                           ConvertCase{"     ", 5, 0, false, "    0"},
-                                           ConvertCase{"32767", 5, 0, false, "32767"},
-                                           ConvertCase{"32768", 5, 0, true, ""},
-                                           ConvertCase{"$FFFF", 5, 0, true, ""},
-                                           ConvertCase{"00007", 5, 0, false, "    7"},
-                                           ConvertCase{"12 ", 2, 0, false, "12"},
-                                           ConvertCase{"1.5  ", 5, 0, true, ""},
-                                           ConvertCase{"abc  ", 5, 0, true, ""},
-                                           ConvertCase{"+    ", 5, 0, true, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormsConvertInteger,
+    ::testing::Values(ConvertCase{"  +42", 5, 0, false, "   42"}, ConvertCase{"-3   ", 5, 0, true, ""},
+                      ConvertCase{"4 2  ", 5, 0, true, ""}, ConvertCase{"$1F  ", 5, 0, false, "   31"},
+                      ConvertCase{"$1f  ", 5, 0, false, "   31"}, ConvertCase{"     ", 5, 0, false, "    0"},
+                      ConvertCase{"32767", 5, 0, false, "32767"}, ConvertCase{"32768", 5, 0, true, ""},
+                      ConvertCase{"$FFFF", 5, 0, true, ""}, ConvertCase{"00007", 5, 0, false, "    7"},
+                      ConvertCase{"12 ", 2, 0, false, "12"}, ConvertCase{"1.5  ", 5, 0, true, ""},
+                      ConvertCase{"abc  ", 5, 0, true, ""}, ConvertCase{"+    ", 5, 0, true, ""}));
 
 class FormsConvertReal : public ::testing::TestWithParam<ConvertCase> {};
 
@@ -57,23 +51,16 @@ TEST_P(FormsConvertReal, ParsesBoundsAndFormats) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FormsConvertReal,
-                         ::testing::Values(ConvertCase{"999.99", 6, 2, false, "999.99"},
-                                           ConvertCase{"1000  ", 6, 2, true, ""},
-                                           ConvertCase{"5     ", 6, 2, false, "  5.00"},
-                                           ConvertCase{"      ", 6, 2, false, "  0.00"},
-                                           ConvertCase{"0.125 ", 6, 2, false, "  0.13"},
-                                           ConvertCase{" 1.5e1", 6, 2, false, " 15.00"},
-                                           ConvertCase{"-1    ", 6, 2, true, ""},
-                                           ConvertCase{"1,5   ", 6, 2, true, ""},
-                                           ConvertCase{"2.7 ", 4, 0, false, "   2"},
-                                           ConvertCase{"9999", 4, 0, false, "9999"},
-                                           ConvertCase{"1E4 ", 4, 0, true, ""},
-                                           ConvertCase{"-0.4", 4, 0, false, "   0"},
-                                           ConvertCase{"2147483647", 10, 0, false, "2147483647"},
-                                           ConvertCase{"3000000000", 10, 0, true, ""},
-                                           ConvertCase{"9.99", 4, 3, true, ""},
-                                           ConvertCase{"0.99", 4, 3, false, "0.990"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormsConvertReal,
+    ::testing::Values(ConvertCase{"999.99", 6, 2, false, "999.99"}, ConvertCase{"1000  ", 6, 2, true, ""},
+                      ConvertCase{"5     ", 6, 2, false, "  5.00"}, ConvertCase{"      ", 6, 2, false, "  0.00"},
+                      ConvertCase{"0.125 ", 6, 2, false, "  0.13"}, ConvertCase{" 1.5e1", 6, 2, false, " 15.00"},
+                      ConvertCase{"-1    ", 6, 2, true, ""}, ConvertCase{"1,5   ", 6, 2, true, ""},
+                      ConvertCase{"2.7 ", 4, 0, false, "   2"}, ConvertCase{"9999", 4, 0, false, "9999"},
+                      ConvertCase{"1E4 ", 4, 0, true, ""}, ConvertCase{"-0.4", 4, 0, false, "   0"},
+                      ConvertCase{"2147483647", 10, 0, false, "2147483647"}, ConvertCase{"3000000000", 10, 0, true, ""},
+                      ConvertCase{"9.99", 4, 3, true, ""}, ConvertCase{"0.99", 4, 3, false, "0.990"}));
 
 TEST(FormsText, TrimRightCutsToTheWidthThenDropsTrailingBlanks) {
   ShortString<80> a("ab  ");

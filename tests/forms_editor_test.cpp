@@ -134,8 +134,7 @@ TEST_F(FormsEditor, InvalidEntryKeepsTheFocusUntilCorrected) {
   });
   Snapshot signal = Wait(3);
   EXPECT_EQ(signal.RowCp437(25), Pad("", 29) + "*** Dado Invalido ***" + Pad("", 30));
-  for (int col = 1; col <= 80; ++col)
-    EXPECT_EQ(signal.Attribute(25, col), col >= 30 && col <= 50 ? 0x70 : 0x1F) << col;
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(signal.Attribute(25, col), col >= 30 && col <= 50 ? 0x70 : 0x1F) << col;
   EXPECT_EQ(signal.cursorRow, 5);
   EXPECT_EQ(signal.cursorCol, 12);
   EXPECT_EQ(signal.RowCp437(5).substr(9, 5), "-3   ");

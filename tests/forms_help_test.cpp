@@ -67,8 +67,14 @@ TEST_F(FormsHelp, PagingShowsPagesInTheFirstRectangleWithTheirIndicators) {
   ASSERT_EQ(s.size(), 9u);
   // Opened: page 1 in its frame, " PgDn " although window 1 also has a previous page.
   EXPECT_EQ(FrameRow(s[1], 4), "\xDA" + Line(21) + "\xBF");
-  EXPECT_EQ(FrameRow(s[1], 5), "\xB3" "Linha um             " "\xB3");
-  EXPECT_EQ(FrameRow(s[1], 7), "\xB3" "Linha tres           " "\xB3");
+  EXPECT_EQ(FrameRow(s[1], 5),
+            "\xB3"
+            "Linha um             "
+            "\xB3");
+  EXPECT_EQ(FrameRow(s[1], 7),
+            "\xB3"
+            "Linha tres           "
+            "\xB3");
   EXPECT_EQ(FrameRow(s[1], 8), "\xC0" + Line(14) + " PgDn " + H + "\xD9");
   for (int row = 4; row <= 8; ++row)
     for (int col = 19; col <= 41; ++col) EXPECT_EQ(s[1].Attribute(row, col), 0x70) << row << "," << col;
@@ -76,14 +82,20 @@ TEST_F(FormsHelp, PagingShowsPagesInTheFirstRectangleWithTheirIndicators) {
   EXPECT_EQ(s[1].RowCp437(5).substr(41, 1), ".");
   EXPECT_FALSE(s[1].cursorOn);
   // PgUp to window 3, which only has a next page.
-  EXPECT_EQ(FrameRow(s[2], 5), "\xB3" "Terceira             " "\xB3");
+  EXPECT_EQ(FrameRow(s[2], 5),
+            "\xB3"
+            "Terceira             "
+            "\xB3");
   EXPECT_EQ(FrameRow(s[2], 8), "\xC0" + Line(14) + " PgDn " + H + "\xD9");
   // PgUp on a page without a previous one changes nothing.
   EXPECT_EQ(s[3].rows, s[2].rows);
   // Back on window 1: both indicators.
   EXPECT_EQ(FrameRow(s[4], 8), "\xC0" + Line(8) + " PgDn, PgUp " + H + "\xD9");
   // Window 2 in window 1's rectangle, with only a previous page.
-  EXPECT_EQ(FrameRow(s[5], 5), "\xB3" "Segunda pagina       " "\xB3");
+  EXPECT_EQ(FrameRow(s[5], 5),
+            "\xB3"
+            "Segunda pagina       "
+            "\xB3");
   EXPECT_EQ(FrameRow(s[5], 6), "\xB3" + Pad("", 21) + "\xB3");
   EXPECT_EQ(FrameRow(s[5], 8), "\xC0" + Line(14) + " PgUp " + H + "\xD9");
   EXPECT_EQ(s[5].RowCp437(10).substr(8, 6), "      ");
@@ -102,8 +114,14 @@ TEST_F(FormsHelp, ANarrowWindowGetsNoIndicator) {
   auto s = h->Snapshots();
   ASSERT_GE(s.size(), 3u);
   EXPECT_EQ(s[1].RowCp437(7).substr(18, 9), "\xC0" + Line(7) + "\xD9");
-  EXPECT_EQ(s[1].RowCp437(5).substr(18, 9), "\xB3" "Estreit" "\xB3");
-  EXPECT_EQ(s[1].RowCp437(6).substr(18, 9), "\xB3" "a      " "\xB3");
+  EXPECT_EQ(s[1].RowCp437(5).substr(18, 9),
+            "\xB3"
+            "Estreit"
+            "\xB3");
+  EXPECT_EQ(s[1].RowCp437(6).substr(18, 9),
+            "\xB3"
+            "a      "
+            "\xB3");
 }
 
 TEST_F(FormsHelp, BothIndicatorsNeedAWindowWiderThanTwelve) {
@@ -120,7 +138,10 @@ TEST_F(FormsHelp, BothIndicatorsNeedAWindowWiderThanTwelve) {
   auto s = h->Snapshots();
   ASSERT_GE(s.size(), 3u);
   EXPECT_EQ(s[1].RowCp437(7).substr(18, 13), "\xC0" + Line(4) + " PgDn " + H + "\xD9");
-  EXPECT_EQ(s[2].RowCp437(5).substr(18, 13), "\xB3" "Sexta      " "\xB3");
+  EXPECT_EQ(s[2].RowCp437(5).substr(18, 13),
+            "\xB3"
+            "Sexta      "
+            "\xB3");
   EXPECT_EQ(s[2].RowCp437(7).substr(18, 13), "\xC0" + Line(11) + "\xD9");
 }
 
@@ -164,7 +185,10 @@ TEST_F(FormsHelp, F2ShowsTheGeneralWindowWithoutPaging) {
   auto s = h->Snapshots();
   ASSERT_EQ(s.size(), 6u);
   EXPECT_EQ(s[2].RowCp437(11).substr(28, 18), "\xDA" + Line(16) + "\xBF");
-  EXPECT_EQ(s[2].RowCp437(12).substr(28, 18), "\xB3" "Terceira        " "\xB3");
+  EXPECT_EQ(s[2].RowCp437(12).substr(28, 18),
+            "\xB3"
+            "Terceira        "
+            "\xB3");
   EXPECT_EQ(s[2].RowCp437(13).substr(28, 18), "\xC0" + Line(16) + "\xD9");
   EXPECT_FALSE(s[2].cursorOn);
   EXPECT_EQ(s[3].rows, s[2].rows);  // PgDn is not one of its keys
@@ -182,7 +206,10 @@ TEST_F(FormsHelp, F2FromASelectionItemKeepsTheCursorHidden) {
   });
   auto s = h->Snapshots();
   ASSERT_GE(s.size(), 3u);
-  EXPECT_EQ(s[1].RowCp437(12).substr(28, 18), "\xB3" "Terceira        " "\xB3");
+  EXPECT_EQ(s[1].RowCp437(12).substr(28, 18),
+            "\xB3"
+            "Terceira        "
+            "\xB3");
   EXPECT_FALSE(s[1].cursorOn);
   ExpectSameScreen(s[2], s[0]);
   EXPECT_FALSE(s[2].cursorOn);
@@ -262,17 +289,24 @@ TEST_P(FormsBadHelp, IsRefusedNamingTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, FormsBadHelp,
-    ::testing::Values(BadHelpCase{"noRecords", {{400, 0}}, 201, "help window 1 in CURVADOR.HLP: 0 page records"},
-                      BadHelpCase{"tooManyRecords", {{400, 26}}, 201, "help window 1 in CURVADOR.HLP: 26 page records"},
-                      BadHelpCase{"frameAboveTheScreen", {{200, 1}}, 201, "help window 1 in CURVADOR.HLP: text area rows 1..7"},
-                      BadHelpCase{"frameRightOfTheScreen", {{350, 80}}, 201, "help window 1 in CURVADOR.HLP: text area rows 5..7 columns 20..80"},
-                      BadHelpCase{"bottomAboveTop", {{300, 4}}, 201, "help window 1 in CURVADOR.HLP: text area rows 5..4"},
-                      BadHelpCase{"moreThan1000Cells", {{200, 2}, {250, 2}, {300, 24}, {350, 50}}, 201, "more than 1000 cells"},
-                      BadHelpCase{"frameOver1000Cells", {{200, 2}, {250, 2}, {300, 24}, {350, 44}}, 201, "rows 2..24 columns 2..44 holds more than 1000 cells"},
-                      BadHelpCase{"pagePastTheEnd", {{1, 1}}, 100, "help window 1 in CURVADOR.HLP: page records 285..285"},
-                      BadHelpCase{"negativePage", {{1, 0x80}}, 201, "help window 1 in CURVADOR.HLP: page records -32739"},
-                      BadHelpCase{"nextWindowOutOfRange", {{100, 60}}, 201, "help window 60"},
-                      BadHelpCase{"nextPagePastTheEnd", {{2, 200}}, 100, "help window 2 in CURVADOR.HLP: page records 200..200"}),
+    ::testing::Values(
+        BadHelpCase{"noRecords", {{400, 0}}, 201, "help window 1 in CURVADOR.HLP: 0 page records"},
+        BadHelpCase{"tooManyRecords", {{400, 26}}, 201, "help window 1 in CURVADOR.HLP: 26 page records"},
+        BadHelpCase{"frameAboveTheScreen", {{200, 1}}, 201, "help window 1 in CURVADOR.HLP: text area rows 1..7"},
+        BadHelpCase{"frameRightOfTheScreen",
+                    {{350, 80}},
+                    201,
+                    "help window 1 in CURVADOR.HLP: text area rows 5..7 columns 20..80"},
+        BadHelpCase{"bottomAboveTop", {{300, 4}}, 201, "help window 1 in CURVADOR.HLP: text area rows 5..4"},
+        BadHelpCase{"moreThan1000Cells", {{200, 2}, {250, 2}, {300, 24}, {350, 50}}, 201, "more than 1000 cells"},
+        BadHelpCase{"frameOver1000Cells",
+                    {{200, 2}, {250, 2}, {300, 24}, {350, 44}},
+                    201,
+                    "rows 2..24 columns 2..44 holds more than 1000 cells"},
+        BadHelpCase{"pagePastTheEnd", {{1, 1}}, 100, "help window 1 in CURVADOR.HLP: page records 285..285"},
+        BadHelpCase{"negativePage", {{1, 0x80}}, 201, "help window 1 in CURVADOR.HLP: page records -32739"},
+        BadHelpCase{"nextWindowOutOfRange", {{100, 60}}, 201, "help window 60"},
+        BadHelpCase{"nextPagePastTheEnd", {{2, 200}}, 100, "help window 2 in CURVADOR.HLP: page records 200..200"}),
     testfiles::CaseName<BadHelpCase>);
 
 TEST_F(FormsHelp, AWindowNumberOutsideTheDirectoryIsRefused) {

@@ -12,7 +12,9 @@ const std::string Row2 = Pad(Pad("", 70) + "Pagina12", 80);
 class FormsInField : public FormsTest {
  protected:
   void SetUp() override {
-    Use({{0, {{'c', 6, 10, 6, 1}, {'c', 7, 10, 4, 2}}, {{1, "Tela"}, {2, Row2}, {4, "\xDA\xC4\xBF\xB3\xB4\xC0\xD9\x80\x87~\xFE}\x10"}}}});
+    Use({{0,
+          {{'c', 6, 10, 6, 1}, {'c', 7, 10, 4, 2}},
+          {{1, "Tela"}, {2, Row2}, {4, "\xDA\xC4\xBF\xB3\xB4\xC0\xD9\x80\x87~\xFE}\x10"}}}});
   }
   // Edits the form with the first field holding `text`; returns the ending key.
   static uint8_t EditWith(Program& p, const char* text) {
@@ -30,8 +32,8 @@ struct FieldKeysCase {
   const char* name;
   const char* text;
   std::string keys;
-  std::string field;     // the field's cells when the form ends
-  std::string stored;    // TextValue[1] when the form ends
+  std::string field;   // the field's cells when the form ends
+  std::string stored;  // TextValue[1] when the form ends
 };
 
 class FormsFieldKeys : public FormsInField, public ::testing::WithParamInterface<FieldKeysCase> {};
@@ -50,18 +52,17 @@ TEST_P(FormsFieldKeys, EditTheFieldCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FormsFieldKeys,
-    ::testing::Values(
-        FieldKeysCase{"delAtLastColumn", "abcdef", "<END><DEL>", "ABCDE ", "ABCDE "},
-        FieldKeysCase{"delClosesTheGap", "abcdef", "<HOME><RIGHT><DEL>", "ACDEF ", "ACDEF "},
-        FieldKeysCase{"ctrlEndAtFirstColumn", "abcdef", "<HOME><CTRL-END>", "      ", "      "},
-        FieldKeysCase{"ctrlEndInTheMiddle", "abcdef", "<RIGHT><RIGHT><CTRL-END>", "AB    ", "AB    "},
-        FieldKeysCase{"leftAndRightInside", "ab", "<RIGHT><RIGHT>x<LEFT><LEFT>y", "AYX   ", "AYX   "},
-        FieldKeysCase{"tabIsIgnored", "ab", "<TAB>z", "ZB    ", "ZB    "},
-        FieldKeysCase{"insertPushesRight", "ab", "<INS>x<BS>y<INS>", "YAB   ", "YAB   "},
-        FieldKeysCase{"insertWithLastColumnTaken", "abcdef", "<INS>zz<INS>", "abcdef", "abcdef"},
-        FieldKeysCase{"insertAtLastColumn", "abcde", "<END><INS>zz<INS>", "ABCDEZ", "ABCDEZ"},
-        FieldKeysCase{"insertHomeEndDel", "abc", "<INS><END><HOME><DEL>q<INS>", "QBC   ", "QBC   "},
-        FieldKeysCase{"altRTypesCheckMark", "", "<ALT-R>", "\xFB     ", "\xFB     "}),
+    ::testing::Values(FieldKeysCase{"delAtLastColumn", "abcdef", "<END><DEL>", "ABCDE ", "ABCDE "},
+                      FieldKeysCase{"delClosesTheGap", "abcdef", "<HOME><RIGHT><DEL>", "ACDEF ", "ACDEF "},
+                      FieldKeysCase{"ctrlEndAtFirstColumn", "abcdef", "<HOME><CTRL-END>", "      ", "      "},
+                      FieldKeysCase{"ctrlEndInTheMiddle", "abcdef", "<RIGHT><RIGHT><CTRL-END>", "AB    ", "AB    "},
+                      FieldKeysCase{"leftAndRightInside", "ab", "<RIGHT><RIGHT>x<LEFT><LEFT>y", "AYX   ", "AYX   "},
+                      FieldKeysCase{"tabIsIgnored", "ab", "<TAB>z", "ZB    ", "ZB    "},
+                      FieldKeysCase{"insertPushesRight", "ab", "<INS>x<BS>y<INS>", "YAB   ", "YAB   "},
+                      FieldKeysCase{"insertWithLastColumnTaken", "abcdef", "<INS>zz<INS>", "abcdef", "abcdef"},
+                      FieldKeysCase{"insertAtLastColumn", "abcde", "<END><INS>zz<INS>", "ABCDEZ", "ABCDEZ"},
+                      FieldKeysCase{"insertHomeEndDel", "abc", "<INS><END><HOME><DEL>q<INS>", "QBC   ", "QBC   "},
+                      FieldKeysCase{"altRTypesCheckMark", "", "<ALT-R>", "\xFB     ", "\xFB     "}),
     testfiles::CaseName<FieldKeysCase>);
 
 TEST_F(FormsInField, InsertModeShowsItsIndicatorAndPutsRowTwoBackInWhiteOnBlue) {
@@ -209,7 +210,7 @@ TEST_F(FormsInField, OperationsKeepTheCellAttributes) {
     p.forms.CursorRow = 6;
     p.forms.CursorCol = 12;
     SetAttributes(fc.screen, 6, 13, 0x4F, 1);  // "d"
-    DeleteAtCursor(fc);                 // "d" moves left with its colour
+    DeleteAtCursor(fc);                        // "d" moves left with its colour
     EXPECT_EQ(ScreenText(p, 6, 10, 6), "abdef ");
     EXPECT_EQ(AttrAt(p, 6, 12), 0x4F);
     EXPECT_EQ(AttrAt(p, 6, 13), 0x6E);

@@ -31,10 +31,8 @@ TEST_P(FormsAllowedKey, ReturnsTheFirstKeyOfTheList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, FormsAllowedKey,
-    ::testing::Values(AllowedCase{"semicolonIsF1", {59}, "x;", 59, 2},
-                      AllowedCase{"F1Itself", {59}, "x<F1>", 59, 2},
-                      AllowedCase{"capitalAIsF7", {65}, "aA", 65, 2},
-                      AllowedCase{"smallANotF7", {65}, "a<F7>", 65, 2},
+    ::testing::Values(AllowedCase{"semicolonIsF1", {59}, "x;", 59, 2}, AllowedCase{"F1Itself", {59}, "x<F1>", 59, 2},
+                      AllowedCase{"capitalAIsF7", {65}, "aA", 65, 2}, AllowedCase{"smallANotF7", {65}, "a<F7>", 65, 2},
                       AllowedCase{"titleF3", {27, 13, 61, 63}, "<F1>=", 61, 2},
                       AllowedCase{"titlePressedF3", {27, 13, 61, 63}, "<F1><F3>", 61, 2},
                       AllowedCase{"titleEnter", {27, 13, 61, 63}, "b<ENTER>", 13, 2},

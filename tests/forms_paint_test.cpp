@@ -44,14 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         PaintCase{"intEmpty", {'i', 5, 10, 5, 3}, [](FormsState& f) { f.IntValue[3] = -1; }, "     "},
         PaintCase{"intZeroWithoutReload", {'i', 5, 10, 5, 3}, [](FormsState& f) { f.IntValue[3] = 0; }, "    0"},
         PaintCase{"intCutToWidth", {'i', 5, 10, 2, 3}, [](FormsState& f) { f.IntValue[3] = 12345; }, "12"},
-        PaintCase{"realTwoDecimals", {'r', 5, 10, 8, 2, 2}, [](FormsState& f) { f.RealValue[2] = R(3.14159L); }, "    3.14"},
+        PaintCase{
+            "realTwoDecimals", {'r', 5, 10, 8, 2, 2}, [](FormsState& f) { f.RealValue[2] = R(3.14159L); }, "    3.14"},
         PaintCase{"realEmpty", {'r', 5, 10, 8, 2, 2}, [](FormsState& f) { f.RealValue[2] = EmptyReal; }, "        "},
         PaintCase{"realNegative", {'r', 5, 10, 8, 2, 2}, [](FormsState& f) { f.RealValue[2] = R(-5); }, "   -5.00"},
         PaintCase{"realHalfNoDecimals", {'r', 5, 10, 4, 2, 0}, [](FormsState& f) { f.RealValue[2] = R(2.5L); }, "   3"},
         PaintCase{"realCutToWidth", {'r', 5, 10, 5, 2, 2}, [](FormsState& f) { f.RealValue[2] = R(1234.5L); }, "1234."},
         PaintCase{"logicalTrue", {'l', 5, 10, 3, 1}, [](FormsState& f) { f.LogicalValue[1] = true; }, "T  "},
         PaintCase{"logicalFalse", {'l', 5, 10, 3, 1}, [](FormsState& f) { f.LogicalValue[1] = false; }, "F  "},
-        PaintCase{"textShorterThanField", {'c', 5, 10, 6, 35}, [](FormsState& f) { f.TextValue[35] = "ab\x87"; }, "ab\x87   "},
+        PaintCase{"textShorterThanField",
+                  {'c', 5, 10, 6, 35},
+                  [](FormsState& f) { f.TextValue[35] = "ab\x87"; },
+                  "ab\x87   "},
         PaintCase{"textLongerThanField", {'c', 5, 10, 3, 1}, [](FormsState& f) { f.TextValue[1] = "abcdef"; }, "abc"},
         PaintCase{"label", {'#', 5, 10, 4, 20}, [](FormsState& f) { f.LabelText[20] = "Nome"; }, "Nome"}),
     testfiles::CaseName<PaintCase>);
@@ -92,7 +96,8 @@ TEST_F(FormsPaint, StatusLineCentresTheMessage) {
 
     p.forms.StatusMessage = 4;  // 78 characters start at column 1
     PaintStatusLine(fc);
-    EXPECT_EQ(ScreenRow(p, 25), Pad(" <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ", 80));
+    EXPECT_EQ(ScreenRow(p, 25),
+              Pad(" <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ", 80));
     EXPECT_TRUE(AttrsAre(p, 25, 1, 78, 0x70));
     EXPECT_TRUE(AttrsAre(p, 25, 79, 2, 0x1F));
 

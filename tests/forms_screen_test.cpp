@@ -12,8 +12,7 @@ TEST(FormsStatusText, EntriesAsTheProgramShowsThem) {
   EXPECT_EQ(StatusMessageText(1), " Os Campos Indicados Contem Dados Invalidos ");
   EXPECT_EQ(StatusMessageText(1).size(), 44u);
   EXPECT_EQ(StatusMessageText(3),
-            std::string(" <ESC> - Fim do Programa, <ENTER> - Processa a Op") + '\x87' +
-                "ao, <F1> - Ajuda de Campo ");
+            std::string(" <ESC> - Fim do Programa, <ENTER> - Processa a Op") + '\x87' + "ao, <F1> - Ajuda de Campo ");
   EXPECT_EQ(StatusMessageText(2), " <ESC> - Fim do Programa, <ENTER> - Prossegue, <F5> - Gera Arquivo CVD ");
   EXPECT_EQ(StatusMessageText(4), " <ESC> - Retorna, <ENTER> - Processa, <F1> - Ajuda, <F7> - Grava Modificacoes ");
   EXPECT_EQ(StatusMessageText(4).size(), 78u);
@@ -212,7 +211,8 @@ class FormsBadScreen : public FormsTest, public ::testing::WithParamInterface<Ba
 
 TEST_P(FormsBadScreen, IsRefusedNamingTheScreenAndItem) {
   const BadScreenCase& c = GetParam();
-  std::string bytes = ScreenFileBytes({{5, {{'c', 4, 10, 8, 1}, {'r', 5, 10, 6, 2, 2}, {'$', 6, 10, 2, 1}}, {{1, "x"}}}});
+  std::string bytes =
+      ScreenFileBytes({{5, {{'c', 4, 10, 8, 1}, {'r', 5, 10, 6, 2, 2}, {'$', 6, 10, 2, 1}}, {{1, "x"}}}});
   if (c.offset != SIZE_MAX) bytes[FirstHeaderAt + c.offset] = static_cast<char>(c.value);
   UseBytes(bytes);
   Run([&](Program& p) {

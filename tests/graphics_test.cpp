@@ -194,17 +194,19 @@ TEST_F(GraphicsDrawing, ThePatternRunsOnFromOneLineToTheNext) {
   h.Start(VideoAdapter::Vga);
   h.SetLineStyle(0x8000);
   h.MoveTo(0, 0);
-  h.LineTo(9, 0);   // bits 15..6
-  h.LineTo(9, 9);   // the corner again with bit 5, then bits 4..0 and 15..12
+  h.LineTo(9, 0);  // bits 15..6
+  h.LineTo(9, 9);  // the corner again with bit 5, then bits 4..0 and 15..12
   EXPECT_EQ(SetPixels(h), (std::vector<std::pair<int, int>>{{0, 0}, {9, 6}}));
 }
 
 TEST_F(GraphicsDrawing, RectangleDrawsItsFourEdgesCornersIncluded) {
   g.SetColor(6);
   g.Rectangle(10, 20, 30, 40);
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {30, 20}, {10, 40}, {30, 40}, {20, 20}, {30, 30}, {20, 40}, {10, 30}})
+  for (auto [x, y] :
+       std::vector<std::pair<int, int>>{{10, 20}, {30, 20}, {10, 40}, {30, 40}, {20, 20}, {30, 30}, {20, 40}, {10, 30}})
     EXPECT_EQ(g.GetPixel(x, y), 6) << x << "," << y;
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{9, 20}, {31, 20}, {10, 19}, {10, 41}, {20, 30}, {11, 21}, {29, 39}})
+  for (auto [x, y] :
+       std::vector<std::pair<int, int>>{{9, 20}, {31, 20}, {10, 19}, {10, 41}, {20, 30}, {11, 21}, {29, 39}})
     EXPECT_EQ(g.GetPixel(x, y), 0) << x << "," << y;
   EXPECT_EQ(SetPixels(g).size(), 80u) << "21 x 21 outline";
   EXPECT_EQ(g.x(), 0) << "the current position stays";
@@ -273,7 +275,8 @@ TEST(GraphicsText, VerticalTextIsTheHorizontalTextTurnedToReadUpwards) {
       ASSERT_FALSE(horizontal.empty());
       std::vector<std::pair<int, int>> expected;
       for (auto [u, v] : horizontal) expected.emplace_back(300 + v, 100 + width - 1 - u);
-      std::sort(expected.begin(), expected.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+      std::sort(expected.begin(), expected.end(),
+                [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
       EXPECT_EQ(SetPixels(up), expected) << "font " << static_cast<int>(font) << " size " << size;
     }
 }

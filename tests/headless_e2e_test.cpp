@@ -45,7 +45,8 @@ TEST(HeadlessE2e, HelpPrintsUsage) {
   test::E2eRun run(false);
   test::E2eResult r = run.RunWithArgs({"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.stdoutText.find("\nusage: curvador [--frontend=terminal|window|headless]"), std::string::npos) << r.stdoutText;
+  EXPECT_NE(r.stdoutText.find("\nusage: curvador [--frontend=terminal|window|headless]"), std::string::npos)
+      << r.stdoutText;
 }
 
 }  // namespace

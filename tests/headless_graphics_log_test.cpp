@@ -89,7 +89,8 @@ TEST(HeadlessGraphicsLogFolder, TheProgramDoesNotStartWhenTheFolderCannotBeMade)
   test::WriteBytes(blocker, "x");
   E2eResult r = run.Run("<ESC>", {"--graphics-log=" + (blocker / "pictures").string()});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.stderrText.rfind("curvador: cannot create the graphics log folder " + (blocker / "pictures").string(), 0), 0u)
+  EXPECT_EQ(r.stderrText.rfind("curvador: cannot create the graphics log folder " + (blocker / "pictures").string(), 0),
+            0u)
       << r.stderrText;
   EXPECT_TRUE(r.logText.empty());
   // The program never ran: the printer file it opens at start is not there.

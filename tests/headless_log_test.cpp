@@ -23,9 +23,9 @@ std::string BlankScreenRows() { return Repeat(std::string(80, ' ') + "\n", 25) +
 TEST(HeadlessScreenSnapshot, TextSnapshotIsExact) {
   VideoMemory v;
   v.at(1, 1) = Cell{'A', 0x1F};
-  v.at(1, 2) = Cell{0x00, 0x6E};   // shows as a blank
-  v.at(2, 80) = Cell{0x10, 0x70};  // the right-pointing triangle
-  v.at(25, 80) = Cell{0x87, 0x87}; // "ç", blinking
+  v.at(1, 2) = Cell{0x00, 0x6E};    // shows as a blank
+  v.at(2, 80) = Cell{0x10, 0x70};   // the right-pointing triangle
+  v.at(25, 80) = Cell{0x87, 0x87};  // "ç", blinking
   v.cursorRow = 12;
   v.cursorCol = 30;
   v.cursorVisible = true;
@@ -66,13 +66,13 @@ TEST(HeadlessFrontendRun, LogsEveryWaitTonesAndTheEndOfTheScript) {
   testing::internal::CaptureStderr();
   int code = h.Run([&](Program&) {
     EXPECT_TRUE(p.keyboard.KeyWaiting());
-    EXPECT_EQ(p.keyboard.ReadByte(), 'a');   // wait 1
+    EXPECT_EQ(p.keyboard.ReadByte(), 'a');  // wait 1
     p.video.at(1, 1).ch = 'Z';
-    EXPECT_EQ(p.keyboard.ReadByte(), 0);     // wait 2: the extended key
-    EXPECT_EQ(p.keyboard.ReadByte(), 59);    // already queued: no wait
+    EXPECT_EQ(p.keyboard.ReadByte(), 0);   // wait 2: the extended key
+    EXPECT_EQ(p.keyboard.ReadByte(), 59);  // already queued: no wait
     EXPECT_FALSE(p.keyboard.KeyWaiting());
     p.Sound(900, 250);
-    p.keyboard.WaitUntilKeyPressed();        // wait 3: the script is used up
+    p.keyboard.WaitUntilKeyPressed();  // wait 3: the script is used up
     ADD_FAILURE() << "the run goes on past the end of the script";
   });
   std::string err = testing::internal::GetCapturedStderr();

@@ -25,7 +25,7 @@ TEST(HeadlessKeyScript, ParsesBytesNamesAndUtf8) {
       {"<esc><Enter>", {P(27), P(13)}},
       {"a\r\nb\nc\r", {P('a'), P('b'), P('c')}},
       {"Pe\xC3\xA7\xC3\xA1", {P('P'), P('e'), P(0x87), P(0xA0)}},  // "ç" and "á"
-      {"\xFF\x80", {P(0xFF), P(0x80)}},  // not UTF-8: the bytes as they stand
+      {"\xFF\x80", {P(0xFF), P(0x80)}},                            // not UTF-8: the bytes as they stand
       {"", {}},
   };
   for (const Case& c : cases) {

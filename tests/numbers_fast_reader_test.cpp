@@ -115,7 +115,7 @@ std::vector<FileNumber> ReferenceFileNumbers(const std::string& data) {
     }
     if (pos >= end) return numbers;
     size_t start = pos;
-    while (pos < end && static_cast<unsigned char>(data[pos]) > 32) ++pos;
+    while (pos<end&& static_cast<unsigned char>(data[pos])> 32) ++pos;
     std::string text = data.substr(start, std::min<size_t>(pos - start, 64));
     FileNumber n{line, ReferenceParseSingle(text), ""};
     if (!n.value) n.refused = text;
@@ -162,8 +162,11 @@ class NumberTexts {
   std::string Next() {
     std::string text;
     switch (Below(10)) {
-      case 0: case 1: case 2: text = Composed(); break;
-      case 3: case 4: text = NearSingles(); break;
+      case 0:
+      case 1:
+      case 2: text = Composed(); break;
+      case 3:
+      case 4: text = NearSingles(); break;
       case 5: text = AtTheEdges(); break;
       case 6: text = Special(); break;
       default: text = Mutated(Below(2) ? Composed() : NearSingles()); break;
@@ -193,7 +196,8 @@ class NumberTexts {
   std::string Sign() {
     switch (Below(8)) {
       case 0: return "+";
-      case 1: case 2: return "-";
+      case 1:
+      case 2: return "-";
       default: return "";
     }
   }
@@ -222,7 +226,8 @@ class NumberTexts {
     float b = std::nextafter(a, std::numeric_limits<float>::infinity());
     double v = Below(3) == 0 ? a : Below(2) ? (static_cast<double>(a) + b) / 2 : b;
     if (OneIn(2)) v = -v;
-    std::string s = Below(2) ? Printed("%.*e", static_cast<int>(Below(45)), v) : Printed("%.*g", 1 + static_cast<int>(Below(40)), v);
+    std::string s = Below(2) ? Printed("%.*e", static_cast<int>(Below(45)), v)
+                             : Printed("%.*g", 1 + static_cast<int>(Below(40)), v);
     if (OneIn(4)) NudgeLastDigit(s);
     return s;
   }
@@ -239,9 +244,18 @@ class NumberTexts {
   // the halfway point below the smallest of them, where a value rounds to zero.
   std::string AtTheEdges() {
     static const double edges[] = {
-        3.4028234663852886e38,  3.4028235677973366e38, 3.4028236e38, 1.1754943508222875e-38,
-        1.1754942106924411e-38, 1.401298464324817e-45, 7.006492321624085e-46, 2.1019476964872256e-45,
-        0.0,                    1e-46,                 1e-50,        1e39,
+        3.4028234663852886e38,
+        3.4028235677973366e38,
+        3.4028236e38,
+        1.1754943508222875e-38,
+        1.1754942106924411e-38,
+        1.401298464324817e-45,
+        7.006492321624085e-46,
+        2.1019476964872256e-45,
+        0.0,
+        1e-46,
+        1e-50,
+        1e39,
     };
     double v = edges[Below(std::size(edges))];
     if (OneIn(3)) v = FromBits(static_cast<uint32_t>(1 + Below(0x007FFFFF)));  // a subnormal
@@ -253,14 +267,68 @@ class NumberTexts {
 
   std::string Special() {
     static const char* const texts[] = {
-        "",     " ",    ".",      "-.",    "+.",   "+",     "-",      "e",     "E5",   ".e1",  "1e",
-        "1e+",  "1e-",  "1.e",    "..1",   "1..",  "1.2.3", "--1",    "+-1",   "-+1",  "1e++5", "1e5.",
-        "1d5",  "1_0",  "1,5",    "0x10",  "0X1P3", "inf",  "-inf",   "nan",   "NaN",  "infinity",
-        "5.",   "-5.",  "+5.e1",  ".5",    "-.5E-1", "0",   "-0",     "+0",    "-0.0e0", "00000",
-        "1e-99999999999999999999", "1e99999999999999999999", "-0e99999", "0e-99999", "1e0000000000000000000038",
-        "18446744073709551616", "18446744073709551616e-5", "-0.18446744073709551616", "9007199254740993",
-        "9007199254740992", "9007199254740993e-16", "0.000000000000000000000000000000001e40", "1e999999e1",
-        "16777217", "16777217e10", "3.4028235e+38", "3.40282357e38", "1.17549435e-38", "1.4e-45", "7.0064923e-46",
+        "",
+        " ",
+        ".",
+        "-.",
+        "+.",
+        "+",
+        "-",
+        "e",
+        "E5",
+        ".e1",
+        "1e",
+        "1e+",
+        "1e-",
+        "1.e",
+        "..1",
+        "1..",
+        "1.2.3",
+        "--1",
+        "+-1",
+        "-+1",
+        "1e++5",
+        "1e5.",
+        "1d5",
+        "1_0",
+        "1,5",
+        "0x10",
+        "0X1P3",
+        "inf",
+        "-inf",
+        "nan",
+        "NaN",
+        "infinity",
+        "5.",
+        "-5.",
+        "+5.e1",
+        ".5",
+        "-.5E-1",
+        "0",
+        "-0",
+        "+0",
+        "-0.0e0",
+        "00000",
+        "1e-99999999999999999999",
+        "1e99999999999999999999",
+        "-0e99999",
+        "0e-99999",
+        "1e0000000000000000000038",
+        "18446744073709551616",
+        "18446744073709551616e-5",
+        "-0.18446744073709551616",
+        "9007199254740993",
+        "9007199254740992",
+        "9007199254740993e-16",
+        "0.000000000000000000000000000000001e40",
+        "1e999999e1",
+        "16777217",
+        "16777217e10",
+        "3.4028235e+38",
+        "3.40282357e38",
+        "1.17549435e-38",
+        "1.4e-45",
+        "7.0064923e-46",
     };
     std::string s = texts[Below(std::size(texts))];
     if (OneIn(3)) s = std::string(Below(3), ' ') + s;  // leading blanks, skipped by the reader
@@ -276,8 +344,15 @@ class NumberTexts {
       size_t at = s.empty() ? 0 : Below(s.size() + 1);
       switch (Below(4)) {
         case 0: s.insert(at, 1, c); break;
-        case 1: if (at < s.size()) s.erase(at, 1); break;
-        case 2: if (at < s.size()) s[at] = c; else s += c; break;
+        case 1:
+          if (at < s.size()) s.erase(at, 1);
+          break;
+        case 2:
+          if (at < s.size())
+            s[at] = c;
+          else
+            s += c;
+          break;
         default: s += std::string(1 + Below(2), ' '); break;
       }
     }
@@ -369,7 +444,7 @@ void ExpectTheOldNumbers(const std::string& data, const std::string& what) {
   }
 }
 
-const std::string Separators[] = {" ", "\t", "\r\n", "\n", "\r", "\r\r\n", "\n\r", std::string(1, '\0'),
+const std::string Separators[] = {" ",     "\t",   "\r\n", "\n",      "\r", "\r\r\n", "\n\r", std::string(1, '\0'),
                                   "  \t ", "\x1F", "\x0C", "\r\n\r\n"};
 
 // `count` numbers of the generated texts, each behind a separator, now and then a long run of
@@ -453,9 +528,8 @@ TEST(NumbersFastReader, ManyNumbersAtATimeAreTheNumbersOneAtATime) {
     std::string text = texts.Next();
     // A number whose text a file can hold whole: no separator or code 26 in it, 64 characters at
     // most.
-    const bool whole = text.size() <= 64 && std::none_of(text.begin(), text.end(), [](char c) {
-      return static_cast<unsigned char>(c) <= 32;
-    });
+    const bool whole = text.size() <= 64 && std::none_of(text.begin(), text.end(),
+                                                         [](char c) { return static_cast<unsigned char>(c) <= 32; });
     if (!whole || !ReferenceParseSingle(text)) continue;
     data += text + Separators[random() % std::size(Separators)];
     ++count;

@@ -50,8 +50,7 @@ std::string ReferenceFormatFixed(long double v, int width, int decimals) {
   std::string text = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
   if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
   if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(text.begin(), '-');
-  if (static_cast<int>(text.size()) < width)
-    text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width) text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }
 
@@ -99,11 +98,11 @@ TEST(NumbersFixedExact, HalvesCarriesAndEdgesAtEveryNumberOfDecimals) {
   }
   // Exact binary halves: odd multiples of 2^-k, whose expansion ends in 5.
   for (int k = 1; k <= 70; ++k)
-    for (long odd : {1L, 3L, 5L, 7L, 999L, 123457L})
-      values.push_back(std::ldexp(static_cast<long double>(odd), -k));
+    for (long odd : {1L, 3L, 5L, 7L, 999L, 123457L}) values.push_back(std::ldexp(static_cast<long double>(odd), -k));
   // The ends of the integer path and beyond, zeros, the smallest values.
-  for (long double v : {0x1p63L, 0x1p64L, 0x1p100L, std::numeric_limits<long double>::max(), 0.0L, -0.0L,
-                        std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::min(), 1e-30L})
+  for (long double v :
+       {0x1p63L, 0x1p64L, 0x1p100L, std::numeric_limits<long double>::max(), 0.0L, -0.0L,
+        std::numeric_limits<long double>::denorm_min(), std::numeric_limits<long double>::min(), 1e-30L})
     values.insert(values.end(), {v, std::nextafter(v, 0.0L), std::nextafter(v, inf)});
   values.insert(values.end(), {inf, -inf, std::numeric_limits<long double>::quiet_NaN()});
   const size_t count = values.size();

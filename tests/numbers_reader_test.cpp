@@ -32,7 +32,7 @@ TEST(NumbersReader, TakesAPointWithoutFractionAndWhatRoundsToTheLargestSingle) {
       {".5", 0.5f},
       {"3.4028235e38", Largest},
       {"-3.4028235e38", -Largest},
-      {"340282356779733661637539395458142568447", Largest},  // just below the rounding limit
+      {"340282356779733661637539395458142568447", Largest},       // just below the rounding limit
       {"340282356779733661637539395458142568448", std::nullopt},  // the limit rounds to infinity
       {"3.4028236e38", std::nullopt},
       {"1e-50", 0.0f},
@@ -53,7 +53,10 @@ TEST(NumbersReader, RealFieldsTakeAPointWithoutFraction) {
     const char* result;
   };
   const Case cases[] = {
-      {"5.    ", 6, 2, "  5.00"}, {"5.e1  ", 6, 2, " 50.00"}, {"12.   ", 4, 0, "  12"}, {"0.    ", 6, 2, "  0.00"},
+      {"5.    ", 6, 2, "  5.00"},
+      {"5.e1  ", 6, 2, " 50.00"},
+      {"12.   ", 4, 0, "  12"},
+      {"0.    ", 6, 2, "  0.00"},
   };
   for (const Case& c : cases) {
     ShortString<80> text(c.text);

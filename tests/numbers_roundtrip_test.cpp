@@ -29,10 +29,32 @@ constexpr float Largest = std::numeric_limits<float>::max();
 // Singles over the whole range: every class limit of the scale texts and its neighbours, the
 // ends of the range, and random bit patterns and random decimal values.
 std::vector<float> SampleSingles() {
-  std::vector<float> limits = {0.0f, 1e-7f, 5e-7f, 0.005f, 0.5f, 10.0f, 100.0f, 1000.0f, 10000.0f,
-                               100000.0f, 1000000.0f, 10000000.0f, 100000000.0f, 9999.99f, 99999.99f,
-                               9.9999995f, 99.999995f, 999.99995f, 9999.9995f, 99999.995f, 999999.95f,
-                               9999999.5f, 1e20f, 3e38f, Largest, std::numeric_limits<float>::min(),
+  std::vector<float> limits = {0.0f,
+                               1e-7f,
+                               5e-7f,
+                               0.005f,
+                               0.5f,
+                               10.0f,
+                               100.0f,
+                               1000.0f,
+                               10000.0f,
+                               100000.0f,
+                               1000000.0f,
+                               10000000.0f,
+                               100000000.0f,
+                               9999.99f,
+                               99999.99f,
+                               9.9999995f,
+                               99.999995f,
+                               999.99995f,
+                               9999.9995f,
+                               99999.995f,
+                               999999.95f,
+                               9999999.5f,
+                               1e20f,
+                               3e38f,
+                               Largest,
+                               std::numeric_limits<float>::min(),
                                std::numeric_limits<float>::denorm_min()};
   std::vector<float> values;
   for (float limit : limits) {
@@ -115,8 +137,8 @@ TEST(NumbersRoundTrip, ScaleTextsReadBackThroughTheChartForm) {
     const bool same = p.cycle.FormValid && ScaleLowText(p.chart.ScaleLow[1]) == low &&
                       ScaleHighText(p.chart.ScaleHigh[2]) == high;
     if (!same && ++failures <= 10) {
-      ADD_FAILURE() << "value " << v << " low '" << low << "' high '" << high << "' valid "
-                    << p.cycle.FormValid << " read back as '" << ScaleLowText(p.chart.ScaleLow[1]) << "' '"
+      ADD_FAILURE() << "value " << v << " low '" << low << "' high '" << high << "' valid " << p.cycle.FormValid
+                    << " read back as '" << ScaleLowText(p.chart.ScaleLow[1]) << "' '"
                     << ScaleHighText(p.chart.ScaleHigh[2]) << "'";
     }
   }
@@ -148,7 +170,8 @@ TEST(NumbersRoundTrip, XRangeTextsFromTheDataReadBack) {
   p.cycle.ChartExists.fill(true);
   p.options.CurrentChart = 1;
   auto textsOf = [&](float low, float high) {
-    h.WriteFile("X.CVD", DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({low, high}) + HeaderBytes("", "", 2, 0, {}, "", ""));
+    h.WriteFile("X.CVD",
+                DirectoryBytes({{1, 2, 1, 1}}) + CellsBytes({low, high}) + HeaderBytes("", "", 2, 0, {}, "", ""));
     p.files.DataFile.Open("X.CVD", CurveRecordSize);
     p.options.XFromText = " 0.00";
     p.options.XToText = "99.99";
@@ -158,8 +181,8 @@ TEST(NumbersRoundTrip, XRangeTextsFromTheDataReadBack) {
     p.files.DataFile.Close();
     return std::pair{p.options.XFromText.str(), p.options.XToText.str()};
   };
-  std::vector<float> values = {0.0f, -0.001f, 1000.0f, 9999.99f, -254.0f, -999.99f, 12345.0f, 99999.99f,
-                               -99999.9f, 123.456f, 101325.0f, 1e12f, Largest, -Largest};
+  std::vector<float> values = {0.0f,      -0.001f,   1000.0f,  9999.99f,  -254.0f, -999.99f, 12345.0f,
+                               99999.99f, -99999.9f, 123.456f, 101325.0f, 1e12f,   Largest,  -Largest};
   for (size_t k = 0; k < Singles().size(); k += 1000) values.push_back(Singles()[k]);
   for (float v : values) {
     for (float x : {v, -v}) {

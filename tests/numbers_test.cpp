@@ -14,12 +14,20 @@ struct FixedCase {
 
 TEST(NumbersFormatFixed, RoundsHalvesAwayFromZeroOnTheExactValue) {
   const FixedCase cases[] = {
-      {0.125L, 0, 2, "0.13"},   {2.5L, 0, 0, "3"},         {-0.125L, 0, 2, "-0.13"},
-      {3.14159L, 8, 2, "    3.14"}, {-5, 8, 2, "   -5.00"}, {0, 8, 6, "0.000000"},
-      {123456, 8, 1, "123456.0"}, {-12.5L, 8, 2, "  -12.50"}, {50000000, 8, 0, "50000000"},
+      {0.125L, 0, 2, "0.13"},
+      {2.5L, 0, 0, "3"},
+      {-0.125L, 0, 2, "-0.13"},
+      {3.14159L, 8, 2, "    3.14"},
+      {-5, 8, 2, "   -5.00"},
+      {0, 8, 6, "0.000000"},
+      {123456, 8, 1, "123456.0"},
+      {-12.5L, 8, 2, "  -12.50"},
+      {50000000, 8, 0, "50000000"},
       {999.995L, 0, 2, "999.99"},  // 999.995 is not exact in binary: it lies just below the tie
-      {9.995f, 0, 2, "9.99"},         // the float nearest 9.995 lies below the tie
-      {0.5L, 0, 0, "1"},        {1.5L, 0, 0, "2"},          {12345678, 8, 2, "12345678.00"},
+      {9.995f, 0, 2, "9.99"},      // the float nearest 9.995 lies below the tie
+      {0.5L, 0, 0, "1"},
+      {1.5L, 0, 0, "2"},
+      {12345678, 8, 2, "12345678.00"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.text) << static_cast<double>(c.value);

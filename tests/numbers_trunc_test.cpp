@@ -75,8 +75,8 @@ TEST(NumbersTrunc, EveryIntegerOfTheDrawingsRangeAndItsNeighboursTruncateAsBefor
 
 TEST(NumbersTrunc, TheEndsOfThe32BitRangeAreKeptAndRefusedAsBefore) {
   std::vector<long double> values;
-  for (long double end : {2147483647.0L, 2147483648.0L, 2147483649.0L, -2147483647.0L, -2147483648.0L,
-                          -2147483649.0L, -2147483650.0L})
+  for (long double end :
+       {2147483647.0L, 2147483648.0L, 2147483649.0L, -2147483647.0L, -2147483648.0L, -2147483649.0L, -2147483650.0L})
     AddNeighbourhood(values, end);
   // Half an integer below each end and the doubles nearest to it.
   for (double end : {2147483647.5, 2147483648.0, -2147483648.5, -2147483649.0}) {
@@ -84,9 +84,9 @@ TEST(NumbersTrunc, TheEndsOfThe32BitRangeAreKeptAndRefusedAsBefore) {
     AddNeighbourhood(values, std::nextafter(end, 0.0));
   }
   constexpr long double inf = std::numeric_limits<long double>::infinity();
-  for (long double v : {inf, -inf, std::numeric_limits<long double>::quiet_NaN(),
-                        std::numeric_limits<long double>::max(), std::numeric_limits<long double>::lowest(),
-                        0.0L, -0.0L, std::numeric_limits<long double>::denorm_min()})
+  for (long double v :
+       {inf, -inf, std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::max(),
+        std::numeric_limits<long double>::lowest(), 0.0L, -0.0L, std::numeric_limits<long double>::denorm_min()})
     values.push_back(v);
   ExpectSameAsReference(values);
   EXPECT_EQ(TruncOrRefusal(2147483647.99L), 2147483647);

@@ -83,7 +83,8 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
 
   E2eResult help = run.RunWithArgs({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(Contains(help.stdoutText, "else from the program's own copies in " + share.string() + "\n")) << help.stdoutText;
+  EXPECT_TRUE(Contains(help.stdoutText, "else from the program's own copies in " + share.string() + "\n"))
+      << help.stdoutText;
   const fs::path readme = root / "usr/share/doc/curvador/README.md";
   EXPECT_TRUE(Contains(help.stdoutText, "README.md: " + readme.string() + "\n")) << help.stdoutText;
   EXPECT_TRUE(Contains(help.stdoutText, ": " + (share / "demo").string() + "\n")) << help.stdoutText;
@@ -95,7 +96,8 @@ void ExpectTheInstalledProgramToRun(const fs::path& root) {
   run.SetEnvironment("SDL_VIDEODRIVER", "curvador-no-such-driver");
   E2eResult window = run.RunWithArgs({"--frontend=window"});
   EXPECT_EQ(window.exitCode, 2);
-  EXPECT_TRUE(Contains(window.stderrText, "curvador: the window front-end cannot open a window: ")) << window.stderrText;
+  EXPECT_TRUE(Contains(window.stderrText, "curvador: the window front-end cannot open a window: "))
+      << window.stderrText;
 #endif
 }
 
@@ -142,9 +144,12 @@ void ExpectTheInstalledDesktopRunToWorkInTheHomeFolder(const fs::path& root) {
   run.SetEnvironment("HOME", home.string());
   E2eResult r = run.Run(test::ReadBytes(root / "usr/share/curvador/demo/first-run.keys"), {"--desktop"});
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.stderrText.rfind("curvador: working in ~/Curvador: F9 prints to printout.pdf, F10 plots to plot.svg\n", 0), 0u)
+  EXPECT_EQ(r.stderrText.rfind("curvador: working in ~/Curvador: F9 prints to printout.pdf, F10 plots to plot.svg\n",
+                               0),
+            0u)
       << r.stderrText;
-  EXPECT_EQ(test::ReadBytes(home / "Curvador/BOMBAS.CVD"), test::ReadBytes(root / "usr/share/curvador/demo/BOMBAS.CVD"));
+  EXPECT_EQ(test::ReadBytes(home / "Curvador/BOMBAS.CVD"),
+            test::ReadBytes(root / "usr/share/curvador/demo/BOMBAS.CVD"));
   EXPECT_TRUE(fs::exists(home / "Curvador/printout.pdf"));
   EXPECT_TRUE(fs::exists(home / "Curvador/plot.svg"));
 }
@@ -168,8 +173,8 @@ void ExpectTheDesktopEntryToStartTheInstalledWindow(const fs::path& root) {
 
 void ExpectTheDesktopEntryToValidate(const fs::path& root) {
   std::string out;
-  EXPECT_EQ(test::RunProgram({"desktop-file-validate", (root / "usr/share/applications/curvador.desktop").string()}, ".",
-                             &out),
+  EXPECT_EQ(test::RunProgram({"desktop-file-validate", (root / "usr/share/applications/curvador.desktop").string()},
+                             ".", &out),
             0)
       << out;
   EXPECT_EQ(out, "");
@@ -177,14 +182,18 @@ void ExpectTheDesktopEntryToValidate(const fs::path& root) {
 
 void ExpectTheIconToDraw(const fs::path& root) {
   const fs::path icon = root / "usr/share/icons/hicolor/scalable/apps/curvador.svg";
-  EXPECT_EQ(test::RunProgram({"rsvg-convert", "-w", "48", "-h", "48", "-o", (root / "icon.png").string(), icon.string()}, "."), 0)
+  EXPECT_EQ(test::RunProgram({"rsvg-convert", "-w", "48", "-h", "48", "-o", (root / "icon.png").string(),
+                              icon.string()},
+                             "."),
+            0)
       << "the icon is no SVG that rsvg-convert draws";
 }
 
 void ExpectTheManPagesToRender(const fs::path& root) {
-  const std::pair<const char*, const char*> pages[] = {{"curvador", "curvador - chart families of curves"},
-                                                       {"curvador-data", "curvador-data - curve data files"},
-                                                       {"curvador-print", "curvador-print - raw printer and plotter files"}};
+  const std::pair<const char*, const char*> pages[] = {
+      {"curvador", "curvador - chart families of curves"},
+      {"curvador-data", "curvador-data - curve data files"},
+      {"curvador-print", "curvador-print - raw printer and plotter files"}};
   for (const auto& [program, name] : pages) {
     std::string out;
     const fs::path page = root / "usr/share/man/man1" / (std::string(program) + ".1.gz");

@@ -69,9 +69,11 @@ TEST_P(PlatformInputFilesLimit, HoldsUpToTheLimitExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlatformInputFilesLimit,
-                         ::testing::Values(SizeCase{"EmptyFile", false, 0, 0}, SizeCase{"FileOfTheLimit", false, Limit, 0},
+                         ::testing::Values(SizeCase{"EmptyFile", false, 0, 0},
+                                           SizeCase{"FileOfTheLimit", false, Limit, 0},
                                            SizeCase{"FileOneByteLonger", false, Limit + 1, InputTooLong},
-                                           SizeCase{"EmptyPipe", true, 0, 0}, SizeCase{"PipeOfTheLimit", true, Limit, 0},
+                                           SizeCase{"EmptyPipe", true, 0, 0},
+                                           SizeCase{"PipeOfTheLimit", true, Limit, 0},
                                            SizeCase{"PipeOneByteLonger", true, Limit + 1, InputTooLong}),
                          testfiles::CaseName<SizeCase>);
 

@@ -44,9 +44,12 @@ TEST_P(PlatformPrintouts, EachPrintoutIsAFileOfItsOwn) {
   Platform p(std::make_unique<QuietFrontend>(), targets, VideoAdapter::Vga);
   p.OpenPrinter();
   for (const std::string& step : c.steps) {
-    if (step == "B") p.printer().BeginPrintout();
-    else if (step == "E") p.printer().EndPrintout();
-    else p.printer().Write(step);
+    if (step == "B")
+      p.printer().BeginPrintout();
+    else if (step == "E")
+      p.printer().EndPrintout();
+    else
+      p.printer().Write(step);
   }
   p.ClosePrinter();
   std::map<std::string, std::string> files;
@@ -54,23 +57,26 @@ TEST_P(PlatformPrintouts, EachPrintoutIsAFileOfItsOwn) {
   EXPECT_EQ(files, c.files);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlatformPrintouts,
-    ::testing::Values(
-        PrintoutCase{"NothingPrinted", {}, {}},
-        PrintoutCase{"OnePrintout", {"B", "page", "E"}, {{"prn-001.prn", "page"}}},
-        PrintoutCase{"TwoPrintouts", {"B", "one", "E", "B", "two", "E"},
-                     {{"prn-001.prn", "one"}, {"prn-002.prn", "two"}}},
-        PrintoutCase{"BytesBetweenGoWithTheNext", {"B", "one", "E", "reset", "B", "two", "E"},
-                     {{"prn-001.prn", "one"}, {"prn-002.prn", "resettwo"}}},
-        PrintoutCase{"BytesAfterTheLastMakeNoPrintout", {"B", "one", "E", "reset", "reset"},
-                     {{"prn-001.prn", "one"}}},
-        PrintoutCase{"BytesAloneMakeNoPrintout", {"reset"}, {}},
-        PrintoutCase{"APrintoutNotEndedIsWrittenAtTheClose", {"B", "one", "E", "reset", "B", "line"},
-                     {{"prn-001.prn", "one"}, {"prn-002.prn", "resetline"}}},
-        PrintoutCase{"ABegunPrintoutTakesWhatCameBefore", {"reset", "B", "line", "more", "B", "page", "E"},
-                     {{"prn-001.prn", "resetlinemorepage"}}}),
-    testfiles::CaseName<PrintoutCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlatformPrintouts,
+                         ::testing::Values(PrintoutCase{"NothingPrinted", {}, {}},
+                                           PrintoutCase{"OnePrintout", {"B", "page", "E"}, {{"prn-001.prn", "page"}}},
+                                           PrintoutCase{"TwoPrintouts",
+                                                        {"B", "one", "E", "B", "two", "E"},
+                                                        {{"prn-001.prn", "one"}, {"prn-002.prn", "two"}}},
+                                           PrintoutCase{"BytesBetweenGoWithTheNext",
+                                                        {"B", "one", "E", "reset", "B", "two", "E"},
+                                                        {{"prn-001.prn", "one"}, {"prn-002.prn", "resettwo"}}},
+                                           PrintoutCase{"BytesAfterTheLastMakeNoPrintout",
+                                                        {"B", "one", "E", "reset", "reset"},
+                                                        {{"prn-001.prn", "one"}}},
+                                           PrintoutCase{"BytesAloneMakeNoPrintout", {"reset"}, {}},
+                                           PrintoutCase{"APrintoutNotEndedIsWrittenAtTheClose",
+                                                        {"B", "one", "E", "reset", "B", "line"},
+                                                        {{"prn-001.prn", "one"}, {"prn-002.prn", "resetline"}}},
+                                           PrintoutCase{"ABegunPrintoutTakesWhatCameBefore",
+                                                        {"reset", "B", "line", "more", "B", "page", "E"},
+                                                        {{"prn-001.prn", "resetlinemorepage"}}}),
+                         testfiles::CaseName<PrintoutCase>);
 
 }  // namespace
 }  // namespace cv

@@ -29,7 +29,7 @@ class PlatformReplacement : public ::testing::Test {
 };
 
 mode_t ModeOf(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
 }
@@ -172,18 +172,12 @@ TEST_F(PlatformReplacement, SameFileTellsOneFileUnderTwoNames) {
   ASSERT_EQ(::link("dados.txt", "sub/ELO.TXT"), 0);
   const std::string absolute = (dir.path() / "dados.txt").string();
   const Pair cases[] = {
-      {"dados.txt", "dados.txt", true},
-      {"DADOS.TXT", "dados.txt", true},
-      {"DADOS.TXT  ", "Dados.Txt", true},
-      {"./DADOS.TXT", "DADOS.TXT", true},
-      {"SUB/../DADOS.TXT", "DADOS.TXT", true},
-      {absolute.c_str(), "DADOS.TXT", true},
-      {"LINK.TXT", "DADOS.TXT", true},
-      {"SUB/ELO.TXT", "DADOS.TXT", true},
-      {"OUTRO.TXT", "DADOS.TXT", false},
-      {"NOVO.CVD", "DADOS.TXT", false},
-      {"NOVO.CVD", "NOVO.CVD", false},
-      {"", "", false},
+      {"dados.txt", "dados.txt", true},        {"DADOS.TXT", "dados.txt", true},
+      {"DADOS.TXT  ", "Dados.Txt", true},      {"./DADOS.TXT", "DADOS.TXT", true},
+      {"SUB/../DADOS.TXT", "DADOS.TXT", true}, {absolute.c_str(), "DADOS.TXT", true},
+      {"LINK.TXT", "DADOS.TXT", true},         {"SUB/ELO.TXT", "DADOS.TXT", true},
+      {"OUTRO.TXT", "DADOS.TXT", false},       {"NOVO.CVD", "DADOS.TXT", false},
+      {"NOVO.CVD", "NOVO.CVD", false},         {"", "", false},
   };
   for (const Pair& c : cases) {
     EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;

@@ -109,7 +109,9 @@ TEST_F(PlatformTextFile, RealAtTheEndIsZeroAndTheLastLineBreakMakesOneEmptyRow) 
     std::vector<double> values;
   };
   for (const Case& c : {Case{"1.5\r\n2.5\r\n", {1.5, 2.5, 0.0}}, Case{"1.5\r\n2.5", {1.5, 2.5}},
-                        Case{"1.5\r\n2.5\r\n\x1A" "9.5\r\n", {1.5, 2.5, 0.0}}}) {
+                        Case{"1.5\r\n2.5\r\n\x1A"
+                             "9.5\r\n",
+                             {1.5, 2.5, 0.0}}}) {
     OpenWith(c.text);
     std::vector<double> values;
     while (!f.Eof()) values.push_back(f.ReadSingle());
@@ -125,7 +127,10 @@ TEST_F(PlatformTextFile, NumberFollowsTellsARealZeroFromTheEnd) {
     int line;
   };
   for (const Case& c : {Case{"", false, 1}, Case{" \t\r\n\n  ", false, 3}, Case{"\r\n 0\r\n", true, 2},
-                        Case{"\n\x1A" "5\n", false, 2}, Case{"\t-0.0", true, 1}}) {
+                        Case{"\n\x1A"
+                             "5\n",
+                             false, 2},
+                        Case{"\t-0.0", true, 1}}) {
     OpenWith(c.text);
     EXPECT_EQ(f.NumberFollows(), c.follows) << c.text;
     EXPECT_EQ(f.LineNumber(), c.line) << c.text;

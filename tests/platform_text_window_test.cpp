@@ -118,7 +118,9 @@ TEST_F(PlatformTextWindow, APipeIsReadWholeAndCanBeReadAgain) {
   ASSERT_EQ(::mkfifo("P.TXT", 0600), 0);
   std::string data = "3 0\r\n";
   for (int k = 0; k < 30'000; ++k) data += std::to_string(k) + " " + std::to_string(k) + ".5\r\n";
-  data += "\x1A" "99 99\r\n";
+  data +=
+      "\x1A"
+      "99 99\r\n";
   std::thread writer = WriteIntoPipe("P.TXT", data);
   TextFile f;
   const int code = f.TryOpen("P.TXT");

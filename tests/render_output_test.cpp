@@ -18,9 +18,9 @@ TEST(RenderPlotNumber, RightAlignsInsideTheCapacity) {
     const char* text;
   };
   const Case cases[] = {
-      {680, 5, 5, "  680"},    {2665, 5, 5, " 2665"},  {11785, 5, 5, "11785"}, {750, 4, 4, " 750"},
-      {3010, 4, 5, "3010"},    {1370, 4, 4, "1370"},   {-80, 4, 4, " -80"},    {12, 5, 4, "  12"},
-      {123456, 5, 5, "12345"}, {98765, 4, 4, "9876"},  {-12345, 5, 5, "-1234"},
+      {680, 5, 5, "  680"},    {2665, 5, 5, " 2665"}, {11785, 5, 5, "11785"},  {750, 4, 4, " 750"},
+      {3010, 4, 5, "3010"},    {1370, 4, 4, "1370"},  {-80, 4, 4, " -80"},     {12, 5, 4, "  12"},
+      {123456, 5, 5, "12345"}, {98765, 4, 4, "9876"}, {-12345, 5, 5, "-1234"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlotNumber(c.value, c.width, c.capacity), c.text) << c.value;
 }
@@ -32,9 +32,12 @@ TEST(RenderScaleText, TwoDecimalsCutToTheField) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 5, " 0.00"},        {10, 5, "10.00"},        {100, 5, "100.0"},        {123.456f, 5, "123.4"},
-      {1234.5f, 5, "1234."},  {-5, 5, "-5.00"},        {0.125f, 5, " 0.13"},     {50, 8, "   50.00"},
-      {-0.125f, 8, "   -0.13"}, {123456.78f, 8, "123456.7"}, {-1234567, 8, "-1234567"},
+      {0, 5, " 0.00"},           {10, 5, "10.00"},
+      {100, 5, "100.0"},         {123.456f, 5, "123.4"},
+      {1234.5f, 5, "1234."},     {-5, 5, "-5.00"},
+      {0.125f, 5, " 0.13"},      {50, 8, "   50.00"},
+      {-0.125f, 8, "   -0.13"},  {123456.78f, 8, "123456.7"},
+      {-1234567, 8, "-1234567"},
   };
   for (const auto& c : cases) EXPECT_EQ(ScaleText(c.value, c.width), c.text) << c.value;
 }
@@ -48,9 +51,15 @@ TEST(RenderRoundToSingle, RoundsToNearestAndOverflowsToInfinity) {
   };
   // The largest single is 2^128 - 2^104; half its last unit above it is the tie that goes to 2^128.
   const Case cases[] = {
-      {1.0L / 3, 1.0f / 3},          {0x1p128L - 0x1p104L, max},  {0x1p128L - 0x1p103L - 1e20L, max},
-      {0x1p128L - 0x1p103L, inf},    {0x1p200L, inf},             {-(0x1p128L - 0x1p103L - 1e20L), -max},
-      {-(0x1p128L - 0x1p103L), -inf}, {0x1p-149L, 0x1p-149f},      {0, 0},
+      {1.0L / 3, 1.0f / 3},
+      {0x1p128L - 0x1p104L, max},
+      {0x1p128L - 0x1p103L - 1e20L, max},
+      {0x1p128L - 0x1p103L, inf},
+      {0x1p200L, inf},
+      {-(0x1p128L - 0x1p103L - 1e20L), -max},
+      {-(0x1p128L - 0x1p103L), -inf},
+      {0x1p-149L, 0x1p-149f},
+      {0, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundToSingle(c.value), c.single) << static_cast<double>(c.value);
   EXPECT_TRUE(std::isnan(RoundToSingle(std::numeric_limits<long double>::quiet_NaN())));

@@ -14,8 +14,7 @@ namespace {
 
 const std::vector<std::string> Labels0To10 = {" 0.00", " 1.00", " 2.00", " 3.00", " 4.00", " 5.00",
                                               " 6.00", " 7.00", " 8.00", " 9.00", "10.00"};
-const std::vector<std::string> Scale0To100 = {"  100.00", "   80.00", "   60.00",
-                                              "   40.00", "   20.00", "    0.00"};
+const std::vector<std::string> Scale0To100 = {"  100.00", "   80.00", "   60.00", "   40.00", "   20.00", "    0.00"};
 const std::string Blank55(55, ' ');
 
 class RenderPlotEdge : public RenderFixture {
@@ -55,11 +54,10 @@ TEST_F(RenderPlotEdge, EmptyPageWithPenThreeIsFrameTitlesAndHorizontalAxis) {
   SetPage("");
   WriteWorkFile({});
   PlotChartOnPort();
-  EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"),
-            Header('3') + SheetFrame('3') + Titles(Blank55, Blank55) +
-                HorizontalAxis({" 0.00", "10.00", "20.00", "30.00", "40.00", "50.00", "60.00", "70.00", "80.00",
-                                "90.00", "100.0"}) +
-                "TL0,1;SI.11,.28;" + "SP3;DI1,0;SI.15,.25;PUPA0,0;SP0;");
+  EXPECT_EQ(ReadFileBytes(dir / "COM1.PLT"), Header('3') + SheetFrame('3') + Titles(Blank55, Blank55) +
+                                                 HorizontalAxis({" 0.00", "10.00", "20.00", "30.00", "40.00", "50.00",
+                                                                 "60.00", "70.00", "80.00", "90.00", "100.0"}) +
+                                                 "TL0,1;SI.11,.28;" + "SP3;DI1,0;SI.15,.25;PUPA0,0;SP0;");
 }
 
 TEST_F(RenderPlotEdge, FiveCurvesStandSideBySideWithFiveLegendLines) {
@@ -141,8 +139,8 @@ TEST_F(RenderPlotEdge, PointsBackBelowTheScaleAreSkipped) {
   // x -1 is left out; 12 is the one point beyond the scale (column 528, plot column 9120),
   // 13 follows a point beyond the scale and is left out too. The letter, 50 units right of the
   // point beyond the sheet, is held with its 90-unit cell ending on the sheet's edge at 11040.
-  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + PA(8745, 3860) + ";" +
-                      PA(9505, 3860) + ";" + PA(11785, 3860) + ";" + EndLetter('A', 10950, 3780);
+  std::string curve = "SP1;" + PA(2665, 3860) + ";PD;" + PA(6465, 3860) + ";" + PA(8745, 3860) + ";" + PA(9505, 3860) +
+                      ";" + PA(11785, 3860) + ";" + EndLetter('A', 10950, 3780);
   EXPECT_EQ(s, StartWithAxisA() + curve + LegendA());
 }
 
@@ -250,28 +248,46 @@ TEST_F(RenderPlotEdge, APointThatIsNotFiniteBreaksTheCurve) {
   // at a point that is not finite and starts again at the next point as at its first one.
   const std::string start = PA(2665, 3860) + ";PD;";
   const Case cases[] = {
-      {"y not a number", {0, 1, 2, 3}, {50, nan, 50, 50},
+      {"y not a number",
+       {0, 1, 2, 3},
+       {50, nan, 50, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
-      {"y infinite", {0, 1, 2, 3}, {50, inf, 50, 50},
+      {"y infinite",
+       {0, 1, 2, 3},
+       {50, inf, 50, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
-      {"y minus infinite", {0, 1, 2, 3}, {50, -inf, 50, 50},
+      {"y minus infinite",
+       {0, 1, 2, 3},
+       {50, -inf, 50, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
-      {"x not a number", {0, nan, 2, 3}, {50, 50, 50, 50},
+      {"x not a number",
+       {0, nan, 2, 3},
+       {50, 50, 50, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + PA(4945, 3860) + ";" + EndLetter('A', 4995, 3780)},
       // An infinite x after an x inside the scale is no point beyond it.
-      {"x infinite", {0, 1, inf, 3}, {50, 50, 50, 50},
+      {"x infinite",
+       {0, 1, inf, 3},
+       {50, 50, 50, 50},
        start + PA(3425, 3860) + ";PU;" + PA(4945, 3860) + ";PD;" + EndLetter('A', 4995, 3780)},
-      {"x minus infinite", {0, -inf, 2}, {50, 50, 50},
+      {"x minus infinite",
+       {0, -inf, 2},
+       {50, 50, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + EndLetter('A', 4235, 3780)},
       // Outside the horizontal scale a value that is not finite breaks the curve all the same.
-      {"left of the scale", {0, -1, 2}, {50, nan, 50},
+      {"left of the scale",
+       {0, -1, 2},
+       {50, nan, 50},
        start + "PU;" + PA(4185, 3860) + ";PD;" + EndLetter('A', 4235, 3780)},
       // With the pen already up nothing more is written.
-      {"first and repeated", {0, 1, 2, 3, 4}, {nan, 50, nan, -inf, 50},
+      {"first and repeated",
+       {0, 1, 2, 3, 4},
+       {nan, 50, nan, -inf, 50},
        PA(3425, 3860) + ";PD;PU;" + PA(5705, 3860) + ";PD;" + EndLetter('A', 5755, 3780)},
       {"last", {0, 1, 2}, {50, 50, nan}, start + PA(3425, 3860) + ";PU;" + EndLetter('A', 3475, 3780)},
       // After the break a point above the frame is skipped as at the start of a curve.
-      {"then above the frame", {0, 1, 2, 3}, {50, nan, 150, 50},
+      {"then above the frame",
+       {0, 1, 2, 3},
+       {50, nan, 150, 50},
        start + "PU;" + PA(4945, 3860) + ";PD;" + EndLetter('A', 4995, 3780)},
   };
   for (const auto& c : cases) {
@@ -291,9 +307,12 @@ TEST_F(RenderPlotEdge, ScalesThatAreNotFiniteDrawNoCurve) {
     float from, to, low, high;
   };
   const Case cases[] = {
-      {"low not a number", 0, 10, nan, 100},       {"high infinite", 0, 10, 0, inf},
-      {"span beyond the singles", 0, 10, -3e38f, 3e38f}, {"left end minus infinite", -inf, 10, 0, 100},
-      {"right end infinite", 0, inf, 0, 100},     {"left end not a number", nan, 10, 0, 100},
+      {"low not a number", 0, 10, nan, 100},
+      {"high infinite", 0, 10, 0, inf},
+      {"span beyond the singles", 0, 10, -3e38f, 3e38f},
+      {"left end minus infinite", -inf, 10, 0, 100},
+      {"right end infinite", 0, inf, 0, 100},
+      {"left end not a number", nan, 10, 0, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -32,8 +32,8 @@ class RenderPlotChart : public RenderFixture {
 
   std::string ExpectedSmallChart() {
     std::string s = Header('2') + SheetFrame('2') + Titles(Name55("TITULO UM"), Name55("TITULO DOIS"));
-    s += HorizontalAxis({" 0.00", " 1.00", " 2.00", " 3.00", " 4.00", " 5.00", " 6.00", " 7.00", " 8.00",
-                         " 9.00", "10.00"});
+    s += HorizontalAxis({" 0.00", " 1.00", " 2.00", " 3.00", " 4.00", " 5.00", " 6.00", " 7.00", " 8.00", " 9.00",
+                         "10.00"});
     s += "TL0,1;SI.11,.28;";
     s += VerticalAxis(2400, 'A', {"  100.00", "   80.00", "   60.00", "   40.00", "   20.00", "    0.00"});
     s += VerticalAxis(1970, 'C', {"   50.00", "   30.00", "   10.00", "  -10.00", "  -30.00", "  -50.00"});

@@ -59,8 +59,10 @@ struct FrameCase {
 };
 
 TEST_F(RenderScreenChart, FrameRowsFollowTheScreenHeight) {
-  const FrameCase cases[] = {{VideoAdapter::Vga, 479, 42, 390}, {VideoAdapter::Att, 399, 42, 390},
-                             {VideoAdapter::Ega, 349, 21, 240}, {VideoAdapter::Hercules, 347, 21, 240},
+  const FrameCase cases[] = {{VideoAdapter::Vga, 479, 42, 390},
+                             {VideoAdapter::Att, 399, 42, 390},
+                             {VideoAdapter::Ega, 349, 21, 240},
+                             {VideoAdapter::Hercules, 347, 21, 240},
                              {VideoAdapter::Cga, 199, 21, 150}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.maxY);
@@ -71,11 +73,19 @@ TEST_F(RenderScreenChart, FrameRowsFollowTheScreenHeight) {
     DrawSheetFrame(screen);
     EXPECT_EQ(p().render.FrameTop, c.top);
     EXPECT_EQ(p().render.FrameBottom, c.bottom);
-    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, c.maxY}, {639, c.maxY}, {155, c.top}, {595, c.top},
-                        {155, c.bottom}, {595, c.bottom}, {375, c.top}, {155, (c.top + c.bottom) / 2}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {639, 0},
+                        {0, c.maxY},
+                        {639, c.maxY},
+                        {155, c.top},
+                        {595, c.top},
+                        {155, c.bottom},
+                        {595, c.bottom},
+                        {375, c.top},
+                        {155, (c.top + c.bottom) / 2}})
       EXPECT_EQ(Pixel(x, y), Drawing) << x << "," << y;
-    for (auto [x, y] : {std::pair{154, c.top}, {596, c.bottom}, {156, c.top + 1}, {594, c.bottom - 1},
-                        {375, c.top - 1}, {1, 1}})
+    for (auto [x, y] :
+         {std::pair{154, c.top}, {596, c.bottom}, {156, c.top + 1}, {594, c.bottom - 1}, {375, c.top - 1}, {1, 1}})
       EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
     // Only a high-resolution screen takes the configured background.
     EXPECT_EQ(g().background(), c.maxY == 199 ? 3 : Background);
@@ -270,10 +280,10 @@ struct LetterCase {
   float from, to;
   std::vector<float> xs;
   std::string letters;
-  bool everyPixelTaken;   // colour 0 among the configured colours
-  std::vector<int> lx;    // screen x of each letter
-  std::vector<int> shift; // LabelShift of each letter
-  std::vector<long> mx;   // plot x of each letter
+  bool everyPixelTaken;    // colour 0 among the configured colours
+  std::vector<int> lx;     // screen x of each letter
+  std::vector<int> shift;  // LabelShift of each letter
+  std::vector<long> mx;    // plot x of each letter
   long my;
 };
 
@@ -284,16 +294,33 @@ TEST_F(RenderScreenChart, EndLettersStayOnTheSheet) {
   const LetterCase cases[] = {
       // From x 598 (column 440 + 155 + 3) each letter finds the cells of those before it taken
       // and moves one step further; E finds 630 past the edge and stays on D's place.
-      {"five curves on the right edge", VideoAdapter::Vga, 0, 10, {0, 10}, "ABCDE", false,
-       {598, 606, 614, 622, 622}, {0, 1, 2, 3, 3}, {10315, 10435, 10555, 10675, 10675}, 3780},
+      {"five curves on the right edge",
+       VideoAdapter::Vga,
+       0,
+       10,
+       {0, 10},
+       "ABCDE",
+       false,
+       {598, 606, 614, 622, 622},
+       {0, 1, 2, 3, 3},
+       {10315, 10435, 10555, 10675, 10675},
+       3780},
       // One column beyond the right edge, x 599 on a low-resolution screen, where the border counts
       // as taken: E's cell at 631 would hold the border column and push the letter to 639.
       // Plot x 2665 + Trunc(441 * 7600 / 440) + 50 = 10332.
-      {"five curves one column beyond", VideoAdapter::Cga, 0, 10, {0, 10.03f}, "ABCDE", false,
-       {599, 607, 615, 623, 623}, {0, 1, 2, 3, 3}, {10332, 10452, 10572, 10692, 10692}, 3780},
-      // Column 480 (x 10.91) is x 635 and 638 for the letter, plot x 2665 + 8290 + 50 = 11005.
-      {"a point far beyond the edge", VideoAdapter::Vga, 0, 10, {0, 10.91f}, "A", false, {626}, {0}, {10950},
+      {"five curves one column beyond",
+       VideoAdapter::Cga,
+       0,
+       10,
+       {0, 10.03f},
+       "ABCDE",
+       false,
+       {599, 607, 615, 623, 623},
+       {0, 1, 2, 3, 3},
+       {10332, 10452, 10572, 10692, 10692},
        3780},
+      // Column 480 (x 10.91) is x 635 and 638 for the letter, plot x 2665 + 8290 + 50 = 11005.
+      {"a point far beyond the edge", VideoAdapter::Vga, 0, 10, {0, 10.91f}, "A", false, {626}, {0}, {10950}, 3780},
       // Every empty pixel counts as taken: from 598 three steps reach 622, the fourth would leave.
       {"every cell taken", VideoAdapter::Vga, 0, 10, {0, 10}, "A", true, {622}, {3}, {10315 + 360}, 3780},
       // A reversed scale puts its one used point at column -440, x -285 and plot x -4935.
@@ -336,7 +363,7 @@ TEST_F(RenderScreenChart, APointThatIsNotFiniteLeavesAGap) {
     const char* what;
     float x, y;
   };
-  const Case cases[] = {{"y not a number", 5, nan}, {"y infinite", 5, inf}, {"y minus infinite", 5, -inf},
+  const Case cases[] = {{"y not a number", 5, nan},  {"y infinite", 5, inf},  {"y minus infinite", 5, -inf},
                         {"x not a number", nan, 50}, {"x infinite", inf, 50}, {"x minus infinite", -inf, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -402,8 +429,8 @@ TEST_F(RenderScreenChart, NegativeConfiguredColourStopsTheDrawing) {
     bool stops;
   };
   const Case cases[] = {
-      {VideoAdapter::Vga, -2, 1, 14, true},  {VideoAdapter::Vga, 15, -1, 14, true},
-      {VideoAdapter::Vga, 15, 1, -1, true},  {VideoAdapter::Cga, -2, 1, 14, true},
+      {VideoAdapter::Vga, -2, 1, 14, true},   {VideoAdapter::Vga, 15, -1, 14, true},
+      {VideoAdapter::Vga, 15, 1, -1, true},   {VideoAdapter::Cga, -2, 1, 14, true},
       {VideoAdapter::Cga, 15, -1, -1, false},  // the low-resolution screen takes neither colour
   };
   for (const auto& c : cases) {

@@ -57,13 +57,13 @@ TEST(RescompScreenBytes, TinyScreensMatchTheHandWorkedFile) {
   // Screen 1 header at record 9 = byte 729.
   const size_t h = 729;
   Put(expected, h + 0, {3, 2});
-  Put(expected, h + 2, {2, 24, 1});       // rows, from 0
-  Put(expected, h + 52, {9, 78, 4});      // columns, from 0
-  Put(expected, h + 102, {4, 1, 6});      // widths
+  Put(expected, h + 2, {2, 24, 1});   // rows, from 0
+  Put(expected, h + 52, {9, 78, 4});  // columns, from 0
+  Put(expected, h + 102, {4, 1, 6});  // widths
   Put(expected, h + 152, {'c', '$', 'r'});
-  Put(expected, h + 202, {7, 30, 15});    // slots
-  Put(expected, h + 252, {0, 0, 2});      // decimals
-  Put(expected, h + 302, {2, 0});         // text-line count; the blank row 2 makes no line
+  Put(expected, h + 202, {7, 30, 15});  // slots
+  Put(expected, h + 252, {0, 0, 2});    // decimals
+  Put(expected, h + 302, {2, 0});       // text-line count; the blank row 2 makes no line
   expected.replace(h + 324, 81, TextLineRecord(0, "AB"));
   expected.replace(h + 405, 81, TextLineRecord(2, "  \xC9x"));
 

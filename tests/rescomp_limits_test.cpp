@@ -153,7 +153,8 @@ TEST_P(RescompRefusedText, IsRefusedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Source, RescompRefusedText,
     testing::Values(
-        TextCase{"PictureOf26Rows", "screen 0\n" + Picture("T", 26) + "items\nend\n", "src.txt:28: a picture has 25 rows"},
+        TextCase{"PictureOf26Rows", "screen 0\n" + Picture("T", 26) + "items\nend\n",
+                 "src.txt:28: a picture has 25 rows"},
         TextCase{"PictureOf24Rows", "screen 0\n" + Picture("T", 24) + "items\nend\n", "picture row 25 missing"},
         TextCase{"RowOf81Columns", "screen 0\n" + Picture(std::string(81, 'x')) + "items\nend\n",
                  "src.txt:3: picture row longer than 80 columns"},
@@ -203,24 +204,30 @@ TEST_P(RescompRefusedHelp, IsRefusedNamingTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, RescompRefusedHelp,
-    testing::Values(
-        HelpCase{"TopRow1", [](auto& w) { w[0].top = 1; }, "help window 5: text area rows 1-12"},
-        HelpCase{"BottomRow25", [](auto& w) { w[0].bottom = 25; }, "not inside rows 2-24, columns 2-79"},
-        HelpCase{"LeftColumn1", [](auto& w) { w[0].left = 1; }, "not inside rows 2-24, columns 2-79"},
-        HelpCase{"RightColumn80", [](auto& w) { w[0].right = 80; }, "not inside rows 2-24, columns 2-79"},
-        HelpCase{"UpsideDown", [](auto& w) { w[0].top = 13; }, "not inside rows 2-24, columns 2-79"},
-        HelpCase{"Cells1012", [](auto& w) { w[0].top = 2, w[0].bottom = 24, w[0].left = 2, w[0].right = 45; },
-                 "help window 5: 1012 cells, more than 1000"},
-        HelpCase{"MoreLinesThanRows", [](auto& w) { w[0].lines = {"a", "b", "c", "d"}; },
-                 "4 text lines for an area of 3 rows"},
-        HelpCase{"LineWiderThanArea", [](auto& w) { w[0].lines = {"", std::string(32, 'x')}; },
-                 "text line 2 is wider than the area's 31 columns"},
-        HelpCase{"NextToMissingWindow", [](auto& w) { w[0].next = 6; },
-                 "next names window 6, which the file does not hold"},
-        HelpCase{"PrevToMissingWindow", [](auto& w) { w[0].prev = 9; },
-                 "prev names window 9, which the file does not hold"},
-        HelpCase{"WindowNumber51", [](auto& w) { w[0].number = 51; }, "window number outside 1..50"},
-        HelpCase{"DefinedTwice", [](auto& w) { w.push_back(w[0]); }, "help window 5: defined twice"}),
+    testing::Values(HelpCase{"TopRow1", [](auto& w) { w[0].top = 1; }, "help window 5: text area rows 1-12"},
+                    HelpCase{"BottomRow25", [](auto& w) { w[0].bottom = 25; }, "not inside rows 2-24, columns 2-79"},
+                    HelpCase{"LeftColumn1", [](auto& w) { w[0].left = 1; }, "not inside rows 2-24, columns 2-79"},
+                    HelpCase{"RightColumn80", [](auto& w) { w[0].right = 80; }, "not inside rows 2-24, columns 2-79"},
+                    HelpCase{"UpsideDown", [](auto& w) { w[0].top = 13; }, "not inside rows 2-24, columns 2-79"},
+                    HelpCase{"Cells1012",
+                             [](auto& w) { w[0].top = 2, w[0].bottom = 24, w[0].left = 2, w[0].right = 45; },
+                             "help window 5: 1012 cells, more than 1000"},
+                    HelpCase{"MoreLinesThanRows",
+                             [](auto& w) {
+                               w[0].lines = {"a", "b", "c", "d"};
+                             },
+                             "4 text lines for an area of 3 rows"},
+                    HelpCase{"LineWiderThanArea",
+                             [](auto& w) {
+                               w[0].lines = {"", std::string(32, 'x')};
+                             },
+                             "text line 2 is wider than the area's 31 columns"},
+                    HelpCase{"NextToMissingWindow", [](auto& w) { w[0].next = 6; },
+                             "next names window 6, which the file does not hold"},
+                    HelpCase{"PrevToMissingWindow", [](auto& w) { w[0].prev = 9; },
+                             "prev names window 9, which the file does not hold"},
+                    HelpCase{"WindowNumber51", [](auto& w) { w[0].number = 51; }, "window number outside 1..50"},
+                    HelpCase{"DefinedTwice", [](auto& w) { w.push_back(w[0]); }, "help window 5: defined twice"}),
     testfiles::CaseName<HelpCase>);
 
 TEST(RescompLimits, HelpValuesRightAtTheLimitsCompile) {

@@ -47,8 +47,7 @@ TEST(RescompRoundTrip, ShippedScreensDumpAndCompileToTheSameBytes) {
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(CompileScreens(ParseScreenSource(source, "dump")), file);
   // A second dump is the same text: the dump is a fixed point.
-  EXPECT_EQ(FormatScreenSource(ReadScreenFile(CompileScreens(ParseScreenSource(source, "dump")), warnings)),
-            source);
+  EXPECT_EQ(FormatScreenSource(ReadScreenFile(CompileScreens(ParseScreenSource(source, "dump")), warnings)), source);
 }
 
 TEST(RescompRoundTrip, ShippedHelpDumpsAndCompilesToTheSameBytes) {

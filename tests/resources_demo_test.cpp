@@ -138,8 +138,11 @@ SavedChart ReadChart(const std::string& file, int chart) {
   EXPECT_GE(first, FirstChartRecord);
   CurveRecord headerRecord = record(first);
   ChartHeader header{headerRecord};
-  SavedChart c{header.title1().str(), header.title2().str(),
-               header.curveLetters1().str() + header.curveLetters2().str(), {}, {}};
+  SavedChart c{header.title1().str(),
+               header.title2().str(),
+               header.curveLetters1().str() + header.curveLetters2().str(),
+               {},
+               {}};
   for (int i = 1; i <= header.curveCount(); ++i) {
     c.low.push_back(header.scaleLow(i));
     c.high.push_back(header.scaleHigh(i));
@@ -232,7 +235,8 @@ TEST_F(ResourcesDemoCharts, FirstPreviewShowsTheFiveHeadCurvesApart) {
   test::Raster picture = test::Raster::OfPngFile(run.imageDir() / image, 72);
   ASSERT_EQ(picture.height(), 480);
   namespace ss = screen_sheet;
-  const int rowFactor = 2, top = ss::FrameTopRows * rowFactor, bottom = ss::FrameBottomRows * rowFactor + ss::HighResFrameExtra;
+  const int rowFactor = 2, top = ss::FrameTopRows * rowFactor,
+            bottom = ss::FrameBottomRows * rowFactor + ss::HighResFrameExtra;
   const auto colours = CurveColours();
   std::vector<double> rowSum(5, 0), count(5, 0);
   for (int y = top + 1; y < bottom; ++y)

@@ -260,8 +260,8 @@ struct HelpEntry {
 
 HelpEntry ReadWindow(const std::string& f, int w) {
   size_t i = static_cast<size_t>(w - 1);
-  return {Word(f, 2 * i),       Byte(f, 100 + i), Byte(f, 150 + i), Byte(f, 200 + i),
-          Byte(f, 250 + i),     Byte(f, 300 + i), Byte(f, 350 + i), Byte(f, 400 + i)};
+  return {Word(f, 2 * i),   Byte(f, 100 + i), Byte(f, 150 + i), Byte(f, 200 + i),
+          Byte(f, 250 + i), Byte(f, 300 + i), Byte(f, 350 + i), Byte(f, 400 + i)};
 }
 
 bool Present(const HelpEntry& h) { return h.records > 0; }

@@ -52,9 +52,12 @@ class TerminalFrontendPty : public ::testing::Test {
     std::vector<int> keys;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (keys.size() < count) {
-      if (platform->keyboard.KeyWaiting()) keys.push_back(platform->keyboard.ReadByte());
-      else if (std::chrono::steady_clock::now() > deadline) break;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (platform->keyboard.KeyWaiting())
+        keys.push_back(platform->keyboard.ReadByte());
+      else if (std::chrono::steady_clock::now() > deadline)
+        break;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return keys;
   }

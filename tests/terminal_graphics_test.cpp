@@ -42,7 +42,8 @@ TEST(TerminalGraphics, DottedOnePixelLineShowsInCharacterArt) {
   graphics.SetColor(9);
   graphics.Line(0, 100, 639, 300);
   std::string out;
-  DrawGraphicsScreen(PictureOf(graphics, std::nullopt), PixelProtocol::Symbols, false, PictureArea{1, 1, 24, 80}, 0, 0, out);
+  DrawGraphicsScreen(PictureOf(graphics, std::nullopt), PixelProtocol::Symbols, false, PictureArea{1, 1, 24, 80}, 0, 0,
+                     out);
   Emulator term(24, 80);
   term.Feed(out);
   EXPECT_GE(LitCells(term, 13), 70) << "the dotted line across the screen";

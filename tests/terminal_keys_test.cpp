@@ -166,10 +166,10 @@ TEST(TerminalKeys, EscapeThenAnotherKeyAtTheTimeout) {
     std::string input;
     Bytes keys;
   } cases[] = {
-      {"\x1b[", {27, '['}},             // ESC, then "[" typed: no sequence followed
-      {"\x1bO", {0, 24}},               // Alt-O
-      {"\x1b[1;5", {}},                 // a sequence broken off is dropped
-      {"\xC3", {}},                     // half a UTF-8 character is dropped
+      {"\x1b[", {27, '['}},  // ESC, then "[" typed: no sequence followed
+      {"\x1bO", {0, 24}},    // Alt-O
+      {"\x1b[1;5", {}},      // a sequence broken off is dropped
+      {"\xC3", {}},          // half a UTF-8 character is dropped
   };
   for (const auto& c : cases) {
     KeyDecoder decoder;

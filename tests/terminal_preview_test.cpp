@@ -103,7 +103,11 @@ TEST(TerminalPreview, TheCursorIsDrawnIntoThePictureAndItsReadoutBelowIt) {
   const int col = area.left + 32;
   EXPECT_EQ(CellsOf(s.term, col, 5, 18, 14), 0);
 
-  PreviewCursor cursor{.column = 320, .top = 42, .bottom = 390, .colour = 14, .marks = {{200, 12}},
+  PreviewCursor cursor{.column = 320,
+                       .top = 42,
+                       .bottom = 390,
+                       .colour = 14,
+                       .marks = {{200, 12}},
                        .readout = "x=12.50 A=38.21 B=77.10"};
   s.frontend->ShowOverlay(*s.platform, cursor);
   s.term.Feed(s.pty.Output());

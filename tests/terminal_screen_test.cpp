@@ -21,7 +21,8 @@ using testing::PaletteIndex;
 VideoMemory TestPattern() {
   VideoMemory video;
   for (int i = 0; i < ScreenRows * ScreenCols; ++i)
-    video.cells[static_cast<size_t>(i)] = Cell{static_cast<uint8_t>(i & 0xFF), static_cast<uint8_t>((i * 37 + i / 256) & 0xFF)};
+    video.cells[static_cast<size_t>(i)] = Cell{static_cast<uint8_t>(i & 0xFF),
+                                               static_cast<uint8_t>((i * 37 + i / 256) & 0xFF)};
   video.cursorRow = 12, video.cursorCol = 30;
   video.cursorVisible = true;
   video.border = 1;
@@ -42,9 +43,8 @@ void ExpectScreenShown(const Emulator& term, const ScreenWriter& writer, const V
       if (!ok) {
         ++mismatches;
         ADD_FAILURE() << "cell " << row << "," << col << ": char " << std::hex << int(want.ch) << " attr "
-                      << int(want.attr) << " shows U+" << uint32_t(ch) << " fg " << std::dec
-                      << Emulator::Index(got.fg) << " bg " << Emulator::Index(got.bg) << " blink "
-                      << got.attrs.blink;
+                      << int(want.attr) << " shows U+" << uint32_t(ch) << " fg " << std::dec << Emulator::Index(got.fg)
+                      << " bg " << Emulator::Index(got.bg) << " blink " << got.attrs.blink;
       }
     }
   EXPECT_EQ(term.cursorVisible(), video.cursorVisible);
@@ -173,7 +173,8 @@ TEST(TerminalScreenSmall, MessageUntilLargeEnough) {
   EXPECT_EQ(RowText(term, 5), "Curvador: the terminal needs 80 x 25 characters (this one has 80 x 24).");
   std::string all;
   for (int row = 1; row <= term.rows(); ++row) all += RowText(term, row) + "\n";
-  for (const char* says : {"--frontend=window", "Make the terminal larger", "Aumente a janela", "ESC ou Ctrl-C: sair / leave."})
+  for (const char* says :
+       {"--frontend=window", "Make the terminal larger", "Aumente a janela", "ESC ou Ctrl-C: sair / leave."})
     EXPECT_NE(all.find(says), std::string::npos) << says << " in\n" << all;
   EXPECT_FALSE(term.cursorVisible());
 }

@@ -157,7 +157,8 @@ TEST(TerminalWriter, SmallTerminalShowsAMessageOnce) {
   writer.Resize(24, 80);
   std::string out;
   writer.Draw(video, out);
-  const std::string start = "\x1b[0m\x1b[?25l\x1b[H\x1b[2JCurvador: o terminal precisa de 80 x 25 caracteres (este tem 80 x 24).";
+  const std::string start =
+      "\x1b[0m\x1b[?25l\x1b[H\x1b[2JCurvador: o terminal precisa de 80 x 25 caracteres (este tem 80 x 24).";
   EXPECT_EQ(out.substr(0, start.size()), start);
   out.clear();
   video.at(1, 1).ch = 'Q';

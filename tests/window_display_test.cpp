@@ -24,14 +24,18 @@ class ScopedEnvironment {
     for (const auto& [name, value] : values) {
       const char* old = std::getenv(name.c_str());
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
   ~ScopedEnvironment() {
     for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
@@ -42,8 +46,10 @@ class ScopedEnvironment {
 };
 
 TEST(WindowDisplay, WithoutADisplayNoWindowOpensOnADriverThatShowsNothing) {
-  ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                                 {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+  ScopedEnvironment environment({{"DISPLAY", std::nullopt},
+                                 {"WAYLAND_DISPLAY", std::nullopt},
+                                 {"SDL_VIDEODRIVER", std::nullopt},
+                                 {"SDL_AUDIODRIVER", "dummy"}});
   std::string error;
   auto made = WindowFrontend::Create(true, error);
   if (made) {
@@ -59,8 +65,10 @@ TEST(WindowDisplay, WithoutADisplayNoWindowOpensOnADriverThatShowsNothing) {
 
 TEST(WindowDisplay, ADriverThatShowsNothingIsTakenWhenSdlVideoDriverNamesIt) {
   for (const char* asked : {"offscreen", "dummy", "x11,offscreen", "OFFSCREEN"}) {
-    ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                                   {"SDL_VIDEODRIVER", asked}, {"SDL_AUDIODRIVER", "dummy"}});
+    ScopedEnvironment environment({{"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"SDL_VIDEODRIVER", asked},
+                                   {"SDL_AUDIODRIVER", "dummy"}});
     std::string error;
     auto made = WindowFrontend::Create(true, error);
     EXPECT_TRUE(made) << asked << ": " << error;
@@ -68,8 +76,10 @@ TEST(WindowDisplay, ADriverThatShowsNothingIsTakenWhenSdlVideoDriverNamesIt) {
 }
 
 TEST(WindowDisplay, TheProgramWithoutADisplaySaysSoAndEndsWithExitCode2) {
-  ScopedEnvironment environment({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                                 {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+  ScopedEnvironment environment({{"DISPLAY", std::nullopt},
+                                 {"WAYLAND_DISPLAY", std::nullopt},
+                                 {"SDL_VIDEODRIVER", std::nullopt},
+                                 {"SDL_AUDIODRIVER", "dummy"}});
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     const std::string driver = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -80,7 +90,8 @@ TEST(WindowDisplay, TheProgramWithoutADisplaySaysSoAndEndsWithExitCode2) {
   test::E2eResult r = run.RunWithArgs({"--frontend=window"});
   EXPECT_EQ(r.exitCode, 2);
   // The display libraries SDL tries may say something of their own first.
-  EXPECT_TRUE(Contains(r.stderrText, "curvador: the window front-end cannot open a window: no display")) << r.stderrText;
+  EXPECT_TRUE(Contains(r.stderrText, "curvador: the window front-end cannot open a window: no display"))
+      << r.stderrText;
   EXPECT_FALSE(run.FileExists("LPT1.PRN"));
 }
 

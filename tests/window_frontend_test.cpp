@@ -27,7 +27,8 @@ namespace {
 using testfiles::PrintTo;
 
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
-constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Green = Rgb(0, 0xAA, 0), Yellow = Rgb(0xFF, 0xFF, 0x55);
+constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Green = Rgb(0, 0xAA, 0),
+                   Yellow = Rgb(0xFF, 0xFF, 0x55);
 
 uint32_t SurfaceRgb(SDL_Surface* s, int x, int y) {
   const int bpp = s->format->BytesPerPixel;
@@ -190,7 +191,9 @@ TEST_F(WindowFrontendRun, FeedbackIsShownInTheTitleBarAndNotOnTheScreen) {
   const VideoMemory before = platform->video;
   platform->Feedback("printed page 1 to out.pdf");
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - printed page 1 to out.pdf");
-  platform->Notice("Gr\xA0" "fico");  // code page 437 text
+  platform->Notice(
+      "Gr\xA0"
+      "fico");  // code page 437 text
   EXPECT_EQ(std::string(SDL_GetWindowTitle(window->window())), "Curvador - Gr\u00e1fico");
   EXPECT_EQ(platform->video.cells, before.cells);
 }
@@ -225,8 +228,10 @@ TEST_F(WindowFrontendRun, ThePreviewCursorIsDrawnOverThePageAndItsReadoutIsInThe
   g.SetColor(15);
   g.Rectangle(155, 21, 595, 240);
   const std::vector<uint8_t> memory = g.pixels();
-  window->ShowOverlay(*platform, PreviewCursor{.column = 300, .top = 21, .bottom = 240, .colour = 14,
-                                               .marks = {{100, 12}}, .readout = "x=12.50 A=38.21"});
+  window->ShowOverlay(
+      *platform,
+      PreviewCursor{
+          .column = 300, .top = 21, .bottom = 240, .colour = 14, .marks = {{100, 12}}, .readout = "x=12.50 A=38.21"});
   window->Present(*platform);
   SDL_Surface* s = Surface();
   const PictureArea page = PlacePicture(s->w, s->h, 640, 350, window->zoom());

@@ -25,8 +25,8 @@ struct KeyCase {
   const char* name;
   SDL_Keycode sym;
   Uint16 mod;
-  Bytes bytes;       // what the key event gives
-  bool takesKey;     // true: the key event gave the key, its text is no key
+  Bytes bytes;    // what the key event gives
+  bool takesKey;  // true: the key event gave the key, its text is no key
 };
 
 const KeyCase KeyCases[] = {
@@ -91,8 +91,7 @@ TEST_P(WindowKeyTable, KeyEventGivesTheTableBytes) {
   EXPECT_EQ(keys, c.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(KeyCases),
-                         testfiles::CaseName<KeyCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTable, ::testing::ValuesIn(KeyCases), testfiles::CaseName<KeyCase>);
 
 using testing::KeyDown;
 using testing::Text;
@@ -114,7 +113,8 @@ TEST(WindowKeyEvents, TextIsMappedToCodePage437) {
 TEST(WindowKeyEvents, ALetterTheCodePageLacksTypesItsBaseLetter) {
   // ã, Õ and ł type a, O and l; the euro sign and a CJK character type "?"; broken UTF-8 ends
   // the text.
-  EXPECT_EQ(TranslateAll({Text("\xC3\xA3\xC3\x95\xC5\x82"), Text("\xE2\x82\xAC"), Text("x\xE4\xB8\x80y"), Text("q\xC3")}),
+  EXPECT_EQ(TranslateAll({Text("\xC3\xA3\xC3\x95\xC5\x82"), Text("\xE2\x82\xAC"), Text("x\xE4\xB8\x80y"),
+                          Text("q\xC3")}),
             (Bytes{'a', 'O', 'l', '?', 'x', '?', 'y', 'q'}));
 }
 
@@ -128,12 +128,14 @@ TEST(WindowKeyEvents, TextAfterAKeyTheKeyEventGaveIsNoSecondKey) {
 TEST(WindowKeyEvents, OnlyTheEchoOfTheTakenKeyIsKeptOut) {
   // Alt-Shift-P echoes "P"; Ctrl-ENTER echoes nothing, so the text after it is pasted text.
   EXPECT_EQ(TranslateAll({KeyDown(SDLK_p, KMOD_LALT | KMOD_LSHIFT), Text("P")}), (Bytes{0, 25}));
-  EXPECT_EQ(TranslateAll({KeyDown(SDLK_RETURN), Text("DADOS.CVD")}), (Bytes{13, 'D', 'A', 'D', 'O', 'S', '.', 'C', 'V', 'D'}));
+  EXPECT_EQ(TranslateAll({KeyDown(SDLK_RETURN), Text("DADOS.CVD")}),
+            (Bytes{13, 'D', 'A', 'D', 'O', 'S', '.', 'C', 'V', 'D'}));
   EXPECT_EQ(TranslateAll({KeyDown(SDLK_F1), Text("a")}), (Bytes{0, 59, 'a'}));
   // Text that is not the key's character, or comes after another key event, is typed.
   EXPECT_EQ(TranslateAll({KeyDown(SDLK_r, KMOD_LALT), Text("pr")}), (Bytes{0, 19, 'p', 'r'}));
   EXPECT_EQ(TranslateAll({KeyDown(SDLK_r, KMOD_LALT), Text("r"), Text("r")}), (Bytes{0, 19, 'r'}));
-  EXPECT_EQ(TranslateAll({KeyDown(SDLK_r, KMOD_LALT), KeyDown(SDLK_LSHIFT, KMOD_LSHIFT), Text("R")}), (Bytes{0, 19, 'R'}));
+  EXPECT_EQ(TranslateAll({KeyDown(SDLK_r, KMOD_LALT), KeyDown(SDLK_LSHIFT, KMOD_LSHIFT), Text("R")}),
+            (Bytes{0, 19, 'R'}));
 }
 
 TEST(WindowKeyEvents, TextOfAPlainKeyIsTypedAfterAFunctionKey) {
@@ -143,7 +145,8 @@ TEST(WindowKeyEvents, TextOfAPlainKeyIsTypedAfterAFunctionKey) {
 
 TEST(WindowKeyEvents, ScreenshotKeysAreTheWindowsOwn) {
   int shots = 0;
-  Bytes keys = TranslateAll({KeyDown(SDLK_F12), KeyDown(SDLK_PRINTSCREEN), KeyDown(SDLK_F11), KeyDown(SDLK_b), Text("b")},
+  Bytes keys = TranslateAll({KeyDown(SDLK_F12), KeyDown(SDLK_PRINTSCREEN), KeyDown(SDLK_F11), KeyDown(SDLK_b),
+                             Text("b")},
                             &shots);
   EXPECT_EQ(shots, 2);
   EXPECT_EQ(keys, (Bytes{0, 133, 'b'}));
@@ -168,22 +171,38 @@ struct SameKey {
 };
 
 const SameKey SameKeys[] = {
-    {"F1", SDLK_F1, KMOD_NONE, "\x1bOP"},          {"F3", SDLK_F3, KMOD_NONE, "\x1bOR"},
-    {"F5", SDLK_F5, KMOD_NONE, "\x1b[15~"},        {"F7", SDLK_F7, KMOD_NONE, "\x1b[18~"},
-    {"F9", SDLK_F9, KMOD_NONE, "\x1b[20~"},        {"F10", SDLK_F10, KMOD_NONE, "\x1b[21~"},
-    {"Home", SDLK_HOME, KMOD_NONE, "\x1b[H"},      {"End", SDLK_END, KMOD_NONE, "\x1b[F"},
-    {"Up", SDLK_UP, KMOD_NONE, "\x1b[A"},          {"Down", SDLK_DOWN, KMOD_NONE, "\x1b[B"},
-    {"Left", SDLK_LEFT, KMOD_NONE, "\x1b[D"},      {"Right", SDLK_RIGHT, KMOD_NONE, "\x1b[C"},
-    {"PgUp", SDLK_PAGEUP, KMOD_NONE, "\x1b[5~"},   {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, "\x1b[6~"},
-    {"Ins", SDLK_INSERT, KMOD_NONE, "\x1b[2~"},    {"Del", SDLK_DELETE, KMOD_NONE, "\x1b[3~"},
-    {"CtrlEnd", SDLK_END, KMOD_LCTRL, "\x1b[1;5F"}, {"CtrlPgDn", SDLK_PAGEDOWN, KMOD_LCTRL, "\x1b[6;5~"},
-    {"AltP", SDLK_p, KMOD_LALT, "\x1bp"},          {"AltR", SDLK_r, KMOD_LALT, "\x1br"},
-    {"AltPReported", SDLK_p, KMOD_LALT, "\x1b[27;3;112~"}, {"CtrlAltRReported", SDLK_r, KMOD_LCTRL | KMOD_LALT, "\x1b[114;7u"},
-    {"F4", SDLK_F4, KMOD_NONE, "\x1bOS"},          {"F6", SDLK_F6, KMOD_NONE, "\x1b[17~"},
-    {"F8", SDLK_F8, KMOD_NONE, "\x1b[19~"},        {"Esc", SDLK_ESCAPE, KMOD_NONE, "\x1b"},
-    {"CtrlEnter", SDLK_RETURN, KMOD_LCTRL, "\x1b[13;5u"}, {"Enter", SDLK_RETURN, KMOD_NONE, "\r"},
-    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, "\x7f"}, {"Tab", SDLK_TAB, KMOD_NONE, "\t"},
-    {"ShiftTab", SDLK_TAB, KMOD_LSHIFT, "\x1b[Z"}, {"CtrlA", SDLK_a, KMOD_LCTRL, "\x01"},
+    {"F1", SDLK_F1, KMOD_NONE, "\x1bOP"},
+    {"F3", SDLK_F3, KMOD_NONE, "\x1bOR"},
+    {"F5", SDLK_F5, KMOD_NONE, "\x1b[15~"},
+    {"F7", SDLK_F7, KMOD_NONE, "\x1b[18~"},
+    {"F9", SDLK_F9, KMOD_NONE, "\x1b[20~"},
+    {"F10", SDLK_F10, KMOD_NONE, "\x1b[21~"},
+    {"Home", SDLK_HOME, KMOD_NONE, "\x1b[H"},
+    {"End", SDLK_END, KMOD_NONE, "\x1b[F"},
+    {"Up", SDLK_UP, KMOD_NONE, "\x1b[A"},
+    {"Down", SDLK_DOWN, KMOD_NONE, "\x1b[B"},
+    {"Left", SDLK_LEFT, KMOD_NONE, "\x1b[D"},
+    {"Right", SDLK_RIGHT, KMOD_NONE, "\x1b[C"},
+    {"PgUp", SDLK_PAGEUP, KMOD_NONE, "\x1b[5~"},
+    {"PgDn", SDLK_PAGEDOWN, KMOD_NONE, "\x1b[6~"},
+    {"Ins", SDLK_INSERT, KMOD_NONE, "\x1b[2~"},
+    {"Del", SDLK_DELETE, KMOD_NONE, "\x1b[3~"},
+    {"CtrlEnd", SDLK_END, KMOD_LCTRL, "\x1b[1;5F"},
+    {"CtrlPgDn", SDLK_PAGEDOWN, KMOD_LCTRL, "\x1b[6;5~"},
+    {"AltP", SDLK_p, KMOD_LALT, "\x1bp"},
+    {"AltR", SDLK_r, KMOD_LALT, "\x1br"},
+    {"AltPReported", SDLK_p, KMOD_LALT, "\x1b[27;3;112~"},
+    {"CtrlAltRReported", SDLK_r, KMOD_LCTRL | KMOD_LALT, "\x1b[114;7u"},
+    {"F4", SDLK_F4, KMOD_NONE, "\x1bOS"},
+    {"F6", SDLK_F6, KMOD_NONE, "\x1b[17~"},
+    {"F8", SDLK_F8, KMOD_NONE, "\x1b[19~"},
+    {"Esc", SDLK_ESCAPE, KMOD_NONE, "\x1b"},
+    {"CtrlEnter", SDLK_RETURN, KMOD_LCTRL, "\x1b[13;5u"},
+    {"Enter", SDLK_RETURN, KMOD_NONE, "\r"},
+    {"Backspace", SDLK_BACKSPACE, KMOD_NONE, "\x7f"},
+    {"Tab", SDLK_TAB, KMOD_NONE, "\t"},
+    {"ShiftTab", SDLK_TAB, KMOD_LSHIFT, "\x1b[Z"},
+    {"CtrlA", SDLK_a, KMOD_LCTRL, "\x01"},
 };
 
 class WindowAndTerminal : public ::testing::TestWithParam<SameKey> {};
@@ -200,8 +219,7 @@ TEST_P(WindowAndTerminal, GiveTheSameBytes) {
   EXPECT_FALSE(window.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, WindowAndTerminal, ::testing::ValuesIn(SameKeys),
-                         testfiles::CaseName<SameKey>);
+INSTANTIATE_TEST_SUITE_P(Keys, WindowAndTerminal, ::testing::ValuesIn(SameKeys), testfiles::CaseName<SameKey>);
 #endif
 
 }  // namespace

@@ -30,15 +30,15 @@ struct GlyphCase {
 
 TEST(WindowGlyphs, CodePage437CharactersTakeUnifontsGlyphOfTheirCodePoint) {
   const GlyphCase cases[] = {
-      {'A', "0000000018242442427E424242420000"},        // U+0041
-      {0x87, "0000000000003C4240404040423C0830"},       // c cedilla, U+00E7
-      {0xC9, "0000000000001F101714141414141414"},       // double frame corner, U+2554
-      {0xB0, "88228822882288228822882288228822"},       // light shade, U+2591
-      {0xDB, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},       // full block, U+2588
-      {0x01, "000000003C4281A581A599423C000000"},       // smiley, U+263A
-      {0x7F, "000000000000182442424242427E0000"},       // house, U+2302
-      {0x00, "00000000000000000000000000000000"},       // shown as a blank
-      {0xFF, "00000000000000000000000000000000"},       // no-break space, U+00A0
+      {'A', "0000000018242442427E424242420000"},   // U+0041
+      {0x87, "0000000000003C4240404040423C0830"},  // c cedilla, U+00E7
+      {0xC9, "0000000000001F101714141414141414"},  // double frame corner, U+2554
+      {0xB0, "88228822882288228822882288228822"},  // light shade, U+2591
+      {0xDB, "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},  // full block, U+2588
+      {0x01, "000000003C4281A581A599423C000000"},  // smiley, U+263A
+      {0x7F, "000000000000182442424242427E0000"},  // house, U+2302
+      {0x00, "00000000000000000000000000000000"},  // shown as a blank
+      {0xFF, "00000000000000000000000000000000"},  // no-break space, U+00A0
   };
   for (const GlyphCase& c : cases) EXPECT_EQ(TextGlyphs[c.ch], HexRows(c.hex)) << "character " << int(c.ch);
 }
@@ -58,13 +58,14 @@ void ExpectCell(const ScreenPicture& p, int row, int col, const std::array<uint8
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) {
       uint8_t want = (rows[static_cast<size_t>(y)] >> (7 - x)) & 1 ? fg : bg;
-      ASSERT_EQ(At(p, (col - 1) * 8 + x, (row - 1) * 16 + y), want) << "cell " << row << "," << col << " x " << x << " y " << y;
+      ASSERT_EQ(At(p, (col - 1) * 8 + x, (row - 1) * 16 + y), want)
+          << "cell " << row << "," << col << " x " << x << " y " << y;
     }
 }
 
 TEST(WindowTextScreen, CellsShowTheirGlyphInTheAttributesColours) {
   VideoMemory v = BlankScreen(0x1F);
-  v.at(1, 1) = Cell{'A', 0x1E};   // yellow on blue
+  v.at(1, 1) = Cell{'A', 0x1E};     // yellow on blue
   v.at(25, 80) = Cell{0x87, 0x6E};  // yellow on brown, the field colour
   v.at(12, 40) = Cell{0xC9, 0x70};  // black on light grey
   ScreenPicture p;
@@ -148,8 +149,10 @@ TEST(WindowGraphicsScreen, EveryModeAtItsOwnSizeWithZeroShowingTheBackground) {
     VideoAdapter adapter;
     int width, height;
   };
-  for (const ModeCase& m : {ModeCase{VideoAdapter::Vga, 640, 480}, {VideoAdapter::Ega, 640, 350},
-                            {VideoAdapter::Cga, 640, 200}, {VideoAdapter::Hercules, 720, 348},
+  for (const ModeCase& m : {ModeCase{VideoAdapter::Vga, 640, 480},
+                            {VideoAdapter::Ega, 640, 350},
+                            {VideoAdapter::Cga, 640, 200},
+                            {VideoAdapter::Hercules, 720, 348},
                             {VideoAdapter::Att, 640, 400}}) {
     Graphics g;
     ASSERT_EQ(g.Start(m.adapter), 0);
@@ -194,23 +197,23 @@ TEST(WindowPlacement, LargestWholeScaleLeavingTheBorderCentred) {
     Placement want;
   };
   const FitCase cases[] = {
-      {1456, 976, 640, 400, {88, 88, 2}},    // text screen in the doubled window
-      {1456, 976, 720, 348, {8, 140, 2}},    // Hercules: 1440 wide leaves exactly the border
-      {1456, 976, 640, 480, {88, 8, 2}},     // VGA: 960 high
-      {1456, 976, 640, 200, {88, 288, 2}},   // CGA: the width limits the scale
-      {656, 416, 640, 400, {8, 8, 1}},
-      {655, 416, 640, 400, {7, 8, 1}},       // too small for the border at 1: still 1
-      {600, 300, 640, 400, {-20, -50, 1}},   // smaller than the picture: centred and cut
+      {1456, 976, 640, 400, {88, 88, 2}},   // text screen in the doubled window
+      {1456, 976, 720, 348, {8, 140, 2}},   // Hercules: 1440 wide leaves exactly the border
+      {1456, 976, 640, 480, {88, 8, 2}},    // VGA: 960 high
+      {1456, 976, 640, 200, {88, 288, 2}},  // CGA: the width limits the scale
+      {656, 416, 640, 400, {8, 8, 1}},      {655, 416, 640, 400, {7, 8, 1}},  // too small for the border at 1: still 1
+      {600, 300, 640, 400, {-20, -50, 1}},  // smaller than the picture: centred and cut
       {3000, 2000, 720, 348, {60, 304, 4}},
   };
   for (const FitCase& c : cases)
-    EXPECT_EQ(FitPicture(c.windowW, c.windowH, c.w, c.h), c.want) << c.windowW << "x" << c.windowH << " " << c.w << "x" << c.h;
+    EXPECT_EQ(FitPicture(c.windowW, c.windowH, c.w, c.h), c.want)
+        << c.windowW << "x" << c.windowH << " " << c.w << "x" << c.h;
 }
 
 // The PC colours as red, green, blue.
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
-constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Brown = Rgb(0xAA, 0x55, 0), Yellow = Rgb(0xFF, 0xFF, 0x55),
-                   White = Rgb(0xFF, 0xFF, 0xFF), Red = Rgb(0xAA, 0, 0);
+constexpr uint32_t Black = Rgb(0, 0, 0), Blue = Rgb(0, 0, 0xAA), Brown = Rgb(0xAA, 0x55, 0),
+                   Yellow = Rgb(0xFF, 0xFF, 0x55), White = Rgb(0xFF, 0xFF, 0xFF), Red = Rgb(0xAA, 0, 0);
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -225,8 +228,11 @@ uint32_t SurfaceRgb(SDL_Surface* s, int x, int y) {
   const int bpp = s->format->BytesPerPixel;
   const uint8_t* at = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * bpp;
   Uint32 value = 0;
-  if (bpp == 4) std::memcpy(&value, at, 4);
-  else if (bpp == 3) value = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (at[0] | (at[1] << 8) | (at[2] << 16)) : ((at[0] << 16) | (at[1] << 8) | at[2]);
+  if (bpp == 4)
+    std::memcpy(&value, at, 4);
+  else if (bpp == 3)
+    value = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (at[0] | (at[1] << 8) | (at[2] << 16))
+                                            : ((at[0] << 16) | (at[1] << 8) | at[2]);
   Uint8 r, g, b;
   SDL_GetRGB(value, s->format, &r, &g, &b);
   return Rgb(r, g, b);
@@ -237,7 +243,7 @@ TEST(WindowFrame, TextScreenAtScaleOneInsideTheBorderColour) {
     SurfacePtr s = MakeSurface(656, 416, format);
     ASSERT_TRUE(s) << SDL_GetError();
     VideoMemory v = BlankScreen(0x1F);
-    v.at(1, 1) = Cell{0xDB, 0x1E};  // full block: all yellow
+    v.at(1, 1) = Cell{0xDB, 0x1E};   // full block: all yellow
     v.at(25, 80) = Cell{' ', 0x6E};  // all brown
     ScreenPicture p;
     DrawTextScreen(v, BlinkPhase{true, true}, p);
@@ -273,7 +279,8 @@ TEST(WindowFrame, GraphicsPageScaledByTwoEachPixelASquare) {
   ASSERT_TRUE(s);
   ASSERT_TRUE(PaintFrame(s.get(), p, 1));
   EXPECT_EQ(SurfaceRgb(s.get(), 7, 7), Blue);  // border
-  for (auto [x, y] : {std::pair{8, 8}, {9, 8}, {8, 9}, {9, 9}}) EXPECT_EQ(SurfaceRgb(s.get(), x, y), White) << x << "," << y;
+  for (auto [x, y] : {std::pair{8, 8}, {9, 8}, {8, 9}, {9, 9}})
+    EXPECT_EQ(SurfaceRgb(s.get(), x, y), White) << x << "," << y;
   EXPECT_EQ(SurfaceRgb(s.get(), 10, 8), Black);
   EXPECT_EQ(SurfaceRgb(s.get(), 8, 10), Black);
   for (auto [x, y] : {std::pair{208, 108}, {209, 109}}) EXPECT_EQ(SurfaceRgb(s.get(), x, y), Brown);
@@ -311,7 +318,8 @@ TEST(WindowFrame, EmptyOrShortPictureLeavesTheBorderAlone) {
 // Whether two surfaces of one size hold the same pixels.
 bool SameSurface(SDL_Surface* a, SDL_Surface* b) {
   for (int y = 0; y < a->h; ++y)
-    if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch, static_cast<const uint8_t*>(b->pixels) + y * b->pitch,
+    if (std::memcmp(static_cast<const uint8_t*>(a->pixels) + y * a->pitch,
+                    static_cast<const uint8_t*>(b->pixels) + y * b->pitch,
                     static_cast<size_t>(a->w * a->format->BytesPerPixel)) != 0)
       return false;
   return true;
@@ -331,9 +339,17 @@ TEST(WindowFrame, DrawingWhatChangedGivesTheFrameDrawnWhole) {
   };
   const Change changes[] = {
       {"the cursor blinks off", {true, false}, [](VideoMemory&) {}},
-      {"a character typed", {true, true}, [](VideoMemory& v) { v.at(5, 7) = Cell{'x', 0x1E}; }},
+      {"a character typed",
+       {true, true},
+       [](VideoMemory& v) {
+         v.at(5, 7) = Cell{'x', 0x1E};
+       }},
       {"the cursor moves", {true, true}, [](VideoMemory& v) { v.cursorCol = 60; }},
-      {"the corners change", {true, true}, [](VideoMemory& v) { v.at(1, 1) = Cell{0xDB, 0x4E}, v.at(25, 80) = Cell{'z', 0x2F}; }},
+      {"the corners change",
+       {true, true},
+       [](VideoMemory& v) {
+         v.at(1, 1) = Cell{0xDB, 0x4E}, v.at(25, 80) = Cell{'z', 0x2F};
+       }},
   };
   struct Window {
     int w, h;

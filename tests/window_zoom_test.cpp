@@ -34,8 +34,16 @@ TEST(WindowZoom, TheLargestZoomWhoseFrameFits) {
   };
   // The frame at zoom z is 720z + 16 by 480z + 16.
   const ZoomCase cases[] = {
-      {0, 0, 1},          {735, 495, 1},     {736, 496, 1},     {1455, 976, 1},    {1456, 975, 1},
-      {1456, 976, 2},     {1920, 1080, 2},   {2176, 1456, 3},   {3840, 2160, 4},   {7680, 4320, 8},
+      {0, 0, 1},
+      {735, 495, 1},
+      {736, 496, 1},
+      {1455, 976, 1},
+      {1456, 975, 1},
+      {1456, 976, 2},
+      {1920, 1080, 2},
+      {2176, 1456, 3},
+      {3840, 2160, 4},
+      {7680, 4320, 8},
       {100000, 100000, MostZoom},
   };
   for (const ZoomCase& c : cases) EXPECT_EQ(LargestZoom(c.width, c.height), c.zoom) << c.width << "x" << c.height;
@@ -73,21 +81,34 @@ TEST(WindowZoom, EveryPicturePixelIsASquareOfZoomByZoomWindowPixels) {
     for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(x == y ? 14 : (x + y) % 2 ? 15 : 1);
   for (int zoom : {1, 2, 3, 5}) {
     const int w = picture.width * zoom + 2 * MinBorder, h = picture.height * zoom + 2 * MinBorder;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s(
-        SDL_CreateRGBSurfaceWithFormat(0, w + 40, h + 20, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s(SDL_CreateRGBSurfaceWithFormat(0, w + 40, h + 20, 32,
+                                                                                              SDL_PIXELFORMAT_ARGB8888),
+                                                               SDL_FreeSurface);
     ASSERT_TRUE(s) << SDL_GetError();
     ASSERT_TRUE(PaintFrame(s.get(), picture, 0, zoom));
     const Placement place = FitPicture(s->w, s->h, picture.width, picture.height, zoom);
     ASSERT_EQ(place.scale, zoom);
     const uint32_t colour[16] = {0,
                                  SDL_MapRGB(s->format, 0, 0, 0xAA),
-                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
                                  SDL_MapRGB(s->format, 0xFF, 0xFF, 0x55),
                                  SDL_MapRGB(s->format, 0xFF, 0xFF, 0xFF)};
     for (int y = 0; y < picture.height * zoom; ++y)
       for (int x = 0; x < picture.width * zoom; ++x) {
         const uint8_t want = picture.pixels[static_cast<size_t>((y / zoom) * picture.width + x / zoom)];
-        ASSERT_EQ(SurfaceColour(s.get(), place.x + x, place.y + y), colour[want]) << "zoom " << zoom << " at " << x << "," << y;
+        ASSERT_EQ(SurfaceColour(s.get(), place.x + x, place.y + y), colour[want])
+            << "zoom " << zoom << " at " << x << "," << y;
       }
   }
 }

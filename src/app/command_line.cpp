@@ -32,10 +32,14 @@ bool ParseZoom(const std::string& value, int& zoom) {
 }
 
 bool ParseFrontendKind(const std::string& value, FrontendKind& kind) {
-  if (value == "terminal") kind = FrontendKind::Terminal;
-  else if (value == "window") kind = FrontendKind::Window;
-  else if (value == "headless") kind = FrontendKind::Headless;
-  else return false;
+  if (value == "terminal")
+    kind = FrontendKind::Terminal;
+  else if (value == "window")
+    kind = FrontendKind::Window;
+  else if (value == "headless")
+    kind = FrontendKind::Headless;
+  else
+    return false;
   return true;
 }
 
@@ -63,8 +67,12 @@ std::string HelpText(const std::string& currentFolder, const std::string& instal
   return "Curvador charts families of curves: up to ten x-y curves over one list of x values, each\n"
          "with its own scale, previewed on the screen, printed on a 9-pin printer and plotted in\n"
          "HP-GL. Its screens are in Portuguese; README.md and curvador(1) explain every field and key.\n"
-         "README.md: " + readme + "\n"
-         "The demo, and in its README.txt how to chart it: " + installedFolder + "/demo\n"
+         "README.md: " +
+         readme +
+         "\n"
+         "The demo, and in its README.txt how to chart it: " +
+         installedFolder +
+         "/demo\n"
          "\n" +
          UsageText() +
          "--frontend=window opens an SDL window, --zoom=N its scale (default: the largest that fits);\n"
@@ -85,8 +93,12 @@ std::string HelpText(const std::string& currentFolder, const std::string& instal
          "  window         Ctrl-+ and Ctrl-- zoom, F12 screenshot\n"
          "\n"
          "The resource files CURVADOR.SCR, CURVADOR.HLP and CURVADOR.CFG are read from the current\n"
-         "folder, " + currentFolder + ", when it has them;\n"
-         "else from the program's own copies in " + installedFolder + "\n"
+         "folder, " +
+         currentFolder +
+         ", when it has them;\n"
+         "else from the program's own copies in " +
+         installedFolder +
+         "\n"
          "(or in the folder that the environment variable CURVADOR_SHARE names).\n";
 }
 

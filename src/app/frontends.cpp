@@ -36,12 +36,9 @@ bool LoadVirtualDevices(PortTargets& targets, std::string& error) {
 std::unique_ptr<Frontend> MakeFrontend(FrontendKind kind, const FrontendOptions& options, std::string& error) {
   switch (kind) {
     case FrontendKind::Automatic:
-    case FrontendKind::Headless:
-      return MakeHeadlessFrontend(options, error);
-    case FrontendKind::Terminal:
-      return MakeModuleFrontend("terminal", options, error);
-    case FrontendKind::Window:
-      return MakeModuleFrontend("window", options, error);
+    case FrontendKind::Headless: return MakeHeadlessFrontend(options, error);
+    case FrontendKind::Terminal: return MakeModuleFrontend("terminal", options, error);
+    case FrontendKind::Window: return MakeModuleFrontend("window", options, error);
   }
   return nullptr;
 }

@@ -59,8 +59,7 @@ void EmptyColumnItems(Program& p) {
 
 void OfferPass(Program& p, const TextConversion& s) {
   FormsState& f = p.forms;
-  OverwriteText(f.TextValue[ConversionText::TextFile],
-                p.conversion.TextFileName.view().substr(0, FileNameLength));
+  OverwriteText(f.TextValue[ConversionText::TextFile], p.conversion.TextFileName.view().substr(0, FileNameLength));
   OverwriteText(f.TextValue[ConversionText::DataFile], p.options.DataFileName.view().substr(0, FileNameLength));
   f.IntValue[ConversionInteger::Chart] = static_cast<int16_t>(s.lastChart + 1);
   f.TextValue[ConversionText::Mode] = std::string("S") + Blanks(79);

@@ -71,19 +71,14 @@ void TitleScreen(Program& p) {
     ShowTitleScreen(p);
     p.cycle.FormKey = ReadTitleKey(p);
     switch (p.cycle.FormKey) {
-      case keys::ENTER:
-        return;
-      case keys::ESC:
-        EndProgram(p);
+      case keys::ENTER: return;
+      case keys::ESC: EndProgram(p);
       case keys::F5:
         ConvertTextFile(p);
         LoadResources(p);
         break;
-      case keys::F3:
-        LoadResources(p);
-        break;
-      default:
-        break;
+      case keys::F3: LoadResources(p); break;
+      default: break;
     }
   }
 }

@@ -273,7 +273,6 @@ void TakeDataXRange(Options& o, const ChartDefinition& c) {
   o.XRangeFromData = true;
 }
 
-
 void FillOptionsForm(Program& p) {
   FormsState& f = p.forms;
   Options& o = p.options;
@@ -326,8 +325,7 @@ void FillOptionsForm(Program& p) {
       int16_t entry = o.BatchMode ? o.ChartListBatch[slot] : o.ChartListSingle[slot];
       ListEntry(p, slot) = o.ChartListed[slot] && c.ChartExists[slot] ? entry : int16_t{0};
     }
-    for (int i = 1; i <= 5; ++i)
-      f.TextValue[OptionsText::Pen(i)] = std::string(1, o.CurvePenSaved[i]);
+    for (int i = 1; i <= 5; ++i) f.TextValue[OptionsText::Pen(i)] = std::string(1, o.CurvePenSaved[i]);
     f.TextValue[OptionsText::XFrom] = o.XFromText;
     f.TextValue[OptionsText::XTo] = o.XToText;
   }

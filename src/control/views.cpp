@@ -11,8 +11,8 @@ ChartPage ChartPageOf(Program& p) {
 }
 
 Preview PreviewOf(Program& p) {
-  return Preview{p.platform, p.chart,          ChartPageOf(p),           p.render,
-                 p.settings, p.display,        p.options.CurvePen,       p.options.PlotterPort.view(),
+  return Preview{p.platform,         p.chart,   ChartPageOf(p),     p.render,
+                 p.settings,         p.display, p.options.CurvePen, p.options.PlotterPort.view(),
                  p.options.BatchMode};
 }
 

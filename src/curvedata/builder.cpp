@@ -17,9 +17,7 @@ namespace {
 constexpr float StartXLow = LargestSingle;
 constexpr float StartXHigh = -LargestSingle;
 
-std::string ChartWhat(int chart, const std::string& field) {
-  return "chart " + std::to_string(chart) + " " + field;
-}
+std::string ChartWhat(int chart, const std::string& field) { return "chart " + std::to_string(chart) + " " + field; }
 
 // The header of chart `chart` lies at record h of the file; a file that ends before the header or
 // before the chart's last curve stops the program rather than reading another chart's records
@@ -35,9 +33,8 @@ void CheckChartRecords(RecordFile& file, CurveRecord& headerRecord, int chart, i
   long records = file.RecordCount();
   if (last >= records)
     RunError(DiskReadError, file.name() + ": " + ChartWhat(chart, "firstRecord") + " " + std::to_string(h) +
-                                " and curveCount " + std::to_string(curves) + " reach record " +
-                                std::to_string(last) + " past the end of the file (" +
-                                std::to_string(records) + " records)");
+                                " and curveCount " + std::to_string(curves) + " reach record " + std::to_string(last) +
+                                " past the end of the file (" + std::to_string(records) + " records)");
 }
 
 struct PageLetters {
@@ -204,8 +201,8 @@ void TakeChartLetters(ChartDefinition& c, const BuilderState& builder) {
   CountLettersByCurves(c);
 }
 
-void RunWorkFileBuilder(ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files,
-                        int chart, const Table<bool, 1, ChartsPerFile>& listed, BuilderMode mode) {
+void RunWorkFileBuilder(ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files, int chart,
+                        const Table<bool, 1, ChartsPerFile>& listed, BuilderMode mode) {
   if (mode == BuilderMode::Load)
     BuildWorkFile(c, buffers, builder, files, chart);
   else if (mode == BuilderMode::Save)

@@ -60,8 +60,8 @@ void ReadNames(TextConversion& s) {
   std::vector<std::string> lines;
   for (int k = 1; k <= s.columnCount; ++k) {
     if (text.Eof())
-      RunError(DiskReadError, Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) +
-                                  " is missing");
+      RunError(DiskReadError,
+               Where(text, text.LineNumber()) + ": the name of column " + std::to_string(k) + " is missing");
     lines.push_back(text.ReadLine());
   }
   StoreNames(s.table, std::move(lines), s.encoding);
@@ -229,7 +229,8 @@ std::string LeftOutRowsText(const TextFile& text, const DataRows& rows) {
 std::string ChangedNamesText(const TextFile& text, const TextTable& table, const ConversionNotices& notices) {
   const std::string head = text.name() + ": " + std::to_string(table.changedNames) +
                            (table.changedNames == 1 ? " nome alterado: " : " nomes alterados, o primeiro: ");
-  const std::string_view name = std::string_view(table.firstChanged).substr(0, table.firstChanged.find_last_not_of(' ') + 1);
+  const std::string_view name =
+      std::string_view(table.firstChanged).substr(0, table.firstChanged.find_last_not_of(' ') + 1);
   const size_t room = std::max<size_t>(notices.noticeWidth > head.size() ? notices.noticeWidth - head.size() : 0,
                                        std::min<size_t>(notices.lineWidth - head.size(), 12));
   return head + std::string(name.substr(0, room));
@@ -384,9 +385,7 @@ void ConvertListedColumns(TextConversion& s, int chart, const Table<int, 1, Curv
 
 bool PastLastChart(const TextConversion& s) { return s.automatic && s.chart > ChartsPerFile; }
 
-bool ConversionDone(const TextConversion& s) {
-  return s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile);
-}
+bool ConversionDone(const TextConversion& s) { return s.automatic && (s.columnsLeft == 0 || s.chart == ChartsPerFile); }
 
 void TakeTextFile(TextConversion& s, RecordBuffers& buffers, CurveFiles& files, const ConversionNotices& notices) {
   if (s.abscissaWritten) return;

@@ -20,8 +20,8 @@ void CloseCurveFilesAfterStop(CurveFiles& files);
 // with no points and no curves. Save writes titles, scales and page letters into chart `chart`'s
 // header and `listed` into the directory's chart-list marks. Any other mode does nothing.
 enum class BuilderMode : char { Load = 'L', Save = 'E' };
-void RunWorkFileBuilder(ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files,
-                        int chart, const Table<bool, 1, ChartsPerFile>& listed, BuilderMode mode);
+void RunWorkFileBuilder(ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files, int chart,
+                        const Table<bool, 1, ChartsPerFile>& listed, BuilderMode mode);
 void BuildWorkFile(ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files, int chart);
 void SaveChartHeader(const ChartDefinition& c, RecordBuffers& buffers, BuilderState& builder, CurveFiles& files,
                      int chart, const Table<bool, 1, ChartsPerFile>& listed);

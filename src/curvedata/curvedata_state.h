@@ -114,16 +114,16 @@ struct TextConversion {
   TextEncoding encoding = TextEncoding::Automatic;  // of the text file
   TextFile text;                                    // the text file, once it is open
   bool textOpen = false;                            // the text file was opened
-  bool dataFileCreated = false;  // the curve data file was created by this conversion
-  std::string dataFileName;      // as it was created
-  int columnCount = 0;           // N, never below 0
-  TextTable table;               // the text file's names and numbers, read at the first chart
-  bool abscissaWritten = false;  // the x values were written into record 1
-  int pointCount = 0;            // P, the points of every chart
-  int lastChart = 0;             // the chart written last, 0 before the first
-  bool automatic = false;        // the columns are dealt out ten to a chart
-  int columnsLeft = 0;           // in automatic mode, the columns not yet dealt out
-  Table<ChartSlot, 1, ChartsPerFile> charts;  // where each chart went
+  bool dataFileCreated = false;                     // the curve data file was created by this conversion
+  std::string dataFileName;                         // as it was created
+  int columnCount = 0;                              // N, never below 0
+  TextTable table;                                  // the text file's names and numbers, read at the first chart
+  bool abscissaWritten = false;                     // the x values were written into record 1
+  int pointCount = 0;                               // P, the points of every chart
+  int lastChart = 0;                                // the chart written last, 0 before the first
+  bool automatic = false;                           // the columns are dealt out ten to a chart
+  int columnsLeft = 0;                              // in automatic mode, the columns not yet dealt out
+  Table<ChartSlot, 1, ChartsPerFile> charts;        // where each chart went
   // The chart being built, and its records: the header, then the curves, written in one piece.
   int chart = 0;                          // its number
   int curveCount = 0;                     // M

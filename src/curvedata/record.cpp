@@ -109,13 +109,9 @@ FixedText<CurveNameLength> ChartHeader::curveName(int i) const {
 void ChartHeader::setCurveName(int i, const FixedText<CurveNameLength>& t) {
   PutText(record, CurveEntryAt(CurveNameOffset, CurveNameLength, i, "curveName"), t);
 }
-FixedText<LettersPerPage> ChartHeader::curveLetters1() const {
-  return GetText<LettersPerPage>(record, Letters1Offset);
-}
+FixedText<LettersPerPage> ChartHeader::curveLetters1() const { return GetText<LettersPerPage>(record, Letters1Offset); }
 void ChartHeader::setCurveLetters1(const FixedText<LettersPerPage>& t) { PutText(record, Letters1Offset, t); }
-FixedText<LettersPerPage> ChartHeader::curveLetters2() const {
-  return GetText<LettersPerPage>(record, Letters2Offset);
-}
+FixedText<LettersPerPage> ChartHeader::curveLetters2() const { return GetText<LettersPerPage>(record, Letters2Offset); }
 void ChartHeader::setCurveLetters2(const FixedText<LettersPerPage>& t) { PutText(record, Letters2Offset, t); }
 
 // ---- Transfers ----------------------------------------------------------------------------------
@@ -127,8 +123,8 @@ bool ReadCurveRecord(RecordFile& file, long n, CurveRecord& buffer) {
 
 void ReadRequiredRecord(RecordFile& file, long n, CurveRecord& buffer, const std::string& what) {
   if (!ReadCurveRecord(file, n, buffer))
-    RunError(DiskReadError, file.name() + ": " + what + ": record " + std::to_string(n) +
-                                " lies past the end of the file");
+    RunError(DiskReadError,
+             file.name() + ": " + what + ": record " + std::to_string(n) + " lies past the end of the file");
 }
 
 void WriteCurveRecord(RecordFile& file, long n, const CurveRecord& buffer) {

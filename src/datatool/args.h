@@ -12,9 +12,9 @@
 namespace cv::datatool {
 
 struct OptionSpec {
-  std::string name;        // "--chart"
+  std::string name;  // "--chart"
   bool takesValue = false;
-  std::string alias;       // "-o", or empty
+  std::string alias;  // "-o", or empty
 };
 
 class Args {

@@ -23,8 +23,8 @@ ReadFailure FailureOf(const RuntimeErrorException& e) { return ReadFailure{e.cod
 }  // namespace
 
 CurveFileReader::CurveFileReader(const std::filesystem::path& workFolder)
-    : platform_(std::make_unique<Platform>(std::make_unique<ScriptedFrontend>(std::vector<ScriptKey>{}),
-                                           PortTargets{}, VideoAdapter::Vga)),
+    : platform_(std::make_unique<Platform>(std::make_unique<ScriptedFrontend>(std::vector<ScriptKey>{}), PortTargets{},
+                                           VideoAdapter::Vga)),
       program_(std::make_unique<Program>(*platform_)) {
   program_->files.WorkFile.CreateOwn((workFolder / WorkFileName).string(), CurveRecordSize);
 }
@@ -48,8 +48,7 @@ long CurveFileReader::RecordCount() { return program_->files.DataFile.RecordCoun
 
 std::optional<ReadFailure> CurveFileReader::ReadDirectory() {
   try {
-    ReadRequiredRecord(program_->files.DataFile, DirectoryRecord, program_->buffers.DirectoryBuffer,
-                       "chart directory");
+    ReadRequiredRecord(program_->files.DataFile, DirectoryRecord, program_->buffers.DirectoryBuffer, "chart directory");
   } catch (const RuntimeErrorException& e) {
     return FailureOf(e);
   }
@@ -85,7 +84,8 @@ ChartLoad CurveFileReader::Load(int chart) {
     CurveRecord record;
     for (int i = 1; i <= p.chart.CurveCount; ++i) {
       ReadRequiredRecord(p.files.DataFile, c.firstRecord + i, record, "curve " + std::to_string(i));
-      c.curves.push_back(CurveData{header.curveName(i).str(), p.chart.ScaleLow[i], p.chart.ScaleHigh[i], Cells(record)});
+      c.curves.push_back(CurveData{header.curveName(i).str(), p.chart.ScaleLow[i], p.chart.ScaleHigh[i],
+                                   Cells(record)});
     }
     load.chart = std::move(c);
   } catch (const RuntimeErrorException& e) {

@@ -36,12 +36,12 @@ struct ChartData {
   int chart = 0;
   int firstRecord = 0, recordCount = 0;  // the directory's entries
   int chartMark = 0;
-  std::string title1, title2;            // 55 code page 437 characters each
-  int pointCount = 0;                    // as the header holds it
-  int points = 0;                        // the points the program takes (at most 1536)
-  float xLow = 0, xHigh = 0;             // the data's x range (when there are points)
-  std::string letters1, letters2;        // the page letters the header holds
-  std::vector<float> x;                  // the chart's `points` x values
+  std::string title1, title2;      // 55 code page 437 characters each
+  int pointCount = 0;              // as the header holds it
+  int points = 0;                  // the points the program takes (at most 1536)
+  float xLow = 0, xHigh = 0;       // the data's x range (when there are points)
+  std::string letters1, letters2;  // the page letters the header holds
+  std::vector<float> x;            // the chart's `points` x values
   std::vector<CurveData> curves;
   // The first `points` values of curve i (from 0).
   std::vector<float> y(size_t i) const {
@@ -50,9 +50,9 @@ struct ChartData {
 };
 
 struct ChartLoad {
-  int firstRecord = 0;                  // the directory's entry, when the directory was read
-  std::optional<ChartData> chart;       // a chart the file holds
-  std::optional<ReadFailure> failure;   // what stops the program when it takes the chart up
+  int firstRecord = 0;                 // the directory's entry, when the directory was read
+  std::optional<ChartData> chart;      // a chart the file holds
+  std::optional<ReadFailure> failure;  // what stops the program when it takes the chart up
   bool present() const { return chart.has_value(); }
 };
 

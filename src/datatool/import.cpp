@@ -138,8 +138,7 @@ class RowReader {
         endField();
         any = true;
       } else if (quoted) {
-        if (!IsBlankChar(c))
-          throw DataError(file_ + " line " + std::to_string(line_) + ": text after a quoted field");
+        if (!IsBlankChar(c)) throw DataError(file_ + " line " + std::to_string(line_) + ": text after a quoted field");
       } else {
         any = any || !IsBlankChar(c);
         field += static_cast<char>(c);
@@ -171,7 +170,8 @@ class RowReader {
       if (IsBlankChar(c)) continue;
       std::string field;
       if (c == '"') {
-        for (c = text_.Peek(); c >= 0 && c != '"' && c != '\r' && c != '\n'; c = text_.Peek()) field += static_cast<char>(text_.Get());
+        for (c = text_.Peek(); c >= 0 && c != '"' && c != '\r' && c != '\n'; c = text_.Peek())
+          field += static_cast<char>(text_.Get());
         if (c == '"') text_.Get();
       } else {
         field += static_cast<char>(c);
@@ -299,7 +299,8 @@ std::string CurveName(const std::string& file, const Row& header, size_t column,
   const std::u32string characters = DecodeText(name, encoding);
   std::string utf8;
   for (char32_t c : characters) AppendUtf8(utf8, c);
-  const std::string where = Where(file, header) + ", column " + std::to_string(column + 1) + ": the name \"" + utf8 + "\"";
+  const std::string where = Where(file, header) + ", column " + std::to_string(column + 1) + ": the name \"" + utf8 +
+                            "\"";
   if (std::any_of(characters.begin(), characters.end(), [](char32_t c) { return c < 32; }))
     throw DataError(where + " holds a control character");
   if (characters.size() > static_cast<size_t>(CurveNameLength))
@@ -424,8 +425,7 @@ int RunImport(const std::vector<std::string>& arguments) {
                         {"--resources", true}});
   args.RequireFiles(2, 2, "a text file and a curve data file");
   const std::string input = args.files()[0], output = args.files()[1];
-  const std::string format =
-      args.choice("--format", {"auto", "conversion", "csv", "tsv", "columns"}).value_or("auto");
+  const std::string format = args.choice("--format", {"auto", "conversion", "csv", "tsv", "columns"}).value_or("auto");
   TableChoice choice;
   choice.separator = SeparatorNamed(args.value("--separator"));
   if (!choice.separator && format == "csv") choice.separator = ',';

@@ -42,8 +42,7 @@ TempFolder::TempFolder(const fs::path& parent) {
   fs::path base = parent.empty() ? fs::temp_directory_path() : parent;
   RemoveLeftovers(base.string());
   std::string pattern = WorkingFolderTemplate(base.string());
-  if (!::mkdtemp(pattern.data()))
-    throw DataError(Failure(base.string(), "cannot make a working folder there", errno));
+  if (!::mkdtemp(pattern.data())) throw DataError(Failure(base.string(), "cannot make a working folder there", errno));
   // Absolute, so that it stays the same folder while a run makes it the current one.
   path_ = fs::absolute(pattern);
 }
@@ -79,7 +78,7 @@ void CloseInput(const std::string& name, int fd) {
 }  // namespace
 
 InputFile::InputFile(const std::string& name) : fd_(OpenInputNamed(name)), name_(name), shown_(ShownInput(name)) {
-  struct stat st{};
+  struct stat st {};
   // A plain file is read to its end however long it is; a device or a pipe may be endless.
   if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) limit_ = TextInputLimit;
 }
@@ -155,11 +154,10 @@ Output::Output(const std::string& name) : name_(name), path_(name) {
     kind_ = Kind::StandardOutput;
     return;
   }
-  struct stat st{};
+  struct stat st {};
   if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     char* target = ::realpath(name.c_str(), nullptr);
-    if (!target)
-      throw DataError(Failure(name, "a symbolic link to no file, which is not written through", errno));
+    if (!target) throw DataError(Failure(name, "a symbolic link to no file, which is not written through", errno));
     path_ = target;
     std::free(target);
   }
@@ -187,7 +185,7 @@ void Output::RequireOtherThan(const std::string& input) const {
 void Output::WriteStream(std::string_view bytes) const {
   const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw DataError(Failure(name_, "cannot open", errno));
-  struct stat st{};
+  struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
   if (!ok) errno = EEXIST;  // a file was put in its place since
   ok = ok && WriteAll(fd, bytes);

@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 const std::string DataName = "CHART.CVD";
 const std::string PlotterName = "COM1.PLT";  // where the program's plotter port COM1 writes
 
-const std::pair<const char*, VideoAdapter> VideoModes[] = {
-    {"vga", VideoAdapter::Vga}, {"ega", VideoAdapter::Ega}, {"cga", VideoAdapter::Cga},
-    {"herc", VideoAdapter::Hercules}, {"att", VideoAdapter::Att}};
+const std::pair<const char*, VideoAdapter> VideoModes[] = {{"vga", VideoAdapter::Vga},
+                                                           {"ega", VideoAdapter::Ega},
+                                                           {"cga", VideoAdapter::Cga},
+                                                           {"herc", VideoAdapter::Hercules},
+                                                           {"att", VideoAdapter::Att}};
 
 VideoAdapter VideoOf(const Args& args) {
   std::vector<std::string> names;
@@ -64,8 +66,12 @@ std::string PlottedPage(const std::string& stream, DocumentFormat format) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& arguments) {
-  Args args(arguments, {{"--chart", true}, {"--page", true}, {"--video", true}, {"--format", true},
-                        {"--output", true, "-o"}, {"--resources", true}});
+  Args args(arguments, {{"--chart", true},
+                        {"--page", true},
+                        {"--video", true},
+                        {"--format", true},
+                        {"--output", true, "-o"},
+                        {"--resources", true}});
   args.RequireFiles(1, 1, "one curve data file");
   std::optional<int> chart = args.integer("--chart", 1, ChartsPerFile);
   if (!chart) throw UsageError("--chart N is needed");
@@ -107,8 +113,7 @@ int RunRender(const std::vector<std::string>& arguments) {
   }
   std::string stream = ReadInput((work.path() / PlotterName).string());
   std::string document = PlottedPage(stream, format);
-  if (document.empty())
-    throw DataError(file.shown() + ": chart " + std::to_string(*chart) + ": the plot drew nothing");
+  if (document.empty()) throw DataError(file.shown() + ": chart " + std::to_string(*chart) + ": the plot drew nothing");
   out.Write(document);
   return ExitOk;
 }

@@ -39,22 +39,22 @@ class ScriptedFrontend : public Frontend {
 };
 
 struct ProgramRunResult {
-  bool scriptUsedUp = false;           // the program waited for a key after the last one
-  std::optional<int> exitCode;         // the program ended by itself
-  std::optional<int> errorCode;        // a run-time error stopped it
+  bool scriptUsedUp = false;     // the program waited for a key after the last one
+  std::optional<int> exitCode;   // the program ended by itself
+  std::optional<int> errorCode;  // a run-time error stopped it
   std::string errorDetail;
   std::vector<std::string> pictures;
   std::vector<std::string> notices;
   bool lastWaitInGraphics = false;
-  uint8_t screen = 0;                  // the form on the screen at the end
-  std::string statusLine;              // row 25 at the end, UTF-8, without its outer blanks
+  uint8_t screen = 0;      // the form on the screen at the end
+  std::string statusLine;  // row 25 at the end, UTF-8, without its outer blanks
 };
 
 // Runs the program from its start in `folder` (made the current folder for the run) with the
 // graphics adapter `video` and the text files read in `encoding`, typing `script` (key script
 // text; a bad one is std::invalid_argument).
-ProgramRunResult RunProgramWithKeys(const std::filesystem::path& folder, const std::string& script,
-                                    VideoAdapter video, TextEncoding encoding = TextEncoding::Automatic);
+ProgramRunResult RunProgramWithKeys(const std::filesystem::path& folder, const std::string& script, VideoAdapter video,
+                                    TextEncoding encoding = TextEncoding::Automatic);
 
 // The folder of the resource files: `given`; else the current folder when it holds all three;
 // else share/curvador beside the folder of this executable. DataError when none holds them.

@@ -52,9 +52,8 @@ std::string JsonObject(const ChartData& c, double at) {
   std::vector<std::string> curves;
   for (size_t i = 0; i < c.curves.size(); ++i) {
     std::optional<float> v = AsSingle(ValueAt(c.x, c.y(i), at));
-    curves.push_back("{\"letter\":\"" + std::string(1, static_cast<char>('A' + i)) +
-                     "\",\"name\":" + JsonString(FieldText(c.curves[i].name)) +
-                     ",\"y\":" + (v ? ValueText(*v) : "null") + "}");
+    curves.push_back("{\"letter\":\"" + std::string(1, static_cast<char>('A' + i)) + "\",\"name\":" +
+                     JsonString(FieldText(c.curves[i].name)) + ",\"y\":" + (v ? ValueText(*v) : "null") + "}");
   }
   return "{\"chart\":" + std::to_string(c.chart) + ",\"x\":" + XText(at) + ",\"curves\":" + JsonArray(curves) + "}";
 }

@@ -20,8 +20,7 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 void Check(cairo_status_t status, const char* what) {
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw DeviceError(std::string(what) + ": " + cairo_status_to_string(status), 0);
+  if (status != CAIRO_STATUS_SUCCESS) throw DeviceError(std::string(what) + ": " + cairo_status_to_string(status), 0);
 }
 
 // Paints the page white and draws it, leaving the context as it found it.
@@ -53,8 +52,8 @@ struct Context {
 
 std::string RenderPdf(const std::vector<Page>& pages) {
   std::string out;
-  Surface surface(
-      cairo_pdf_surface_create_for_stream(AppendBytes, &out, pages.front().size.width, pages.front().size.height));
+  Surface surface(cairo_pdf_surface_create_for_stream(AppendBytes, &out, pages.front().size.width,
+                                                      pages.front().size.height));
   Check(cairo_surface_status(surface.s), "PDF");
   // PDF 1.4 keeps every object plain and the cross-reference table a table: pages can be joined.
   cairo_pdf_surface_restrict_to_version(surface.s, CAIRO_PDF_VERSION_1_4);
@@ -138,7 +137,8 @@ std::string RenderPng(const Page& page, double dotsPerInch) {
   }
   if (std::optional<PngPicture> grey = GreyPicture(surface.s)) {
     grey->dotsPerInch = dotsPerInch;
-    grey->zlibLevel = 6;  // as fast as level 1 on a page of a few marks on white, a third smaller; 9 takes half as long again
+    grey->zlibLevel =
+        6;  // as fast as level 1 on a page of a few marks on white, a third smaller; 9 takes half as long again
     std::string png = EncodePng(*grey);
     if (png.empty()) throw DeviceError("PNG: zlib failed", 0);
     return png;

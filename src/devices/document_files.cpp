@@ -17,7 +17,8 @@ namespace {
 
 // Puts the file's bytes on disk.
 void Sync(int fd, const std::string& name) {
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) throw DeviceError(FileFailure("cannot write", name, errno), errno);
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    throw DeviceError(FileFailure("cannot write", name, errno), errno);
 }
 
 // Puts the folder's entries (a new or renamed document) on disk.

@@ -9,7 +9,7 @@
 
 namespace cv {
 
-inline constexpr PageSize A4Paper{210 / MillimetresPerInch * PointsPerInch, 297 / MillimetresPerInch * PointsPerInch};
+inline constexpr PageSize A4Paper{210 / MillimetresPerInch * PointsPerInch, 297 / MillimetresPerInch* PointsPerInch};
 inline constexpr PageSize LetterPaper{8.5 * PointsPerInch, 11 * PointsPerInch};
 // The least margin on office paper, which every office printer can print inside.
 inline constexpr double PaperMargin = PointsPerInch / 4;

@@ -168,7 +168,8 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   if (startxref == std::string_view::npos) return false;
   size_t at = startxref + 9;
   const auto xref = Number(pdf, at);
-  if (!xref || static_cast<size_t>(*xref) >= startxref || pdf.substr(static_cast<size_t>(*xref), 4) != "xref") return false;
+  if (!xref || static_cast<size_t>(*xref) >= startxref || pdf.substr(static_cast<size_t>(*xref), 4) != "xref")
+    return false;
 
   // The cross-reference table: object number -> where it begins.
   std::map<long, size_t> objectsAt;
@@ -235,7 +236,8 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   for (const auto& [offset, number] : order) {
     if (number == *root || number == *pages || (info && number == *info)) continue;
     const auto changed = recoded.find(number);
-    auto text = Renumbered(changed != recoded.end() ? std::string_view(changed->second) : objects[number], number, numbers);
+    auto text = Renumbered(changed != recoded.end() ? std::string_view(changed->second) : objects[number], number,
+                           numbers);
     if (!text) return false;
     put(numbers[number], *text);
   }
@@ -250,7 +252,8 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
     return s;
   };
   put(node, std::to_string(node) + " 0 obj\n<< /Type /Pages\n   /Parent " + std::to_string(PagesObject) +
-                " 0 R\n   /Kids [" + references(kids) + " ]\n   /Count " + std::to_string(kids.size()) + "\n>>\nendobj\n");
+                " 0 R\n   /Kids [" + references(kids) + " ]\n   /Count " + std::to_string(kids.size()) +
+                "\n>>\nendobj\n");
   put(PagesObject, "1 0 obj\n<< /Type /Pages\n   /Kids [" + references(nodes) + " ]\n   /Count " +
                        std::to_string(pages_ + 1) + "\n>>\nendobj\n");
   if (pages_ == 0) {

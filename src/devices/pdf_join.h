@@ -25,10 +25,10 @@ class PdfJoiner {
   int pages() const { return pages_; }
 
  private:
-  std::string pending_;    // bytes not yet taken
-  size_t length_ = 0;      // the document's length: what was taken and pending_
-  size_t lastXref_ = 0;    // where the last cross-reference section begins
-  long nextObject_ = 4;    // after the page tree's root, the catalogue and the information
+  std::string pending_;      // bytes not yet taken
+  size_t length_ = 0;        // the document's length: what was taken and pending_
+  size_t lastXref_ = 0;      // where the last cross-reference section begins
+  long nextObject_ = 4;      // after the page tree's root, the catalogue and the information
   std::vector<long> nodes_;  // the page tree's nodes under its root
   std::vector<long> kids_;   // the pages of the last node
   int pages_ = 0;

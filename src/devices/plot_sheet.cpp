@@ -26,12 +26,8 @@ struct DashPattern {
   double parts[6];
 };
 constexpr DashPattern DashPatterns[6] = {
-    {2, {0, 100}},
-    {2, {50, 50}},
-    {2, {70, 30}},
-    {4, {80, 10, 0, 10}},
-    {4, {70, 10, 10, 10}},
-    {6, {50, 10, 10, 10, 10, 10}},
+    {2, {0, 100}},        {2, {50, 50}},         {2, {70, 30}},
+    {4, {80, 10, 0, 10}}, {4, {70, 10, 10, 10}}, {6, {50, 10, 10, 10, 10, 10}},
 };
 
 // The lengths of a stroke's dashes in plotter units (none: solid).
@@ -170,8 +166,8 @@ std::string PdfContent(const PlotSheet& sheet) {
   const Paper paper = PaperOf(sheet.size);
   const Clip clip = ClipOf(sheet.size);
   std::string out;
-  Put(out, "q\n", Decimal{PointsPerUnit, 10}, " 0 0 ", Decimal{PointsPerUnit, 10}, ' ', Decimal{paper.left * PointsPerUnit, 6}, ' ',
-      Decimal{paper.bottom * PointsPerUnit, 6}, " cm\n");
+  Put(out, "q\n", Decimal{PointsPerUnit, 10}, " 0 0 ", Decimal{PointsPerUnit, 10}, ' ',
+      Decimal{paper.left * PointsPerUnit, 6}, ' ', Decimal{paper.bottom * PointsPerUnit, 6}, " cm\n");
   Put(out, clip.x, ' ', clip.y, ' ', clip.width, ' ', clip.height, " re W n\n", PenWidthUnits, " w 1 J 1 j\n");
   const PenColour* colour = nullptr;
   Dashes dashes;
@@ -241,8 +237,7 @@ class PlotPalette {
     for (int k = 0; k < 8; ++k) {
       if (!used[k]) continue;
       const PenColour& c = PenColours[k];
-      for (int j = 1; j <= Levels; ++j)
-        colours_.push_back({Shade(c.red, j), Shade(c.green, j), Shade(c.blue, j)});
+      for (int j = 1; j <= Levels; ++j) colours_.push_back({Shade(c.red, j), Shade(c.green, j), Shade(c.blue, j)});
     }
     for (uint32_t p : pixels)
       if (p != White) ++entries_[p].count;
@@ -260,7 +255,8 @@ class PlotPalette {
     });
     for (const Candidate& c : poorlyServed) {
       if (colours_.size() == 256) break;
-      colours_.push_back({static_cast<uint8_t>(c.pixel >> 16), static_cast<uint8_t>(c.pixel >> 8), static_cast<uint8_t>(c.pixel)});
+      colours_.push_back({static_cast<uint8_t>(c.pixel >> 16), static_cast<uint8_t>(c.pixel >> 8),
+                          static_cast<uint8_t>(c.pixel)});
     }
     for (auto& [pixel, e] : entries_) e.index = Nearest(pixel);
     KeepTheEntriesUsed();
@@ -362,7 +358,8 @@ std::string PlotSheetSvg(const PlotSheet& sheet) {
   Put(out, "<defs><clipPath id=\"area\"><rect x=\"", clip.x, "\" y=\"", clip.y, "\" width=\"", clip.width,
       "\" height=\"", clip.height, "\"/></clipPath></defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
   // Plotter units, y upwards, origin at the lower left of the plotting area.
-  Put(out, "<g transform=\"matrix(1 0 0 -1 ", Decimal{paper.left, 3}, ' ', Decimal{paper.height - paper.bottom, 3}, ")\">\n");
+  Put(out, "<g transform=\"matrix(1 0 0 -1 ", Decimal{paper.left, 3}, ' ', Decimal{paper.height - paper.bottom, 3},
+      ")\">\n");
   Put(out, "<g clip-path=\"url(#area)\" fill=\"none\" stroke-width=\"", PenWidthUnits,
       "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
   // The runs of one pen that follow each other share a group of that pen's colour.
@@ -409,8 +406,9 @@ std::string PlotSheetPdf(const PlotSheet& sheet) {
   object(2);
   out += "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\nendobj\n";
   object(3);
-  Put(out, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 ", Decimal{sheet.size.paperWidth / MillimetresPerInch * PointsPerInch, 6},
-      ' ', Decimal{sheet.size.paperHeight / MillimetresPerInch * PointsPerInch, 6},
+  Put(out, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 ",
+      Decimal{sheet.size.paperWidth / MillimetresPerInch * PointsPerInch, 6}, ' ',
+      Decimal{sheet.size.paperHeight / MillimetresPerInch * PointsPerInch, 6},
       " ] /Resources << >> /Contents 4 0 R >>\nendobj\n");
   object(4);
   Put(out, "<< /Length ", static_cast<long long>(content.size()), " /Filter /FlateDecode >>\nstream\n", content,

@@ -17,8 +17,8 @@ const PlotterSheetSize PlotterA4{297, 210, 11040, 7721, 603, 521, 10603, 7721};
 const PlotterSheetSize PlotterA3{420, 297, 16158, 11040, 170, 602, 15370, 10602};
 
 const PenColour PenColours[8] = {
-    {0.00, 0.00, 0.00, "black"},   {0.85, 0.00, 0.00, "red"},     {0.00, 0.55, 0.00, "green"},
-    {0.00, 0.00, 0.85, "blue"},    {0.75, 0.00, 0.75, "magenta"}, {0.95, 0.50, 0.00, "orange"},
+    {0.00, 0.00, 0.00, "black"},     {0.85, 0.00, 0.00, "red"},     {0.00, 0.55, 0.00, "green"},
+    {0.00, 0.00, 0.85, "blue"},      {0.75, 0.00, 0.75, "magenta"}, {0.95, 0.50, 0.00, "orange"},
     {0.00, 0.60, 0.70, "turquoise"}, {0.55, 0.30, 0.10, "brown"},
 };
 
@@ -71,7 +71,7 @@ struct VirtualPlotter::Interpreter {
   bool openStroke = false;
 
   // Plotter state.
-  Vec pen;  // the pen's position
+  Vec pen;          // the pen's position
   Vec returnPoint;  // where CR in a label goes back to
   bool penDown = false;
   int penNumber = 0;
@@ -98,9 +98,7 @@ struct VirtualPlotter::Interpreter {
 
   // ---- drawing ----
 
-  Vec Span() const {
-    return {static_cast<double>(sheet.p2x - sheet.p1x), static_cast<double>(sheet.p2y - sheet.p1y)};
-  }
+  Vec Span() const { return {static_cast<double>(sheet.p2x - sheet.p1x), static_cast<double>(sheet.p2y - sheet.p1y)}; }
 
   void EndStroke() { openStroke = false; }
 
@@ -420,7 +418,8 @@ struct VirtualPlotter::Interpreter {
           state = State::Idle;
           return;
         }
-        if (((c >= '0' && c <= '9') || c == ';' || c == ',' || c == ' ') && ++escapeLength < MaxEscapeParameters) return;
+        if (((c >= '0' && c <= '9') || c == ';' || c == ',' || c == ' ') && ++escapeLength < MaxEscapeParameters)
+          return;
         state = State::Idle;
         Take(c);
         return;

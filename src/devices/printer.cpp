@@ -16,20 +16,70 @@ constexpr int TabWidth = 8 * CharacterWidth;
 // take their data after these.
 int ParametersOf(uint8_t command) {
   switch (command) {
-    case '0': case '1': case '2': case '4': case '5': case '6': case '7': case '8': case '9':
-    case '<': case '=': case '>': case '@': case 'E': case 'F': case 'G': case 'H': case 'M':
-    case 'O': case 'P': case 'T': case '#': case 'g':
-      return 0;
-    case '!': case '-': case '3': case 'A': case 'C': case 'J': case 'j': case 'N': case 'Q':
-    case 'R': case 'S': case 'U': case 'W': case 'l': case 'p': case 's': case 'x': case 'k':
-    case 't': case 'a': case 'I': case 'i': case '/': case 'q': case 'r': case 'w': case '%':
-      return 1;
-    case '$': case '\\': case '?': case 'e': case 'f': case 'K': case 'L': case 'Y': case 'Z':
-      return 2;
-    case ':': case '*': case '^': case '&':
-      return 3;
-    default:
-      return -1;
+    case '0':
+    case '1':
+    case '2':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+    case '<':
+    case '=':
+    case '>':
+    case '@':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'M':
+    case 'O':
+    case 'P':
+    case 'T':
+    case '#':
+    case 'g': return 0;
+    case '!':
+    case '-':
+    case '3':
+    case 'A':
+    case 'C':
+    case 'J':
+    case 'j':
+    case 'N':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'U':
+    case 'W':
+    case 'l':
+    case 'p':
+    case 's':
+    case 'x':
+    case 'k':
+    case 't':
+    case 'a':
+    case 'I':
+    case 'i':
+    case '/':
+    case 'q':
+    case 'r':
+    case 'w':
+    case '%': return 1;
+    case '$':
+    case '\\':
+    case '?':
+    case 'e':
+    case 'f':
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z': return 2;
+    case ':':
+    case '*':
+    case '^':
+    case '&': return 3;
+    default: return -1;
   }
 }
 
@@ -42,9 +92,7 @@ int DensityOf(uint8_t mode) {
 }  // namespace
 
 VirtualPrinter::VirtualPrinter(PageSink& pages, PrinterOptions options)
-    : pages_(pages),
-      options_(options),
-      sheet_(std::clamp(options.pageLength, PinPitch, PrinterLongestSheet)) {
+    : pages_(pages), options_(options), sheet_(std::clamp(options.pageLength, PinPitch, PrinterLongestSheet)) {
   options_.pageLength = sheet_.length();
   Reset();
 }
@@ -76,9 +124,7 @@ void VirtualPrinter::Take(uint8_t b) {
       else if (b != 127)
         Print(b);
       return;
-    case State::Escape:
-      StartEscape(b);
-      return;
+    case State::Escape: StartEscape(b); return;
     case State::Parameters:
       parameters_[parameterCount_++] = b;
       if (command_ == 'C' && parameterCount_ == 1 && b == 0) parametersWanted_ = 2;  // ESC "C" 0 n: inches
@@ -87,9 +133,7 @@ void VirtualPrinter::Take(uint8_t b) {
         RunEscape();
       }
       return;
-    case State::BitImage:
-      TakeBitImageByte(b);
-      return;
+    case State::BitImage: TakeBitImageByte(b); return;
     case State::TabList:
       if (parameterCount_ < 0) {  // the channel of ESC "b" comes before its list
         parameterCount_ = 0;

@@ -51,7 +51,8 @@ const std::array<DotSpan, DotPixelsDown>& DotSpans() {
     for (int j = 0; j < DotPixelsDown; ++j) {
       const double dy = (j + 0.5 - ry) / ry;
       const double half = rx * std::sqrt(1 - dy * dy);
-      s[static_cast<size_t>(j)] = {static_cast<int>(std::ceil(rx - half - 0.5)), static_cast<int>(std::floor(rx + half - 0.5))};
+      s[static_cast<size_t>(j)] = {static_cast<int>(std::ceil(rx - half - 0.5)),
+                                   static_cast<int>(std::floor(rx + half - 0.5))};
     }
     return s;
   }();
@@ -71,14 +72,16 @@ void FreeString(void* s) { delete static_cast<std::string*>(s); }
 
 std::shared_ptr<cairo_surface_t> Checked(cairo_surface_t* surface) {
   std::shared_ptr<cairo_surface_t> kept(surface, cairo_surface_destroy);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw DeviceError("a sheet's picture: out of memory", ENOMEM);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    throw DeviceError("a sheet's picture: out of memory", ENOMEM);
   return kept;
 }
 
 // Paper for the coded surfaces, which cairo never reads: one blank buffer for the longest sheet,
 // whose pages the system gives only when they are read.
 unsigned char* BlankPixels() {
-  static const auto size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1, PrinterSheetWidth / ColumnsPerPixel)) *
+  static const auto size = static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1,
+                                                                             PrinterSheetWidth / ColumnsPerPixel)) *
                            static_cast<size_t>(PrinterLongestSheet * PixelsPerRow);
   static unsigned char* const blank = static_cast<unsigned char*>(std::calloc(size, 1));
   return blank;
@@ -89,23 +92,24 @@ std::shared_ptr<cairo_surface_t> CodedSurface(const Bilevel& picture) {
   if (blank == nullptr || picture.height() > PrinterLongestSheet * PixelsPerRow)
     throw DeviceError("a sheet's picture: out of memory", ENOMEM);
   auto surface = Checked(cairo_image_surface_create_for_data(blank, CAIRO_FORMAT_A1, picture.width(), picture.height(),
-                                                             cairo_format_stride_for_width(CAIRO_FORMAT_A1, picture.width())));
+                                                             cairo_format_stride_for_width(CAIRO_FORMAT_A1,
+                                                                                           picture.width())));
   auto* code = new std::string(EncodeGroup4(picture));
-  cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX, reinterpret_cast<const unsigned char*>(code->data()),
-                              code->size(), FreeString, code);
-  auto* parameters = new std::string("Columns=" + std::to_string(picture.width()) + " Rows=" +
-                                     std::to_string(picture.height()) + " K=-1 BlackIs1=true");
+  cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX,
+                              reinterpret_cast<const unsigned char*>(code->data()), code->size(), FreeString, code);
+  auto* parameters = new std::string("Columns=" + std::to_string(picture.width()) +
+                                     " Rows=" + std::to_string(picture.height()) + " K=-1 BlackIs1=true");
   cairo_surface_set_mime_data(surface.get(), CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
-                              reinterpret_cast<const unsigned char*>(parameters->data()), parameters->size(), FreeString,
-                              parameters);
+                              reinterpret_cast<const unsigned char*>(parameters->data()), parameters->size(),
+                              FreeString, parameters);
   return surface;
 }
 
 // Each run across is the outline of its dots that touch: every pixel row of the dots from the
 // first dot's left edge to the last one's right edge. A run down fills the band between its
 // first and last dots' centres (the dots themselves are in runs across).
-DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across, const std::vector<PrinterSheet::DotRun>& down,
-                          int sheetRows) {
+DotPicture DrawDotPicture(const std::vector<PrinterSheet::DotRun>& across,
+                          const std::vector<PrinterSheet::DotRun>& down, int sheetRows) {
   if (across.empty()) return {};
   auto picture = std::make_shared<Bilevel>(PrinterSheetWidth / ColumnsPerPixel, sheetRows * PixelsPerRow);
   const auto& spans = DotSpans();

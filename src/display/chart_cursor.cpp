@@ -56,8 +56,7 @@ std::vector<int> ChartCursor::FramePoints() const {
 }
 
 int ChartCursor::FrameColumnOf(int point) const {
-  return static_cast<int>(FrameColumn(v_.chart.XValues[point], v_.page.xFrom, v_.page.xTo)) +
-         screen_sheet::FrameLeft;
+  return static_cast<int>(FrameColumn(v_.chart.XValues[point], v_.page.xFrom, v_.page.xTo)) + screen_sheet::FrameLeft;
 }
 
 int ChartCursor::NearestPoint(const std::vector<int>& points, int column) const {

@@ -62,7 +62,7 @@ uint8_t BandDots(std::span<const uint8_t> pixels, int firstColumn, int lastOffse
 // The pin byte of the band whose leftmost column is `firstColumn` in a row of pixels.
 inline uint8_t PinByte(std::span<const uint8_t> pixels, int firstColumn, int lastOffset) {
   uint8_t byte = WordBand(pixels, firstColumn, lastOffset + 1) ? WordDots(pixels.data() + firstColumn)
-                                                                : BandDots(pixels, firstColumn, lastOffset);
+                                                               : BandDots(pixels, firstColumn, lastOffset);
   // 25 and 26 never go out in the bit image: the dot of pin 5 is dropped.
   if (byte == 25 || byte == 26) byte = static_cast<uint8_t>(byte - 8);
   return byte;

@@ -83,8 +83,7 @@ void SelectChartPage(ChartDefinition& chart, int page, int& otherPage, uint8_t& 
 }
 
 void ShowPage(const Preview& preview) {
-  ScreenDevice screen(preview.platform.graphics, preview.render, preview.settings,
-                      preview.display.HighResScreen());
+  ScreenDevice screen(preview.platform.graphics, preview.render, preview.settings, preview.display.HighResScreen());
   DrawWorkFileChart(preview.page, preview.render, screen);
 }
 

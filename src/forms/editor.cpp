@@ -156,8 +156,7 @@ KeyOutcome HandleSelectionKey(FormsContext& fc, EditSession& s, uint8_t key) {
       f.ItemMark[slot] = true;
       return EndForm(fc, s, key);
     }
-    if (key == keys::Up || key == keys::Left || key == keys::Right || key == keys::Down)
-      MoveInOptionGrid(fc, key);
+    if (key == keys::Up || key == keys::Left || key == keys::Right || key == keys::Down) MoveInOptionGrid(fc, key);
     return KeyOutcome::Continue;
   }
   if (IsExitKey(f, key)) {
@@ -251,8 +250,7 @@ void MoveToItem(FormsContext& fc, int step) {
     return;
   }
   int candidate = f.CurrentItem + step;
-  while (candidate >= f.FirstItem && candidate <= f.LastItem && !IsFocusable(f.ItemKind[candidate]))
-    candidate += step;
+  while (candidate >= f.FirstItem && candidate <= f.LastItem && !IsFocusable(f.ItemKind[candidate])) candidate += step;
   if (candidate < f.FirstItem || candidate > f.LastItem) return;
   f.CurrentItem = static_cast<uint8_t>(candidate);
   GiveFocusToCurrent(fc);

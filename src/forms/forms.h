@@ -36,7 +36,7 @@ std::string_view StatusMessageText(int n);
 // The texts of StatusMessage.
 struct StatusText {
   enum : uint8_t {
-    InvalidEntries = 1,  // the marked entries are refused
+    InvalidEntries = 1,   // the marked entries are refused
     TitleScreenLine = 2,  // not TitleScreen and OptionsForm, the forms of control.h
     OptionsFormLine = 3,
     ChartForm = 4,

@@ -31,8 +31,8 @@ WindowRect HelpRectangle(const FormsState& f, int w) {
   CheckWindowNumber(w);
   WindowRect r{Entry(f, HelpTopOffset, w), Entry(f, HelpLeftOffset, w), Entry(f, HelpBottomOffset, w),
                Entry(f, HelpRightOffset, w)};
-  std::string where = "text area rows " + std::to_string(r.top) + ".." + std::to_string(r.bottom) +
-                      " columns " + std::to_string(r.left) + ".." + std::to_string(r.right);
+  std::string where = "text area rows " + std::to_string(r.top) + ".." + std::to_string(r.bottom) + " columns " +
+                      std::to_string(r.left) + ".." + std::to_string(r.right);
   if (r.top < 2 || r.left < 2 || r.bottom > ScreenRows - 1 || r.right > ScreenCols - 1 || r.top > r.bottom ||
       r.left > r.right)
     BadWindow(RangeCheckError, w, where + " leaves no room for its frame on the screen");
@@ -51,8 +51,7 @@ void ReadHelpPage(FormsState& f, int w) {
     BadWindow(RangeCheckError, w, std::to_string(count) + " page records (1..25)");
   if (start < 0 || start + count > f.HelpFile.RecordCount())
     BadWindow(start < 0 ? RangeCheckError : DiskReadError, w,
-              "page records " + std::to_string(start) + ".." + std::to_string(start + count - 1) +
-                  " outside the file");
+              "page records " + std::to_string(start) + ".." + std::to_string(start + count - 1) + " outside the file");
   f.HelpFile.Seek(start);
   f.HelpFile.ReadBlock(f.HelpPage.data(), count);
 }

@@ -139,7 +139,8 @@ void ClearToEndOfField(FormsContext& fc) {
 void InsertMode(FormsContext& fc, uint8_t& key) {
   ShortString<80> saved;
   ReadCells(fc.screen, IndicatorRow, IndicatorCol, saved, static_cast<int>(InsertIndicator.size()));
-  WriteText(fc.screen, IndicatorRow, IndicatorCol, InsertIndicator, AttrField, static_cast<int>(InsertIndicator.size()));
+  WriteText(fc.screen, IndicatorRow, IndicatorCol, InsertIndicator, AttrField,
+            static_cast<int>(InsertIndicator.size()));
   for (;;) {
     key = fc.keyboard.ReadByte();
     if (key != 0 ? InsertPlainKey(fc, key) : InsertExtendedKey(fc, key = fc.keyboard.ReadByte())) break;

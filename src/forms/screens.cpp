@@ -46,17 +46,17 @@ void CheckScreenHeader(int screen, const ScreenHeader& h) {
       BadScreen(RangeCheckError, screen, item + "unknown kind " + std::to_string(h[HeaderKinds + k]));
     int limit = SlotTableSize(kind);
     if (row > ScreenRows - 1 || col > ScreenCols - 1)
-      BadScreen(RangeCheckError, screen, item + "row " + std::to_string(row + 1) + " column " +
-                                             std::to_string(col + 1) + " off the screen");
+      BadScreen(RangeCheckError, screen,
+                item + "row " + std::to_string(row + 1) + " column " + std::to_string(col + 1) + " off the screen");
     if (col + width > ScreenCols)
       BadScreen(RangeCheckError, screen, item + "width " + std::to_string(width) + " runs off its row");
     if (IsDataField(kind) && width == 0) BadScreen(RangeCheckError, screen, item + "a field of width 0");
     if (limit > 0 && (slot < 1 || slot > limit))
-      BadScreen(RangeCheckError, screen, item + "slot " + std::to_string(slot) + " outside 1.." +
-                                             std::to_string(limit));
+      BadScreen(RangeCheckError, screen,
+                item + "slot " + std::to_string(slot) + " outside 1.." + std::to_string(limit));
     if (kind == ItemKind::Real && decimals > width)
-      BadScreen(RangeCheckError, screen, item + std::to_string(decimals) + " decimals in width " +
-                                             std::to_string(width));
+      BadScreen(RangeCheckError, screen,
+                item + std::to_string(decimals) + " decimals in width " + std::to_string(width));
   }
 }
 
@@ -93,8 +93,8 @@ void ReadScreenRecords(FormsState& f, int screen) {
     if (!f.ScreenFile.Read(line.data()))
       BadScreen(DiskReadError, screen, "text line " + std::to_string(n + 1) + " missing");
     if (line[0] > ScreenRows - 1)
-      BadScreen(RangeCheckError, screen, "text line " + std::to_string(n + 1) + " for row " +
-                                             std::to_string(line[0] + 1) + " off the screen");
+      BadScreen(RangeCheckError, screen,
+                "text line " + std::to_string(n + 1) + " for row " + std::to_string(line[0] + 1) + " off the screen");
   }
 }
 
@@ -105,8 +105,8 @@ void DrawBackground(FormsContext& fc) {
   if (f.TextLineCount > 0 && f.TextLines[0][0] == 0) {
     // The firm name stands in columns 70-80 of the top line.
     for (int k = 1; k <= 11; ++k)
-      f.TextLines[0][static_cast<size_t>(69 + k)] =
-          static_cast<uint8_t>(k <= f.FirmName.length() ? f.FirmName[k] : ' ');
+      f.TextLines[0][static_cast<size_t>(69 + k)] = static_cast<uint8_t>(k <= f.FirmName.length() ? f.FirmName[k]
+                                                                                                  : ' ');
   }
   for (int n = 0; n < f.TextLineCount; ++n) {
     const auto& line = f.TextLines[static_cast<size_t>(n)];
@@ -138,8 +138,7 @@ void ColourItems(FormsContext& fc) {
 
 std::string_view StatusMessageText(int n) {
   if (n < 1 || n > 50) RunError(RangeCheckError, "status message " + std::to_string(n) + " outside 1..50");
-  return n <= static_cast<int>(StatusMessages.size()) ? StatusMessages[static_cast<size_t>(n - 1)]
-                                                      : std::string_view();
+  return n <= static_cast<int>(StatusMessages.size()) ? StatusMessages[static_cast<size_t>(n - 1)] : std::string_view();
 }
 
 void ResetFormState(FormsState& f) {
@@ -160,8 +159,7 @@ void ResetFormState(FormsState& f) {
 void LoadScreen(FormsContext& fc) {
   FormsState& f = fc.forms;
   int screen = f.ScreenNumber;
-  if (!decltype(f.ScreenDirectory)::InRange(screen))
-    BadScreen(RangeCheckError, screen, "screen number outside 0..161");
+  if (!decltype(f.ScreenDirectory)::InRange(screen)) BadScreen(RangeCheckError, screen, "screen number outside 0..161");
   ReadScreenRecords(f, screen);
   DrawBackground(fc);
   f.ScreenPending = false;

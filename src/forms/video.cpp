@@ -9,8 +9,8 @@ namespace {
 
 void CheckCount(int count, int limit, const char* what) {
   if (count < 0 || count > limit)
-    RunError(RangeCheckError, std::string(what) + ": count " + std::to_string(count) +
-                                  " outside 0.." + std::to_string(limit));
+    RunError(RangeCheckError,
+             std::string(what) + ": count " + std::to_string(count) + " outside 0.." + std::to_string(limit));
 }
 
 }  // namespace
@@ -18,19 +18,18 @@ void CheckCount(int count, int limit, const char* what) {
 Cell& TextScreen::CellAfter(int row, int col, int k) {
   int offset = VideoMemory::Offset(row, col) + k;
   if (offset >= ScreenRows * ScreenCols)
-    RunError(RangeCheckError, "screen cell " + std::to_string(k + 1) + " after row " +
-                                  std::to_string(row) + " column " + std::to_string(col) +
-                                  " runs past the end of the screen");
+    RunError(RangeCheckError, "screen cell " + std::to_string(k + 1) + " after row " + std::to_string(row) +
+                                  " column " + std::to_string(col) + " runs past the end of the screen");
   return video_.cells[static_cast<size_t>(offset)];
 }
 
 void CheckRectangle(int top, int left, int bottom, int right, int maxCells, const char* what) {
-  bool onScreen = top >= 1 && left >= 1 && bottom <= ScreenRows && right <= ScreenCols &&
-                  top <= bottom && left <= right;
+  bool onScreen = top >= 1 && left >= 1 && bottom <= ScreenRows && right <= ScreenCols && top <= bottom &&
+                  left <= right;
   if (!onScreen || (bottom - top + 1) * (right - left + 1) > maxCells)
     RunError(RangeCheckError, std::string(what) + ": rectangle rows " + std::to_string(top) + ".." +
-                                  std::to_string(bottom) + " columns " + std::to_string(left) +
-                                  ".." + std::to_string(right) + " does not fit");
+                                  std::to_string(bottom) + " columns " + std::to_string(left) + ".." +
+                                  std::to_string(right) + " does not fit");
 }
 
 void GetCell(TextScreen& screen, int row, int col, uint8_t& ch, uint8_t& attr) {

@@ -40,14 +40,14 @@ inline constexpr int RecordCountOffset = 40;  // 16-bit: its records, header inc
 inline constexpr int ChartMarkOffset = 80;    // one byte: 1 while the chart is listed
 
 // A chart header.
-inline constexpr int Title1Offset = 0;          // TitleLength characters
-inline constexpr int Title2Offset = 55;         // TitleLength characters
-inline constexpr int PointCountOffset = 110;    // 16-bit
-inline constexpr int CurveCountOffset = 112;    // 16-bit
-inline constexpr int ScaleLowOffset = 114;      // a single per curve 1..10
-inline constexpr int ScaleHighOffset = 154;     // a single per curve 1..10
-inline constexpr int CurveNameOffset = 194;     // CurveNameLength characters per curve 1..10
-inline constexpr int Letters1Offset = 744;      // LettersPerPage letters of page 1
-inline constexpr int Letters2Offset = 749;      // LettersPerPage letters of page 2
+inline constexpr int Title1Offset = 0;        // TitleLength characters
+inline constexpr int Title2Offset = 55;       // TitleLength characters
+inline constexpr int PointCountOffset = 110;  // 16-bit
+inline constexpr int CurveCountOffset = 112;  // 16-bit
+inline constexpr int ScaleLowOffset = 114;    // a single per curve 1..10
+inline constexpr int ScaleHighOffset = 154;   // a single per curve 1..10
+inline constexpr int CurveNameOffset = 194;   // CurveNameLength characters per curve 1..10
+inline constexpr int Letters1Offset = 744;    // LettersPerPage letters of page 1
+inline constexpr int Letters2Offset = 749;    // LettersPerPage letters of page 2
 
 }  // namespace cv

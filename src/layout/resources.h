@@ -45,11 +45,11 @@ enum class ItemKind : uint8_t {
   Integer = 'i',
   Real = 'r',
   Logical = 'l',
-  Label = '#',     // a text of LabelText, shown and never edited
-  Check = '$',     // marked or not on its own
-  OneOf = '%',     // marked alone among the "%" items of the form
+  Label = '#',       // a text of LabelText, shown and never edited
+  Check = '$',       // marked or not on its own
+  OneOf = '%',       // marked alone among the "%" items of the form
   GridOption = '&',  // an option of the option grid, items 1..GridItemCount
-  Area = '^',      // colours the capitals of its cells; no value
+  Area = '^',        // colours the capitals of its cells; no value
 };
 
 constexpr bool IsDataField(ItemKind k) {
@@ -94,14 +94,14 @@ inline constexpr int HelpRecordSize = 80;
 inline constexpr int HelpDirectoryRecords = 29;
 inline constexpr int HelpDirectorySize = HelpDirectoryRecords * HelpRecordSize;
 inline constexpr int MaxHelpWindows = 50;
-inline constexpr int MaxHelpCells = 1000;   // of the text area, and of the area with its frame
-inline constexpr int MaxHelpRecords = 25;   // of a page
+inline constexpr int MaxHelpCells = 1000;  // of the text area, and of the area with its frame
+inline constexpr int MaxHelpRecords = 25;  // of a page
 inline constexpr int HelpPageSize = MaxHelpRecords * HelpRecordSize;
 
-inline constexpr int HelpStartOffset = 0;          // 16-bit: the page's first record, from 0
-inline constexpr int HelpNextOffset = 100;         // the window PgDn shows, 0 for none
-inline constexpr int HelpPrevOffset = 150;         // the window PgUp shows, 0 for none
-inline constexpr int HelpTopOffset = 200;          // the text area, rows and columns from 1
+inline constexpr int HelpStartOffset = 0;   // 16-bit: the page's first record, from 0
+inline constexpr int HelpNextOffset = 100;  // the window PgDn shows, 0 for none
+inline constexpr int HelpPrevOffset = 150;  // the window PgUp shows, 0 for none
+inline constexpr int HelpTopOffset = 200;   // the text area, rows and columns from 1
 inline constexpr int HelpLeftOffset = 250;
 inline constexpr int HelpBottomOffset = 300;
 inline constexpr int HelpRightOffset = 350;

@@ -72,10 +72,10 @@ struct ConversionInteger {
 // ---- The help windows of the items --------------------------------------------------------------
 struct HelpWindow {
   enum : uint8_t {
-    FileName = 1,       // options item 1, conversion items 1 and 2
-    PageLetters = 2,    // chart form letters
-    ScaleValues = 3,    // chart form scales
-    ChartNumber = 4,    // options item 2 and the chart list
+    FileName = 1,     // options item 1, conversion items 1 and 2
+    PageLetters = 2,  // chart form letters
+    ScaleValues = 3,  // chart form scales
+    ChartNumber = 4,  // options item 2 and the chart list
     PlotterPort = 5,
     Pens = 6,
     BatchMode = 7,

@@ -92,8 +92,7 @@ void DrawCurve(const ChartPage& page, const RenderState& render, ChartDevice& de
   bool hasData = CurveHasData(n);
   if (hasData) ReadCurveRecord(page.curves, n);
   device.BeginCurve(k);
-  if (chart.ChartPointCount > CellsPerRecord)
-    PrintDiagnostic(page, "Npontos:" + std::to_string(chart.ChartPointCount));
+  if (chart.ChartPointCount > CellsPerRecord) PrintDiagnostic(page, "Npontos:" + std::to_string(chart.ChartPointCount));
   if (n > 10 || n < 0) PrintDiagnostic(page, "Numero da Curva :" + std::to_string(n));
   // No scale and no record belong to this letter: the curve is left out.
   if (!hasData) return;

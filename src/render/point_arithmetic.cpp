@@ -30,7 +30,8 @@ constexpr double HalfwayMargin = 0x1p-50;
 constexpr double LargestDoubleQuotient = 0x1p100;
 
 long ExtendedColumn(float x, float from, float to) {
-  long double column = (x - static_cast<long double>(from)) * screen_sheet::FrameWidth / (to - static_cast<long double>(from));
+  long double column = (x - static_cast<long double>(from)) * screen_sheet::FrameWidth /
+                       (to - static_cast<long double>(from));
   return Trunc(std::clamp<long double>(column, MinColumn, MaxColumn));
 }
 

@@ -24,7 +24,8 @@ Background::Background(std::vector<std::string> args, const std::map<std::string
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (displayFd >= 0) posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, Pointers(args).data(), Pointers(environmentText).data()) != 0)
+  if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, Pointers(args).data(),
+                   Pointers(environmentText).data()) != 0)
     pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -41,9 +42,9 @@ VirtualDisplay::VirtualDisplay(const std::string& screen) {
   int display[2];
   if (pipe2(display, O_CLOEXEC) != 0) return;
   // Xvfb writes the number of the display it chose once it takes clients.
-  server_ = std::make_unique<Background>(
-      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen},
-      std::map<std::string, std::string>{}, display[1]);
+  server_ = std::make_unique<Background>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp",
+                                                                  "-screen", "0", screen},
+                                         std::map<std::string, std::string>{}, display[1]);
   close(display[1]);
   std::string number;
   char c;

@@ -17,8 +17,8 @@ namespace cv::test {
 // /dev/null and its output is thrown away. SIGTERM and reaped when the object goes.
 class Background {
  public:
-  Background(std::vector<std::string> args, const std::map<std::string, std::string>& environment,
-             int displayFd = -1, const std::filesystem::path& folder = {});
+  Background(std::vector<std::string> args, const std::map<std::string, std::string>& environment, int displayFd = -1,
+             const std::filesystem::path& folder = {});
   ~Background();
   Background(const Background&) = delete;
   Background& operator=(const Background&) = delete;

@@ -13,7 +13,9 @@
 namespace cv::testfiles {
 
 template <typename Case>
-concept NamedCase = requires(const Case& c) { std::string_view(c.name); };
+concept NamedCase = requires(const Case& c) {
+  std::string_view(c.name);
+};
 
 // A test name holds letters, digits and '_' only; any other character of the case name becomes '_'.
 template <NamedCase Case>

@@ -27,7 +27,8 @@ inline void PutF32(std::string& b, size_t at, float v) {
 
 inline float GetF32(const std::string& b, size_t at) {
   uint32_t bits = 0;
-  for (int k = 0; k < 4; ++k) bits |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + static_cast<size_t>(k)])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    bits |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + static_cast<size_t>(k)])) << (8 * k);
   float v;
   std::memcpy(&v, &bits, 4);
   return v;

@@ -20,8 +20,13 @@ ToolResult RunDataTool(const std::vector<std::string>& args, const fs::path& dir
   const fs::path in = io.path() / "in", err = io.path() / "err";
   WriteBytes(in, input);
   // A shell gives the tool its standard input and error and a bound of processor time.
-  std::vector<std::string> command{"/bin/sh", "-c", "ulimit -t 30; in=$1; err=$2; shift 2; exec \"$@\" <\"$in\" 2>\"$err\"",
-                                   "sh", in.string(), err.string(), CURVADOR_DATA_BINARY};
+  std::vector<std::string> command{"/bin/sh",
+                                   "-c",
+                                   "ulimit -t 30; in=$1; err=$2; shift 2; exec \"$@\" <\"$in\" 2>\"$err\"",
+                                   "sh",
+                                   in.string(),
+                                   err.string(),
+                                   CURVADOR_DATA_BINARY};
   command.insert(command.end(), args.begin(), args.end());
   ToolResult r;
   r.exitCode = RunProgram(command, dir, &r.out);

@@ -101,8 +101,8 @@ E2eProcess E2eRun::StartWithArgs(const std::vector<std::string>& args, const std
   if (memoryLimit_ > 0 && AddressSanitizer) {
     const char* given = std::getenv("ASAN_OPTIONS");
     const std::string mb = std::to_string(memoryLimit_ >> 20);
-    environment["ASAN_OPTIONS"] =
-        std::string(given ? given : "") + (given && *given ? ":" : "") + "hard_rss_limit_mb=" + mb + ":malloc_limit_mb=" + mb;
+    environment["ASAN_OPTIONS"] = std::string(given ? given : "") + (given && *given ? ":" : "") +
+                                  "hard_rss_limit_mb=" + mb + ":malloc_limit_mb=" + mb;
   }
   const rlimit memory{memoryLimit_, memoryLimit_};
   const bool limitAddressSpace = memoryLimit_ > 0 && !AddressSanitizer;
@@ -141,7 +141,9 @@ E2eProcess::E2eProcess(pid_t pid, fs::path out, fs::path err, fs::path log)
     : pid_(pid), out_(std::move(out)), err_(std::move(err)), log_(std::move(log)) {}
 
 E2eProcess::E2eProcess(E2eProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), out_(std::move(other.out_)), err_(std::move(other.err_)),
+    : pid_(std::exchange(other.pid_, -1)),
+      out_(std::move(other.out_)),
+      err_(std::move(other.err_)),
       log_(std::move(other.log_)) {}
 
 E2eProcess::~E2eProcess() {

@@ -67,7 +67,8 @@ inline void ExpectFailedAt(const E2eResult& r, int code, const std::string& scri
   const std::string report = "Runtime error " + std::to_string(code) + ": ";
   EXPECT_EQ(r.stderrText.rfind(report, 0), 0u) << r.stderrText;
   EXPECT_EQ(r.stderrText.find("Runtime error", report.size()), std::string::npos) << r.stderrText;
-  for (const std::string& d : details) EXPECT_NE(r.stderrText.find(d), std::string::npos) << d << " in " << r.stderrText;
+  for (const std::string& d : details)
+    EXPECT_NE(r.stderrText.find(d), std::string::npos) << d << " in " << r.stderrText;
   ASSERT_FALSE(r.log.snapshots.empty());
   EXPECT_EQ(r.log.snapshots.back().kind, "exit");
   EXPECT_EQ(r.log.snapshots.back().number, code);

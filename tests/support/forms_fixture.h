@@ -91,8 +91,8 @@ struct HelpSpec {
   int window;
   int top, left, bottom, right;
   int next = 0, prev = 0;
-  std::string page;    // the characters of the text area, row by row
-  int records = 0;     // page records; 0: as many as the page needs
+  std::string page;  // the characters of the text area, row by row
+  int records = 0;   // page records; 0: as many as the page needs
 };
 
 // A whole help file: the directory records, then each window's page records in order.

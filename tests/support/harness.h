@@ -23,10 +23,10 @@
 namespace cv::test {
 
 struct HarnessOptions {
-  std::string keys;             // key script text
-  bool copyResources = true;    // copy CURVADOR.SCR, .HLP and .CFG from the build
+  std::string keys;           // key script text
+  bool copyResources = true;  // copy CURVADOR.SCR, .HLP and .CFG from the build
   VideoAdapter video = VideoAdapter::Vga;
-  PortTargets targets;          // relative targets land in the temporary directory
+  PortTargets targets;  // relative targets land in the temporary directory
 };
 
 class Harness {

@@ -128,7 +128,8 @@ std::optional<Raster::Box> Raster::InkBox() const {
 
 Rgb Raster::At(double x, double y) const {
   const double scale = dpi_ / PointsPerInch;
-  const int px = static_cast<int>(std::floor((x - left_) * scale)), py = static_cast<int>(std::floor((y - top_) * scale));
+  const int px = static_cast<int>(std::floor((x - left_) * scale)),
+            py = static_cast<int>(std::floor((y - top_) * scale));
   if (px < 0 || py < 0 || px >= width_ || py >= height_) return {};
   const uint32_t v = pixels_[static_cast<size_t>(py) * static_cast<size_t>(width_) + static_cast<size_t>(px)];
   return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
@@ -178,8 +179,9 @@ int Unmatched(const std::vector<uint32_t>& a, int aWidth, const std::vector<uint
         for (int dx = -1; dx <= 1 && !matched; ++dx) {
           const int nx = x + dx, ny = y + dy;
           if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-          matched = ChannelDistance(v, b[static_cast<size_t>(ny) * static_cast<size_t>(bWidth) + static_cast<size_t>(nx)]) <=
-                    tolerance;
+          matched =
+              ChannelDistance(v, b[static_cast<size_t>(ny) * static_cast<size_t>(bWidth) + static_cast<size_t>(nx)]) <=
+              tolerance;
         }
       if (!matched) ++count;
     }
@@ -228,7 +230,8 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& dir, std::s
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out ? outFile.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out ? outFile.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const fs::path old = fs::current_path();
   fs::current_path(dir);
@@ -246,8 +249,7 @@ int RunProgram(const std::vector<std::string>& args, const fs::path& dir, std::s
 
 std::optional<int> PdfPageCount(const fs::path& file) {
   std::string text;
-  if (RunProgram({"pdfinfo", fs::absolute(file).string()}, fs::current_path(), &text) != 0)
-    return std::nullopt;
+  if (RunProgram({"pdfinfo", fs::absolute(file).string()}, fs::current_path(), &text) != 0) return std::nullopt;
   const size_t at = text.find("Pages:");
   if (at == std::string::npos) return std::nullopt;
   return std::atoi(text.c_str() + at + 6);

@@ -54,8 +54,8 @@ inline std::string VerticalAxis(long ax, char letter, const std::vector<std::str
 }
 
 inline std::string EndLetter(char letter, long x, long y) {
-  return "PU;DI1,0;SI.15,.40;PUPA" + Padded(x, 5) + "," + Padded(y, 4) + ";" + LB(std::string(1, letter)) +
-         ";PUPA0," + Padded(y, 4) + ";";
+  return "PU;DI1,0;SI.15,.40;PUPA" + Padded(x, 5) + "," + Padded(y, 4) + ";" + LB(std::string(1, letter)) + ";PUPA0," +
+         Padded(y, 4) + ";";
 }
 
 struct LegendLine {

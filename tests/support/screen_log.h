@@ -8,17 +8,17 @@
 namespace cv::test {
 
 struct Snapshot {
-  std::string header;      // the header line without its line end
-  std::string kind;        // "wait" or "exit"
-  int number = 0;          // the wait counter, or the exit code
+  std::string header;  // the header line without its line end
+  std::string kind;    // "wait" or "exit"
+  int number = 0;      // the wait counter, or the exit code
   bool graphics = false;
   int cursorRow = 0, cursorCol = 0;
   bool cursorOn = false;
   int border = 0;
-  int width = 0, height = 0;  // graphics only
-  std::string image;          // graphics only: the picture's file name
-  std::vector<std::string> rows;                  // text only: 25 rows as UTF-8
-  std::vector<std::vector<uint8_t>> attributes;   // text only: 25 rows of 80 attribute bytes
+  int width = 0, height = 0;                     // graphics only
+  std::string image;                             // graphics only: the picture's file name
+  std::vector<std::string> rows;                 // text only: 25 rows as UTF-8
+  std::vector<std::vector<uint8_t>> attributes;  // text only: 25 rows of 80 attribute bytes
 
   // Row 1..25 as UTF-8, and as code page 437 bytes.
   const std::string& Row(int row) const;

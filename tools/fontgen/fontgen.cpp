@@ -123,21 +123,16 @@ struct Composition {
 
 // The accented letters of code page 437. 'i' with an accent stands on a dotless stem.
 constexpr Composition kCompositions[] = {
-    {0x00C7, 'C', Accent::Cedilla},    {0x00FC, 'u', Accent::Diaeresis},
-    {0x00E9, 'e', Accent::Acute},      {0x00E2, 'a', Accent::Circumflex},
-    {0x00E4, 'a', Accent::Diaeresis},  {0x00E0, 'a', Accent::Grave},
-    {0x00E5, 'a', Accent::Ring},       {0x00E7, 'c', Accent::Cedilla},
-    {0x00EA, 'e', Accent::Circumflex}, {0x00EB, 'e', Accent::Diaeresis},
-    {0x00E8, 'e', Accent::Grave},      {0x00EF, 'i', Accent::Diaeresis},
-    {0x00EE, 'i', Accent::Circumflex}, {0x00EC, 'i', Accent::Grave},
-    {0x00C4, 'A', Accent::Diaeresis},  {0x00C5, 'A', Accent::Ring},
-    {0x00C9, 'E', Accent::Acute},      {0x00F4, 'o', Accent::Circumflex},
-    {0x00F6, 'o', Accent::Diaeresis},  {0x00F2, 'o', Accent::Grave},
-    {0x00FB, 'u', Accent::Circumflex}, {0x00F9, 'u', Accent::Grave},
-    {0x00FF, 'y', Accent::Diaeresis},  {0x00D6, 'O', Accent::Diaeresis},
-    {0x00DC, 'U', Accent::Diaeresis},  {0x00E1, 'a', Accent::Acute},
-    {0x00ED, 'i', Accent::Acute},      {0x00F3, 'o', Accent::Acute},
-    {0x00FA, 'u', Accent::Acute},      {0x00F1, 'n', Accent::Tilde},
+    {0x00C7, 'C', Accent::Cedilla},    {0x00FC, 'u', Accent::Diaeresis}, {0x00E9, 'e', Accent::Acute},
+    {0x00E2, 'a', Accent::Circumflex}, {0x00E4, 'a', Accent::Diaeresis}, {0x00E0, 'a', Accent::Grave},
+    {0x00E5, 'a', Accent::Ring},       {0x00E7, 'c', Accent::Cedilla},   {0x00EA, 'e', Accent::Circumflex},
+    {0x00EB, 'e', Accent::Diaeresis},  {0x00E8, 'e', Accent::Grave},     {0x00EF, 'i', Accent::Diaeresis},
+    {0x00EE, 'i', Accent::Circumflex}, {0x00EC, 'i', Accent::Grave},     {0x00C4, 'A', Accent::Diaeresis},
+    {0x00C5, 'A', Accent::Ring},       {0x00C9, 'E', Accent::Acute},     {0x00F4, 'o', Accent::Circumflex},
+    {0x00F6, 'o', Accent::Diaeresis},  {0x00F2, 'o', Accent::Grave},     {0x00FB, 'u', Accent::Circumflex},
+    {0x00F9, 'u', Accent::Grave},      {0x00FF, 'y', Accent::Diaeresis}, {0x00D6, 'O', Accent::Diaeresis},
+    {0x00DC, 'U', Accent::Diaeresis},  {0x00E1, 'a', Accent::Acute},     {0x00ED, 'i', Accent::Acute},
+    {0x00F3, 'o', Accent::Acute},      {0x00FA, 'u', Accent::Acute},     {0x00F1, 'n', Accent::Tilde},
     {0x00D1, 'N', Accent::Tilde},      {0x00A0, ' ', Accent::None},
 };
 
@@ -411,8 +406,8 @@ std::string Generate(const std::array<Glyph, 256>& strokes, const std::array<std
   o << "const std::array<StrokedGlyph, 256> StrokedGlyphs = {{\n";
   for (int c = 0; c < 256; ++c) {
     const Glyph& g = strokes[static_cast<size_t>(c)];
-    o << "    {" << (g.present ? "true" : "false") << ", " << g.left << ", " << g.right << ", " << points.size()
-      << ", " << g.points.size() << "},  // " << c << "\n";
+    o << "    {" << (g.present ? "true" : "false") << ", " << g.left << ", " << g.right << ", " << points.size() << ", "
+      << g.points.size() << "},  // " << c << "\n";
     points.insert(points.end(), g.points.begin(), g.points.end());
   }
   o << "}};\n\n";
@@ -437,7 +432,8 @@ int main(int argc, char** argv) {
   auto strokes = StrokedFont(ascii);
   for (const auto& g : strokes)
     for (const auto& p : g.points)
-      if (p.x != PenUp && (p.x < -100 || p.x > 100 || p.y < -100 || p.y > 100)) Fail(jhfPath + ": coordinate out of range");
+      if (p.x != PenUp && (p.x < -100 || p.x > 100 || p.y < -100 || p.y > 100))
+        Fail(jhfPath + ": coordinate out of range");
 
   std::vector<ConsoleFont> fonts;
   std::string sources = jhfPath.substr(jhfPath.find_last_of('/') + 1);

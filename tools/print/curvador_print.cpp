@@ -60,7 +60,7 @@ void Feed(int in, const std::string& inName, const cv::InputWait& wait, DeviceTy
     return cv::DeviceError("cannot read '" + inName + "': " + cv::InputErrorText(err, InputLimit, wait.timeout), err);
   };
   // A file known to be too long is refused before any of its pages is written.
-  struct stat st{};
+  struct stat st {};
   if (::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > InputLimit)
     throw failed(cv::InputTooLong);
   char buffer[1 << 16];
@@ -78,7 +78,7 @@ void Feed(int in, const std::string& inName, const cv::InputWait& wait, DeviceTy
 
 // Whether `name` is a character device or a named pipe, which is written as it stands.
 bool IsStream(const std::string& name) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(name.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
@@ -99,7 +99,9 @@ class StreamDocumentSink : public cv::DocumentSink {
     document_.clear();
     wrote_ = true;
   }
-  std::vector<std::string> files() const { return wrote_ ? std::vector<std::string>{name_} : std::vector<std::string>{}; }
+  std::vector<std::string> files() const {
+    return wrote_ ? std::vector<std::string>{name_} : std::vector<std::string>{};
+  }
 
  private:
   std::string name_;
@@ -198,8 +200,8 @@ int main(int argc, char** argv) {
     code = 1;
   }
   if (in != STDIN_FILENO) ::close(in);
-  const std::vector<std::string> written =
-      stream ? stream->files() : static_cast<cv::FileDocumentSink&>(writer->sink()).files();
+  const std::vector<std::string> written = stream ? stream->files()
+                                                  : static_cast<cv::FileDocumentSink&>(writer->sink()).files();
   for (const std::string& name : written) std::cout << name << "\n";
   if (code == 0 && written.empty()) std::cerr << "curvador-print: nothing was printed on any page\n";
   return code;

@@ -37,8 +37,8 @@ void ParseText(SourceLines& src, HelpWindowSource& window) {
   }
 }
 
-void CheckLink(const HelpWindowSource& w, const std::map<int, const HelpWindowSource*>& all,
-               int target, const char* what) {
+void CheckLink(const HelpWindowSource& w, const std::map<int, const HelpWindowSource*>& all, int target,
+               const char* what) {
   if (target == 0) return;
   if (target < 0 || target > MaxHelpWindows || !all.count(target))
     Refuse(w, std::string(what) + " names window " + std::to_string(target) + ", which the file does not hold");
@@ -46,11 +46,10 @@ void CheckLink(const HelpWindowSource& w, const std::map<int, const HelpWindowSo
 
 void CheckWindow(const HelpWindowSource& w) {
   if (w.number < 1 || w.number > MaxHelpWindows) Refuse(w, "window number outside 1..50");
-  if (w.top < AreaTopLimit || w.bottom > AreaBottomLimit || w.left < AreaLeftLimit ||
-      w.right > AreaRightLimit || w.top > w.bottom || w.left > w.right)
+  if (w.top < AreaTopLimit || w.bottom > AreaBottomLimit || w.left < AreaLeftLimit || w.right > AreaRightLimit ||
+      w.top > w.bottom || w.left > w.right)
     Refuse(w, "text area rows " + std::to_string(w.top) + "-" + std::to_string(w.bottom) + ", columns " +
-                  std::to_string(w.left) + "-" + std::to_string(w.right) +
-                  " is not inside rows 2-24, columns 2-79");
+                  std::to_string(w.left) + "-" + std::to_string(w.right) + " is not inside rows 2-24, columns 2-79");
   int cells = Rows(w) * Cols(w);
   if (cells > MaxHelpCells) Refuse(w, std::to_string(cells) + " cells, more than 1000");
   if (Records(cells) > MaxHelpRecords) Refuse(w, "a page of more than 25 records");
@@ -162,8 +161,8 @@ std::vector<HelpWindowSource> ReadHelpFile(std::string_view bytes, std::vector<s
     w.bottom = byte(HelpBottomOffset + i);
     w.right = byte(HelpRightOffset + i);
     int records = byte(HelpRecordCountOffset + i);
-    if (start == 0 && records == 0 && w.next == 0 && w.prev == 0 && w.top == 0 && w.left == 0 &&
-        w.bottom == 0 && w.right == 0)
+    if (start == 0 && records == 0 && w.next == 0 && w.prev == 0 && w.top == 0 && w.left == 0 && w.bottom == 0 &&
+        w.right == 0)
       continue;
     std::string name = "help window " + std::to_string(w.number);
     if (w.top > w.bottom || w.left > w.right) {

@@ -24,8 +24,7 @@ bool IsBlank(std::string_view row) { return row.find_first_not_of(' ') == std::s
 std::string KindText(ItemKind kind) { return std::string(1, static_cast<char>(kind)); }
 
 ScreenItem ParseItemLine(const SourceLines& src, const std::vector<std::string>& w, int expected) {
-  if (w.size() != 7)
-    src.Fail("an item line has seven fields: number row column width kind slot decimals");
+  if (w.size() != 7) src.Fail("an item line has seven fields: number row column width kind slot decimals");
   if (src.Number(w[0], "item number", 0, 255) != expected)
     src.Fail("items are numbered in focus order 1, 2, 3 ...: expected item " + std::to_string(expected));
   ScreenItem item;
@@ -47,8 +46,7 @@ void SkipComments(SourceLines& src) {
 void ParsePicture(SourceLines& src, ScreenSource& screen) {
   for (int r = 0; r < ScreenRows; ++r) {
     SkipComments(src);
-    if (!src.IsTextLine())
-      src.Fail("picture row " + std::to_string(r + 1) + " missing: a picture has 25 \"|\" lines");
+    if (!src.IsTextLine()) src.Fail("picture row " + std::to_string(r + 1) + " missing: a picture has 25 \"|\" lines");
     std::string row = src.TextLine();
     if (row.size() > ScreenCols) src.Fail("picture row longer than 80 columns");
     row.resize(ScreenCols, ' ');
@@ -94,8 +92,8 @@ void CheckItem(const ScreenSource& s, size_t index) {
   if (it.col < 1 || it.col > ScreenCols)
     RefuseItem(s, index, "column " + std::to_string(it.col) + " off the screen (1..80)");
   if (it.width < 1 || it.col + it.width - 1 > ScreenCols)
-    RefuseItem(s, index, "width " + std::to_string(it.width) + " from column " + std::to_string(it.col) +
-                             " runs off the screen");
+    RefuseItem(s, index,
+               "width " + std::to_string(it.width) + " from column " + std::to_string(it.col) + " runs off the screen");
   // The invalid mark stands in the column after a data field, the selection mark in the one
   // before a selection item: both must be on the screen.
   if (IsDataField(it.kind) && it.col + it.width - 1 == ScreenCols)
@@ -105,19 +103,18 @@ void CheckItem(const ScreenSource& s, size_t index) {
   int table = SlotTableSize(it.kind);
   if (table == 0 && it.slot != 0) RefuseItem(s, index, "a \"^\" area has no value: its slot is 0");
   if (table > 0 && (it.slot < 1 || it.slot > table))
-    RefuseItem(s, index, "slot " + std::to_string(it.slot) + " outside the table of kind \"" +
-                             KindText(it.kind) + "\" (1.." + std::to_string(table) + ")");
+    RefuseItem(s, index,
+               "slot " + std::to_string(it.slot) + " outside the table of kind \"" + KindText(it.kind) + "\" (1.." +
+                   std::to_string(table) + ")");
   if (it.decimals < 0 || it.decimals > 255) RefuseItem(s, index, "decimals outside 0..255");
 }
 
 void CheckScreen(const ScreenSource& s) {
   if (s.number < 0 || s.number >= ScreenDirectoryWords) Refuse(s, "screen number outside 0..161");
   if (s.gridItems < 0 || s.gridItems > MaxScreenItems) Refuse(s, "grid item count outside 0..50");
-  if (s.items.size() > MaxScreenItems)
-    Refuse(s, std::to_string(s.items.size()) + " items, more than 50");
+  if (s.items.size() > MaxScreenItems) Refuse(s, std::to_string(s.items.size()) + " items, more than 50");
   for (size_t r = 0; r < s.picture.size(); ++r)
-    if (s.picture[r].size() != ScreenCols)
-      Refuse(s, "picture row " + std::to_string(r + 1) + " is not 80 columns");
+    if (s.picture[r].size() != ScreenCols) Refuse(s, "picture row " + std::to_string(r + 1) + " is not 80 columns");
   // The program writes the firm name over the top row only when the first text line is row 0.
   if (IsBlank(s.picture[0])) Refuse(s, "the top row is blank: it must hold text for the firm name to show");
   if (!IsBlank(std::string_view(s.picture[0]).substr(FirmNameColumn - 1)))
@@ -194,7 +191,8 @@ std::vector<ScreenSource> ParseScreenSource(std::string_view text, const std::st
         src.Fail("expected \"grid N\", \"picture\", \"items\" or the next \"screen N\"");
       }
     }
-    if (!havePicture) throw SourceError(screen.origin + ": screen " + std::to_string(screen.number) + " has no picture");
+    if (!havePicture)
+      throw SourceError(screen.origin + ": screen " + std::to_string(screen.number) + " has no picture");
     screens.push_back(std::move(screen));
   }
   return screens;
@@ -269,8 +267,8 @@ std::vector<ScreenSource> ReadScreenFile(std::string_view bytes, std::vector<std
       }
       int row = byte(line);
       if (row >= ScreenRows) {
-        warnings.push_back(name + ": text line " + std::to_string(k + 1) + " is for row " +
-                           std::to_string(row) + ", off the screen");
+        warnings.push_back(name + ": text line " + std::to_string(k + 1) + " is for row " + std::to_string(row) +
+                           ", off the screen");
         continue;
       }
       if (!rowsSeen.insert(row).second)

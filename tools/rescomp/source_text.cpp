@@ -66,10 +66,8 @@ void SourceLines::Fail(const std::string& message) const { throw SourceError(Whe
 int SourceLines::Number(const std::string& word, const std::string& what, int lo, int hi) const {
   int value = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size())
-    Fail(what + " \"" + word + "\" is not a whole number");
-  if (value < lo || value > hi)
-    Fail(what + " " + word + " outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  if (ec != std::errc() || end != word.data() + word.size()) Fail(what + " \"" + word + "\" is not a whole number");
+  if (value < lo || value > hi) Fail(what + " " + word + " outside " + std::to_string(lo) + ".." + std::to_string(hi));
   return value;
 }
 

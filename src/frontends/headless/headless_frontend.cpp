@@ -30,15 +30,15 @@ constexpr ScriptKey Plain(uint8_t c) { return ScriptKey{c, false}; }
 constexpr ScriptKey Extended(uint8_t scan) { return ScriptKey{scan, true}; }
 
 constexpr std::array<KeyName, 26> KeyNames{{
-    {"ESC", Plain(keys::ESC)},          {"ENTER", Plain(keys::ENTER)},      {"LF", Plain(keys::LF)},
-    {"TAB", Plain(keys::TAB)},          {"BS", Plain(keys::BS)},            {"LT", Plain('<')},
-    {"F1", Extended(keys::F1)},         {"F2", Extended(keys::F2)},         {"F3", Extended(keys::F3)},
-    {"F4", Extended(keys::F4)},         {"F5", Extended(keys::F5)},         {"F6", Extended(keys::F6)},
-    {"F7", Extended(keys::F7)},         {"F8", Extended(keys::F8)},         {"F9", Extended(keys::F9)},
-    {"F10", Extended(keys::F10)},       {"HOME", Extended(keys::Home)},     {"UP", Extended(keys::Up)},
-    {"PGUP", Extended(keys::PgUp)},     {"LEFT", Extended(keys::Left)},     {"RIGHT", Extended(keys::Right)},
-    {"END", Extended(keys::End)},       {"DOWN", Extended(keys::Down)},     {"PGDN", Extended(keys::PgDn)},
-    {"INS", Extended(keys::Ins)},       {"DEL", Extended(keys::Del)},
+    {"ESC", Plain(keys::ESC)},      {"ENTER", Plain(keys::ENTER)},  {"LF", Plain(keys::LF)},
+    {"TAB", Plain(keys::TAB)},      {"BS", Plain(keys::BS)},        {"LT", Plain('<')},
+    {"F1", Extended(keys::F1)},     {"F2", Extended(keys::F2)},     {"F3", Extended(keys::F3)},
+    {"F4", Extended(keys::F4)},     {"F5", Extended(keys::F5)},     {"F6", Extended(keys::F6)},
+    {"F7", Extended(keys::F7)},     {"F8", Extended(keys::F8)},     {"F9", Extended(keys::F9)},
+    {"F10", Extended(keys::F10)},   {"HOME", Extended(keys::Home)}, {"UP", Extended(keys::Up)},
+    {"PGUP", Extended(keys::PgUp)}, {"LEFT", Extended(keys::Left)}, {"RIGHT", Extended(keys::Right)},
+    {"END", Extended(keys::End)},   {"DOWN", Extended(keys::Down)}, {"PGDN", Extended(keys::PgDn)},
+    {"INS", Extended(keys::Ins)},   {"DEL", Extended(keys::Del)},
 }};
 constexpr std::array<KeyName, 5> MoreKeyNames{{
     {"CTRL-END", Extended(keys::CtrlEnd)},
@@ -256,7 +256,8 @@ void HeadlessFrontend::Finish(Platform& p, int code) {
   Snapshot(p, "exit " + std::to_string(code), "exit.png");
   if (log_) {
     std::FILE* log = std::exchange(log_, nullptr);
-    if (std::fclose(log) != 0) RunError(DiskWriteError, "closing the screen log " + logName_ + ": " + std::strerror(errno));
+    if (std::fclose(log) != 0)
+      RunError(DiskWriteError, "closing the screen log " + logName_ + ": " + std::strerror(errno));
   }
 }
 

@@ -70,8 +70,9 @@ void DrawGraphicsScreen(const ShownPicture& picture, PixelProtocol protocol, boo
                                                   ? CHAFA_CANVAS_MODE_TRUECOLOR
                                                   : CHAFA_CANVAS_MODE_INDEXED_16);
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                     CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_DIAGONAL));
+  chafa_symbol_map_add_by_tags(symbols,
+                               static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                            CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_DIAGONAL));
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_work_factor(config, 0.5f);
@@ -88,8 +89,10 @@ void DrawGraphicsScreen(const ShownPicture& picture, PixelProtocol protocol, boo
   int row = area.top;
   out += Position(row, area.left);
   for (char c : text) {
-    if (c == '\n') out += Position(++row, area.left);
-    else out += c;
+    if (c == '\n')
+      out += Position(++row, area.left);
+    else
+      out += c;
   }
   out += "\x1b[0m";
 

@@ -41,14 +41,24 @@ bool AltModifier(int modifier) { return modifier > 1 && ((modifier - 1) & 2) != 
 // The key of "CSI n ~" (VT220 editing and function keys).
 std::optional<uint8_t> TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return keys::Home;
+    case 1:
+    case 7: return keys::Home;
     case 2: return keys::Ins;
     case 3: return keys::Del;
-    case 4: case 8: return keys::End;
+    case 4:
+    case 8: return keys::End;
     case 5: return keys::PgUp;
     case 6: return keys::PgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(keys::F1 + (n - 11));
-    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(keys::F6 + (n - 17));
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<uint8_t>(keys::F1 + (n - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<uint8_t>(keys::F6 + (n - 17));
     case 23: return keys::F11;
     case 24: return keys::F12;
     default: return std::nullopt;
@@ -64,7 +74,10 @@ std::optional<uint8_t> LetterKey(char final) {
     case 'D': return keys::Left;
     case 'H': return keys::Home;
     case 'F': return keys::End;
-    case 'P': case 'Q': case 'R': case 'S': return static_cast<uint8_t>(keys::F1 + (final - 'P'));
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return static_cast<uint8_t>(keys::F1 + (final - 'P'));
     default: return std::nullopt;
   }
 }
@@ -76,13 +89,20 @@ void CodePointKey(int cp, bool ctrl, bool alt, std::vector<uint8_t>& keys) {
   if (alt && cp > 0 && cp < 0x80)
     altScan = cp == 127 || cp == 8 ? std::optional<uint8_t>(keys::AltBackspace)
                                    : keys::AltScan(static_cast<uint8_t>(cp));
-  if (altScan) PushExtended(keys, *altScan);
-  else if (cp == 13) keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
-  else if (cp == 127 || cp == 8) keys.push_back(8);
-  else if (cp == 0 || (ctrl && cp == '@')) PushExtended(keys, keys::CtrlAt);  // a 0 alone starts an extended key
-  else if (cp < 0x20) keys.push_back(static_cast<uint8_t>(cp));
-  else if (ctrl && cp > '@' && cp <= 0x7E && cp != '`') keys.push_back(static_cast<uint8_t>(cp & 0x1F));
-  else if (cp <= 0x10FFFF) keys.push_back(FoldToCp437(static_cast<char32_t>(cp)));  // ã types a
+  if (altScan)
+    PushExtended(keys, *altScan);
+  else if (cp == 13)
+    keys.push_back(ctrl ? 10 : 13);  // Ctrl-ENTER is LF
+  else if (cp == 127 || cp == 8)
+    keys.push_back(8);
+  else if (cp == 0 || (ctrl && cp == '@'))
+    PushExtended(keys, keys::CtrlAt);  // a 0 alone starts an extended key
+  else if (cp < 0x20)
+    keys.push_back(static_cast<uint8_t>(cp));
+  else if (ctrl && cp > '@' && cp <= 0x7E && cp != '`')
+    keys.push_back(static_cast<uint8_t>(cp & 0x1F));
+  else if (cp <= 0x10FFFF)
+    keys.push_back(FoldToCp437(static_cast<char32_t>(cp)));  // ã types a
 }
 
 }  // namespace
@@ -106,8 +126,10 @@ void KeyDecoder::Expire(std::vector<uint8_t>& keys) {
     } else if (held_.size() == 2) {
       // ESC "[" or ESC "O" with nothing after them: Alt with that key.
       uint8_t second = static_cast<uint8_t>(held_[1]);
-      if (auto scan = keys::AltScan(second)) PushExtended(keys, *scan);
-      else keys.push_back(Esc), keys.push_back(second);
+      if (auto scan = keys::AltScan(second))
+        PushExtended(keys, *scan);
+      else
+        keys.push_back(Esc), keys.push_back(second);
     }
   }
   // A sequence or UTF-8 character broken off in the middle is no key.
@@ -118,9 +140,12 @@ size_t KeyDecoder::DecodeOne(std::string_view s, std::vector<uint8_t>& keys) {
   uint8_t b = static_cast<uint8_t>(s[0]);
   if (b == Esc) return DecodeEscape(s, keys);
   if (b >= 0x80) return DecodeUtf8(s, keys);
-  if (b == 0x7F || b == 0x08) keys.push_back(8);
-  else if (b == 0) PushExtended(keys, keys::CtrlAt);  // Ctrl-@: a 0 byte alone would start an extended key
-  else keys.push_back(b);
+  if (b == 0x7F || b == 0x08)
+    keys.push_back(8);
+  else if (b == 0)
+    PushExtended(keys, keys::CtrlAt);  // Ctrl-@: a 0 byte alone would start an extended key
+  else
+    keys.push_back(b);
   return 1;
 }
 
@@ -211,15 +236,21 @@ size_t KeyDecoder::DecodeSs3(std::string_view s, std::vector<uint8_t>& keys) {
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') modifier = s[i++] - '0';
   if (i >= s.size()) return 0;
   char final = s[i];
-  if (final == 'M') keys.push_back(13);  // keypad ENTER
-  else if (auto scan = LetterKey(final)) PushExtended(keys, CtrlModifier(modifier) ? keys::WithCtrl(*scan) : *scan);
-  else if (static_cast<uint8_t>(final) < 0x20 || static_cast<uint8_t>(final) > 0x7E) return i;  // broken off
+  if (final == 'M')
+    keys.push_back(13);  // keypad ENTER
+  else if (auto scan = LetterKey(final))
+    PushExtended(keys, CtrlModifier(modifier) ? keys::WithCtrl(*scan) : *scan);
+  else if (static_cast<uint8_t>(final) < 0x20 || static_cast<uint8_t>(final) > 0x7E)
+    return i;  // broken off
   return i + 1;
 }
 
 size_t KeyDecoder::DecodeUtf8(std::string_view s, std::vector<uint8_t>& keys) {
   uint8_t lead = static_cast<uint8_t>(s[0]);
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                  : lead >= 0xE0 && lead < 0xF0 ? 3
+                  : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                : 0;
   if (length == 0) return 1;  // not a UTF-8 lead byte: dropped
   char32_t cp = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
   for (size_t i = 1; i < length; ++i) {

@@ -4,7 +4,8 @@
 
 #include "frontends/terminal/terminal_frontend.h"
 
-extern "C" std::unique_ptr<cv::Frontend> curvador_make_terminal(const cv::FrontendOptions& options, std::string& error) {
+extern "C" std::unique_ptr<cv::Frontend> curvador_make_terminal(const cv::FrontendOptions& options,
+                                                                std::string& error) {
   return cv::MakeTerminalFrontend(options, error);
 }
 static_assert(std::is_same_v<decltype(curvador_make_terminal), cv::FrontendFactory>);

@@ -147,8 +147,10 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
     if (row == cursorRow_ + 1 && row <= rows_) consider("\r\n");
   }
   if (cursorRow_ == row && cursorCol_ != 0) {
-    if (col > cursorCol_) consider(Csi(col - cursorCol_, 'C'));
-    else consider(Csi(cursorCol_ - col, 'D'));
+    if (col > cursorCol_)
+      consider(Csi(col - cursorCol_, 'C'));
+    else
+      consider(Csi(cursorCol_ - col, 'D'));
     consider(Csi(col, 'G'));
   } else if (cursorRow_ != 0 && cursorCol_ != 0 && col == cursorCol_) {
     consider(row > cursorRow_ ? Csi(row - cursorRow_, 'B') : Csi(cursorRow_ - row, 'A'));

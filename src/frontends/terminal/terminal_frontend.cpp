@@ -49,10 +49,10 @@ struct SignalTerminal {
   int input = -1, output = -1;
   termios saved{}, raw{};
   bool haveModes = false;
-  volatile sig_atomic_t inUse = 0;  // the front-end has the terminal
+  volatile sig_atomic_t inUse = 0;    // the front-end has the terminal
   volatile sig_atomic_t modesOn = 0;  // raw mode and the alternate screen are on now
   int wakeRead = -1, wakeWrite = -1;
-  struct sigaction previous[HandledSignalCount]{};
+  struct sigaction previous[HandledSignalCount] {};
 };
 SignalTerminal signalTerminal;
 
@@ -190,7 +190,8 @@ void TerminalFrontend::Enter() {
   bytesWritten_ += EnterSequence.size();
   entered_ = true;
   bool decidedByEnvironment = ChoosePixelProtocol(Environment("TERM"), Environment("TERM_PROGRAM"),
-                                                  std::getenv("KITTY_WINDOW_ID") != nullptr, "") != PixelProtocol::Symbols;
+                                                  std::getenv("KITTY_WINDOW_ID") != nullptr,
+                                                  "") != PixelProtocol::Symbols;
   if (PicturesAvailable() && !decidedByEnvironment) Write(std::string(AskDeviceAttributes));
   UpdateSize();
 }
@@ -239,8 +240,10 @@ void TerminalFrontend::TakeKeys(Platform& p, const std::vector<uint8_t>& keys) {
   }
   // Keys typed at the message would go to a screen nobody sees; only ESC is taken, to leave.
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == 0) ++i;  // an extended key: its scan code follows
-    else if (keys[i] == 27) leaving_ = true;
+    if (keys[i] == 0)
+      ++i;  // an extended key: its scan code follows
+    else if (keys[i] == 27)
+      leaving_ = true;
   }
 }
 
@@ -409,7 +412,8 @@ void TerminalFrontend::PresentGraphicsLine(std::string& out) {
   if (row > writer_.rows()) return;
   std::string text;
   const size_t room = static_cast<size_t>(std::max(0, writer_.cols() - shownArea_.left + 1));
-  for (char c : std::string_view(graphicsLine_).substr(0, room)) AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : std::string_view(graphicsLine_).substr(0, room))
+    AppendUtf8(text, Cp437ToUnicode(static_cast<uint8_t>(c)));
   out += "\x1b[0m\x1b[" + std::to_string(row) + ";" + std::to_string(shownArea_.left) + "H\x1b[K" + text;
   writer_.Invalidate();
   shownGraphicsLine_ = graphicsLine_;

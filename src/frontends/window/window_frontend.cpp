@@ -81,8 +81,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Create(bool quiet, std::string& 
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && ShowsNothing(driver) && !AskedFor(driver)) {
-    error = "the window front-end cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none that "
-            "answers)";
+    error =
+        "the window front-end cannot open a window: no display (DISPLAY and WAYLAND_DISPLAY name none that "
+        "answers)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -247,8 +248,7 @@ void WindowFrontend::HandlePointer(Platform& p, int x, int y) {
   if (!surface) return;
   const GraphicsMode& mode = p.graphics.mode();
   const PictureArea area = PlacePicture(surface->w, surface->h, mode.width, mode.height, zoom_);
-  if (std::optional<int> column = PictureColumnAt(area, mode.width, x, y))
-    p.keyboard.PushPointer(*column);
+  if (std::optional<int> column = PictureColumnAt(area, mode.width, x, y)) p.keyboard.PushPointer(*column);
 }
 
 void WindowFrontend::PumpEvents(Platform& p, bool keep) {
@@ -294,7 +294,8 @@ void WindowFrontend::Tone(Platform& p, int hz, int ms) {
   for (uint64_t now = SDL_GetTicks64(); now < end && !closed_ && StopSignal() == 0; now = SDL_GetTicks64()) {
     SDL_Event event;
     const int blink = MsToNextPhase(p);
-    const int wait = static_cast<int>(blink < 0 ? end - now : std::min<uint64_t>(end - now, static_cast<uint64_t>(blink)));
+    const int wait = static_cast<int>(blink < 0 ? end - now
+                                                : std::min<uint64_t>(end - now, static_cast<uint64_t>(blink)));
     if (SDL_WaitEventTimeout(&event, wait)) HandleEvent(p, event, true);
     Draw(p);
   }

@@ -113,12 +113,16 @@ bool KeyDownBytes(SDL_Keycode sym, Uint16 mod, std::vector<uint8_t>& keys) {
     case SDLK_RETURN2:
     case SDLK_KP_ENTER: keys.push_back(ctrl ? 10 : 13); return true;  // Ctrl-ENTER is LF
     case SDLK_BACKSPACE:
-      if (alt) PushExtended(keys, keys::AltBackspace);
-      else keys.push_back(8);
+      if (alt)
+        PushExtended(keys, keys::AltBackspace);
+      else
+        keys.push_back(8);
       return true;
     case SDLK_TAB:
-      if (shift) PushExtended(keys, keys::ShiftTab);
-      else keys.push_back(9);
+      if (shift)
+        PushExtended(keys, keys::ShiftTab);
+      else
+        keys.push_back(9);
       return true;
     case SDLK_ESCAPE: keys.push_back(27); return true;
     default: break;
@@ -138,8 +142,11 @@ void TextBytes(const char* utf8, std::vector<uint8_t>& keys) {
   size_t i = 0;
   while (i < s.size()) {
     uint8_t lead = static_cast<uint8_t>(s[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xC2 && lead < 0xE0   ? 2 : 0;
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                    : lead >= 0xE0 && lead < 0xF0  ? 3
+                    : lead >= 0xC2 && lead < 0xE0  ? 2
+                                                   : 0;
     if (length == 0 || i + length > s.size()) return;  // not UTF-8: the rest is no text
     char32_t cp = length == 1 ? lead : lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (size_t k = 1; k < length; ++k) {

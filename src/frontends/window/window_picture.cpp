@@ -12,14 +12,16 @@
 namespace cv::window {
 
 BlinkPhase PhaseAt(uint64_t ms) {
-  return BlinkPhase{ms % TextBlinkPeriodMs < TextBlinkPeriodMs / 2, ms % CursorBlinkPeriodMs < (CursorBlinkPeriodMs + 1) / 2};
+  return BlinkPhase{ms % TextBlinkPeriodMs < TextBlinkPeriodMs / 2,
+                    ms % CursorBlinkPeriodMs < (CursorBlinkPeriodMs + 1) / 2};
 }
 
 Blinking BlinkingOn(const VideoMemory& video) {
   Blinking blinking;
   blinking.cursor = video.cursorVisible && video.cursorRow >= 1 && video.cursorRow <= ScreenRows &&
                     video.cursorCol >= 1 && video.cursorCol <= ScreenCols;
-  blinking.text = std::any_of(video.cells.begin(), video.cells.end(), [](const Cell& c) { return (c.attr & 0x80) != 0; });
+  blinking.text = std::any_of(video.cells.begin(), video.cells.end(),
+                              [](const Cell& c) { return (c.attr & 0x80) != 0; });
   return blinking;
 }
 
@@ -67,8 +69,10 @@ void DrawGraphicsScreen(const Graphics& graphics, ScreenPicture& out) {
 }
 
 void DrawScreen(const Platform& platform, BlinkPhase phase, ScreenPicture& out) {
-  if (platform.graphics.Active()) DrawGraphicsScreen(platform.graphics, out);
-  else DrawTextScreen(platform.video, phase, out);
+  if (platform.graphics.Active())
+    DrawGraphicsScreen(platform.graphics, out);
+  else
+    DrawTextScreen(platform.video, phase, out);
 }
 
 int BorderColour(const Platform& platform) { return platform.graphics.Active() ? 0 : platform.video.border & 0x0F; }
@@ -76,7 +80,8 @@ int BorderColour(const Platform& platform) { return platform.graphics.Active() ?
 Placement FitPicture(int windowWidth, int windowHeight, int width, int height, int mostScale) {
   Placement p;
   if (width <= 0 || height <= 0) return p;
-  p.scale = std::max(1, std::min({(windowWidth - 2 * MinBorder) / width, (windowHeight - 2 * MinBorder) / height, mostScale}));
+  p.scale = std::max(1, std::min({(windowWidth - 2 * MinBorder) / width, (windowHeight - 2 * MinBorder) / height,
+                                  mostScale}));
   p.x = (windowWidth - width * p.scale) / 2;
   p.y = (windowHeight - height * p.scale) / 2;
   return p;
@@ -93,7 +98,8 @@ bool Whole(double zoom) { return zoom == std::floor(zoom); }
 }  // namespace
 
 FrameSize FrameSizeAt(double zoom) {
-  return FrameSize{Scaled(LargestPictureWidth, zoom) + 2 * MinBorder, Scaled(LargestPictureHeight, zoom) + 2 * MinBorder};
+  return FrameSize{Scaled(LargestPictureWidth, zoom) + 2 * MinBorder,
+                   Scaled(LargestPictureHeight, zoom) + 2 * MinBorder};
 }
 
 double FittingZoom(int width, int height) {
@@ -137,9 +143,11 @@ void StorePixel(uint8_t* at, int bytesPerPixel, Uint32 value) {
     case 4: std::memcpy(at, &value, 4); break;
     case 3:
       if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-        at[0] = static_cast<uint8_t>(value), at[1] = static_cast<uint8_t>(value >> 8), at[2] = static_cast<uint8_t>(value >> 16);
+        at[0] = static_cast<uint8_t>(value), at[1] = static_cast<uint8_t>(value >> 8),
+        at[2] = static_cast<uint8_t>(value >> 16);
       } else {
-        at[0] = static_cast<uint8_t>(value >> 16), at[1] = static_cast<uint8_t>(value >> 8), at[2] = static_cast<uint8_t>(value);
+        at[0] = static_cast<uint8_t>(value >> 16), at[1] = static_cast<uint8_t>(value >> 8),
+        at[2] = static_cast<uint8_t>(value);
       }
       break;
     case 2: {
@@ -183,8 +191,8 @@ PictureArea DrawArea(SDL_Surface* target, const ScreenPicture& picture, const Pi
   if (firstX >= lastX || firstY >= lastY) return PictureArea{};
   std::vector<int> column(static_cast<size_t>(lastX - firstX));
   for (int x = firstX; x < lastX; ++x)
-    column[static_cast<size_t>(x - firstX)] =
-        static_cast<int>(static_cast<int64_t>(x - place.x) * picture.width / place.width);
+    column[static_cast<size_t>(x - firstX)] = static_cast<int>(static_cast<int64_t>(x - place.x) * picture.width /
+                                                               place.width);
   const int bpp = target->format->BytesPerPixel;
   auto* base = static_cast<uint8_t*>(target->pixels);
   for (int y = firstY; y < lastY; ++y) {
@@ -213,7 +221,8 @@ bool PaintFrame(SDL_Surface* target, const ScreenPicture& picture, int borderCol
 }
 
 PictureArea PaintPictureArea(SDL_Surface* target, const ScreenPicture& picture, const PictureArea& area, double zoom) {
-  if (!target || !target->format || !PictureIsWhole(picture) || area.width <= 0 || area.height <= 0) return PictureArea{};
+  if (!target || !target->format || !PictureIsWhole(picture) || area.width <= 0 || area.height <= 0)
+    return PictureArea{};
   const PictureArea place = PlacePicture(target->w, target->h, picture.width, picture.height, zoom);
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return PictureArea{};
   const PictureArea drawn = DrawArea(target, picture, place, area, SurfaceColours(target->format));

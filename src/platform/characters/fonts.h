@@ -16,9 +16,9 @@ struct StrokePoint {
   int8_t x, y;
 };
 struct StrokedGlyph {
-  bool present;          // false: the character draws nothing and advances as a blank
-  int8_t left, right;    // bearings: the glyph advances right - left units
-  uint16_t first;        // index of its first point in StrokedPoints
+  bool present;        // false: the character draws nothing and advances as a blank
+  int8_t left, right;  // bearings: the glyph advances right - left units
+  uint16_t first;      // index of its first point in StrokedPoints
   uint16_t count;
 };
 

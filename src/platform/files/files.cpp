@@ -27,7 +27,7 @@ namespace cv {
 namespace {
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -128,7 +128,8 @@ std::string ResolveFileName(const std::string& name) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first{}, second{};
+  struct stat first {
+  }, second{};
   if (::stat(ResolveFileName(TrimName(a)).c_str(), &first) != 0 ||
       ::stat(ResolveFileName(TrimName(b)).c_str(), &second) != 0)
     return false;
@@ -173,9 +174,10 @@ int RecordFile::TryOpen(const std::string& name, int recordSize, Mode mode) {
   if (int code = Assign(name, recordSize); code != 0) return code;
   // Opened without waiting, so that a named pipe without a writer cannot hold the program up; a
   // pipe or a socket has no records to seek to and is refused.
-  const int fd = ::open(path_.c_str(), (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::open(path_.c_str(),
+                        (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return OpenErrorCode(errno);
-  struct stat st{};
+  struct stat st {};
   const bool known = ::fstat(fd, &st) == 0;
   if (known && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     ::close(fd);
@@ -207,7 +209,7 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
   if (!f) return OpenErrorCode(errno);
   file_ = f;
   readOnly_ = false;
-  struct stat st{};
+  struct stat st {};
   regular_ = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   return 0;
 }
@@ -215,7 +217,7 @@ int RecordFile::TryCreate(const std::string& name, int recordSize) {
 void RecordFile::CreateOwn(const std::string& name, int recordSize) {
   if (int code = Assign(name, recordSize); code != 0)
     RunError(code, "cannot create " + name_ + ": " + std::strerror(errno));
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path_.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode))
       RunError(AccessDenied, "cannot create " + name_ + ": " + std::string(KindOfEntry(st.st_mode)) +
@@ -263,7 +265,7 @@ std::string FolderOf(const std::string& path) {
 // name is a link to it: the copy, at `kept`, lies beside the file linked to.
 std::string KeptFileShownName(const std::string& name, const std::string& kept, const std::string& suffix) {
   const std::string named = ResolveFileName(name);
-  struct stat st{};
+  struct stat st {};
   const bool throughLink = ::lstat(named.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
   return throughLink ? kept : named + suffix;
 }
@@ -273,7 +275,7 @@ std::string KeptFileShownName(const std::string& name, const std::string& kept, 
 int RecordFile::TryCreateReplacement(const std::string& name, int recordSize) {
   if (int code = Assign(name, recordSize); code != 0) return code;
   mode_t mode = NewFileMode();
-  struct stat st{};
+  struct stat st {};
   if (::stat(path_.c_str(), &st) == 0) {
     // Devices and pipes are written as they stand; only a plain file can be replaced.
     if (!S_ISREG(st.st_mode)) return TryCreate(name, recordSize);
@@ -453,8 +455,10 @@ void RecordFile::WriteBlock(const void* buffer, int count) {
   const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize_);
   const size_t done = WriteAt(fileno(file_), buffer, bytes, offset);
   if (done < bytes)
-    RunError(DiskWriteError, "write of record " + std::to_string(position_ + static_cast<long>(done / static_cast<size_t>(recordSize_))) +
-                                 " of " + name_ + ": " + std::strerror(errno));
+    RunError(DiskWriteError,
+             "write of record " +
+                 std::to_string(position_ + static_cast<long>(done / static_cast<size_t>(recordSize_))) + " of " +
+                 name_ + ": " + std::strerror(errno));
   position_ += count;
 }
 
@@ -465,8 +469,8 @@ void RecordFile::ReserveRecords(long first, int count) {
   if (offset < 0) RunError(DiskWriteError, "room for record " + std::to_string(first) + " of " + name_);
   int err = ::posix_fallocate(fileno(file_), offset, static_cast<off_t>(count) * recordSize_);
   if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
-    RunError(DiskWriteError, "no room to write record " + std::to_string(first) + " of " + name_ + ": " +
-                                 std::strerror(err));
+    RunError(DiskWriteError,
+             "no room to write record " + std::to_string(first) + " of " + name_ + ": " + std::strerror(err));
 }
 
 long RecordFile::RecordCount() {
@@ -475,7 +479,7 @@ long RecordFile::RecordCount() {
 }
 
 unsigned long long RecordFile::RecordCountBytes() {
-  struct stat st{};
+  struct stat st {};
   std::fflush(file_);
   if (::fstat(fileno(file_), &st) != 0) RunError(DiskReadError, "size of " + name_ + ": " + std::strerror(errno));
   return static_cast<unsigned long long>(st.st_size);
@@ -506,7 +510,7 @@ int TextFile::TryOpen(const std::string& name) {
   std::string path = ResolveFileName(name_);
   int fd = OpenInput(path);
   if (fd < 0) return OpenErrorCode(errno);
-  struct stat st{};
+  struct stat st {};
   const bool known = ::fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -587,8 +591,7 @@ void TextFile::Refill(size_t wanted) {
   pos_ = 0;
   end_ = kept;
   while (!atEnd_ && end_ < wanted) {
-    if (int err = ReadOn(); err != 0)
-      RunError(DiskReadError, "read of " + name_ + ": " + std::strerror(err));
+    if (int err = ReadOn(); err != 0) RunError(DiskReadError, "read of " + name_ + ": " + std::strerror(err));
   }
 }
 
@@ -685,7 +688,7 @@ bool TextFile::Eof() {
 // count in the window. Between the numbers of a row there is mostly one blank.
 inline void TextFile::SkipBeforeNumber() {
   Fill(NumberTextLength + 1);
-  if (pos_ < end_ && static_cast<unsigned char>(window_[pos_]) > 32) return;
+  if (pos_<end_&& static_cast<unsigned char>(window_[pos_])> 32) return;
   if (pos_ + 1 < end_ && window_[pos_] == ' ' && static_cast<unsigned char>(window_[pos_ + 1]) > 32) {
     ++pos_;
     return;
@@ -718,7 +721,7 @@ std::string_view TextFile::ReadNumberText() {
   SkipBeforeNumber();
   // The window holds the characters that count; the 0 at end_ stops the scans.
   size_t length = 0;
-  while (length < NumberTextLength && static_cast<unsigned char>(window_[pos_ + length]) > 32) ++length;
+  while (length<NumberTextLength&& static_cast<unsigned char>(window_[pos_ + length])> 32) ++length;
   std::memcpy(numberText_, window_.data() + pos_, length);
   pos_ += length;
   for (;;) {

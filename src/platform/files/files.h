@@ -180,10 +180,10 @@ class TextFile {
   // (unless the file ends sooner): more than the longest plain real and the character after it.
   static constexpr size_t NumberTextLength = 64;
   std::string name_;
-  int fd_ = -1;                          // a plain file
-  unsigned long long fileSize_ = 0;      // its size when it was opened
-  unsigned long long windowStart_ = 0;   // the place in the file of the window's first character
-  unsigned long long readOffset_ = 0;    // where the next read of the file starts
+  int fd_ = -1;                         // a plain file
+  unsigned long long fileSize_ = 0;     // its size when it was opened
+  unsigned long long windowStart_ = 0;  // the place in the file of the window's first character
+  unsigned long long readOffset_ = 0;   // where the next read of the file starts
   // The characters of the file from windowStart_ on up to end_, where a 0 stands, and room for
   // PlainSinglePadding more behind it.
   std::string window_;

@@ -35,9 +35,9 @@ struct FrontendOptions {
   TextEncoding textEncoding = TextEncoding::Automatic;  // of the text files the program reads
   bool help = false;
   bool version = false;
-  bool quiet = false;  // --quiet: no sound (terminal, window), no feedback lines (headless)
+  bool quiet = false;    // --quiet: no sound (terminal, window), no feedback lines (headless)
   bool desktop = false;  // --desktop: the run works in ~/Curvador (app/desktop_folder.h)
-  int zoom = 0;        // --zoom: the window's whole scale; 0 for the largest that fits the display
+  int zoom = 0;          // --zoom: the window's whole scale; 0 for the largest that fits the display
 };
 
 // Returns the front-end, or nothing with `error` set when it cannot start (a key script that is

@@ -14,8 +14,8 @@ namespace cv {
 int VideoMemory::Offset(int row, int col) {
   long offset = (static_cast<long>(row) - 1) * ScreenCols + (static_cast<long>(col) - 1);
   if (offset < 0 || offset >= ScreenRows * ScreenCols)
-    RunError(RangeCheckError, "screen cell row " + std::to_string(row) + " column " +
-                                  std::to_string(col) + " outside the 80 x 25 screen");
+    RunError(RangeCheckError, "screen cell row " + std::to_string(row) + " column " + std::to_string(col) +
+                                  " outside the 80 x 25 screen");
   return static_cast<int>(offset);
 }
 
@@ -132,9 +132,14 @@ PortSink& Platform::printer() {
 }
 
 std::unique_ptr<PortSink> Platform::OpenTarget(const std::string& target, const std::string& portName,
-                                             VirtualDeviceKind device) {
-  PortRequest request{target, portName, device, targets.deviceTimeout, targets.virtualDevices,
-                      [this](const std::string& text) { Feedback(text); }, targets.paper};
+                                               VirtualDeviceKind device) {
+  PortRequest request{target,
+                      portName,
+                      device,
+                      targets.deviceTimeout,
+                      targets.virtualDevices,
+                      [this](const std::string& text) { Feedback(text); },
+                      targets.paper};
   return OpenPortSink(request);
 }
 

@@ -172,7 +172,8 @@ class Platform {
   std::unique_ptr<PortSink> printer_;
   std::vector<OpenPort*> openPorts_;
 
-  std::unique_ptr<PortSink> OpenTarget(const std::string& target, const std::string& portName, VirtualDeviceKind device);
+  std::unique_ptr<PortSink> OpenTarget(const std::string& target, const std::string& portName,
+                                       VirtualDeviceKind device);
 };
 
 }  // namespace cv

@@ -18,7 +18,7 @@ struct CursorMark {
 };
 
 struct PreviewCursor {
-  int column = 0;          // the graphics screen's column of the line
+  int column = 0;           // the graphics screen's column of the line
   int top = 0, bottom = 0;  // its first and last row
   uint8_t colour = 15;
   std::vector<CursorMark> marks;  // one for each curve it crosses, on the curve's row

@@ -42,13 +42,13 @@ std::string FolderOf(const std::string& path) {
 std::string UnwritableFolderAdvice(const PortRequest& r) {
   const std::string option = "--" + Lower(r.portName);
   const std::string folder = FolderOf(r.target);
-  if (folder != ".")
-    return "; the folder " + folder + " cannot be written: " + option + " names another target";
+  if (folder != ".") return "; the folder " + folder + " cannot be written: " + option + " names another target";
   std::error_code ec;
   const std::string current = std::filesystem::current_path(ec).string();
   return "; the working folder " + (ec ? std::string(".") : current) +
          " cannot be written: charts need a folder that can (the curve data file is opened for writing),"
-         " so start the program in one; " + option + " names another target for the printer";
+         " so start the program in one; " +
+         option + " names another target for the printer";
 }
 
 [[noreturn]] void TargetFailed(const PortRequest& r, int err) {
@@ -61,7 +61,7 @@ std::string UnwritableFolderAdvice(const PortRequest& r) {
 // The errno that creating or appending to the file `path` would fail with, 0 when it would not;
 // nothing is created.
 int WhyNotWritable(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
@@ -115,8 +115,10 @@ class NumberedPortSink : public PortSink {
     if (r_.device == VirtualDeviceKind::Plotter) file_ = Create();
   }
   void Write(std::string_view bytes) override {
-    if (file_) file_->Write(bytes);
-    else held_.append(bytes);
+    if (file_)
+      file_->Write(bytes);
+    else
+      held_.append(bytes);
   }
   void Flush() override {
     if (file_) file_->Flush();
@@ -239,8 +241,10 @@ bool RunsLp(const std::string& command) {
 std::optional<std::string> PortTargetProblem(const std::string& target) {
   PortTarget t = ParsePortTarget(target);
   if (t.kind == PortTarget::Kind::DocumentCommand && t.name != "pdf" && RunsLp(t.command))
-    return "'" + target + "' sends " + t.name + " to the printer spooler, which prints it as pages of its text"
-           " or not at all: give pdf:|" + t.command;
+    return "'" + target + "' sends " + t.name +
+           " to the printer spooler, which prints it as pages of its text"
+           " or not at all: give pdf:|" +
+           t.command;
   if (t.kind != PortTarget::Kind::Documents) return std::nullopt;
   if (auto problem = DocumentNames::Problem(target)) return "document name '" + target + "': " + *problem;
   return std::nullopt;
@@ -250,14 +254,11 @@ std::unique_ptr<PortSink> OpenPortSink(const PortRequest& r) {
   PortTarget target = ParsePortTarget(r.target);
   switch (target.kind) {
     case PortTarget::Kind::Documents:
-    case PortTarget::Kind::DocumentCommand:
-      return OpenVirtual(r, target);
-    case PortTarget::Kind::Numbered:
-      return std::make_unique<NumberedPortSink>(r);
-    case PortTarget::Kind::Raw:
-      break;
+    case PortTarget::Kind::DocumentCommand: return OpenVirtual(r, target);
+    case PortTarget::Kind::Numbered: return std::make_unique<NumberedPortSink>(r);
+    case PortTarget::Kind::Raw: break;
   }
-  struct stat st{};
+  struct stat st {};
   bool fileTarget = !r.target.empty() && r.target[0] != '|' &&
                     !(::stat(r.target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)));
   if (fileTarget && r.device == VirtualDeviceKind::Printer) {

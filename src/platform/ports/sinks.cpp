@@ -73,8 +73,7 @@ bool RetryUntil(const Deadline& deadline, Done done) {
 // program goes on (a printout is complete even if the process is stopped later).
 class DescriptorSink : public ByteSink {
  public:
-  DescriptorSink(int fd, std::string what, milliseconds timeout)
-      : fd_(fd), what_(std::move(what)), timeout_(timeout) {}
+  DescriptorSink(int fd, std::string what, milliseconds timeout) : fd_(fd), what_(std::move(what)), timeout_(timeout) {}
   ~DescriptorSink() override { CloseDescriptor(); }
 
   void Write(std::string_view bytes) override { Send(bytes); }
@@ -151,8 +150,10 @@ class CommandSink : public DescriptorSink {
   // end of its input and the time-out to finish.
   ~CommandSink() override {
     CloseDescriptor();
-    if (failed_) ForgetCommand();
-    else WaitForCommand();
+    if (failed_)
+      ForgetCommand();
+    else
+      WaitForCommand();
   }
   void Close() override {
     CloseDescriptor();
@@ -285,14 +286,13 @@ int OpenPath(const std::string& path, int flags, bool namedPipe, milliseconds ti
 
 }  // namespace
 
-std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName,
-                                       milliseconds timeout) {
+std::unique_ptr<ByteSink> OpenByteSink(const std::string& target, const std::string& portName, milliseconds timeout) {
   std::string what = Describe(portName, target);
   // A command or a FIFO reader that goes away must make the next write fail, not end the program.
   IgnoreBrokenPipes();
   if (!target.empty() && target[0] == '|') return OpenCommand(target.substr(1), what, timeout);
   if (target.empty()) OpenFailed(ENOENT, what);
-  struct stat st{};
+  struct stat st {};
   int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   bool known = ::stat(target.c_str(), &st) == 0;
   bool namedPipe = known && S_ISFIFO(st.st_mode);

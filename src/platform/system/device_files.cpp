@@ -213,7 +213,7 @@ void RemoveLeftovers(const std::string& folder) {
   }
   const int fd = ::dirfd(dir);
   for (const auto& [name, isFolder] : ended) {
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!isFolder && S_ISREG(st.st_mode)) {
       ::unlinkat(fd, name.c_str(), 0);

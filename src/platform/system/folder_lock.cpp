@@ -56,7 +56,7 @@ std::optional<std::string> FolderLock::TakeCurrentFolder() {
     int result;
     do result = ::flock(fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
-    struct stat st{};
+    struct stat st {};
     if (result == 0) {
       fd_ = fd;
       return std::nullopt;

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 constexpr long MostTimeoutSeconds = 86400;
 
 bool PlainFile(int fd) {
-  struct stat st{};
+  struct stat st {};
   return ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
 }
 

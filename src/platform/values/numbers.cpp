@@ -183,8 +183,7 @@ std::string FormatFixed(long double v, int width, int decimals) {
   if (decimals > 0) text += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
   // Zero is shown as zero: no sign for -0 or for a negative value that rounds to it.
   if (negative && kept.find_first_not_of('0') != std::string::npos) text.insert(text.begin(), '-');
-  if (static_cast<int>(text.size()) < width)
-    text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width) text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }
 
@@ -202,8 +201,7 @@ std::string FormatFixedCut(long double v, int width, int decimals) {
 
 std::string FormatInteger(long long v, int width) {
   std::string text = std::to_string(v);
-  if (static_cast<int>(text.size()) < width)
-    text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width) text.insert(text.begin(), static_cast<size_t>(width) - text.size(), ' ');
   return text;
 }
 

@@ -64,9 +64,8 @@ namespace plain_real {
 // The single of digits x 10^exponent, with the characters it took, when one rounding in double
 // precision finds it (see ReadPlainSingle).
 inline PlainSingle Rounded(uint64_t digits, long exponent, bool negative, size_t length) {
-  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return {};
   double value = static_cast<double>(digits);
   if (exponent >= 0)
@@ -154,8 +153,8 @@ inline int FirstSeparator(uint64_t word) {
 // after adding 6. A byte that is no digit may carry into those behind it, never into those
 // before, so the first one is always found.
 inline bool AllDigits(uint64_t word, int count) {
-  const uint64_t notDigit =
-      ((word & EachByte(0xF0)) ^ EachByte(0x30)) | (((word + EachByte(0x06)) & EachByte(0xF0)) ^ EachByte(0x30));
+  const uint64_t notDigit = ((word & EachByte(0xF0)) ^ EachByte(0x30)) |
+                            (((word + EachByte(0x06)) & EachByte(0xF0)) ^ EachByte(0x30));
   return First(notDigit, count) == 0;
 }
 

@@ -37,8 +37,8 @@ struct Table {
  private:
   static void Check(int i) {
     if (i < First || i > Last)
-      RunError(RangeCheckError, "index " + std::to_string(i) + " outside " + std::to_string(First) +
-                                    ".." + std::to_string(Last));
+      RunError(RangeCheckError,
+               "index " + std::to_string(i) + " outside " + std::to_string(First) + ".." + std::to_string(Last));
   }
 };
 
@@ -90,8 +90,7 @@ struct ShortString {
  private:
   static void Check(int i) {
     if (i < 1 || i > N)
-      RunError(RangeCheckError,
-               "string position " + std::to_string(i) + " outside 1.." + std::to_string(N));
+      RunError(RangeCheckError, "string position " + std::to_string(i) + " outside 1.." + std::to_string(N));
   }
 };
 
@@ -127,8 +126,7 @@ struct FixedText {
  private:
   static void Check(int i) {
     if (i < 1 || i > N)
-      RunError(RangeCheckError,
-               "text position " + std::to_string(i) + " outside 1.." + std::to_string(N));
+      RunError(RangeCheckError, "text position " + std::to_string(i) + " outside 1.." + std::to_string(N));
   }
 };
 
