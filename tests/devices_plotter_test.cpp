@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -309,6 +311,30 @@ TEST(DevicesPlotter, ThePlotOfTheProgramComesOutInEveryFormat) {
     } else if (ext == ".svg" && ToolPresent("rsvg-convert")) {
       ExpectTheChartOfTheStream(Raster::OfSvgFile(file, 300));
     }
+  }
+}
+
+// The stream's numbers are read as strtod reads them, to the bit (the sign of a zero too): short
+// ones, long ones, several points, leading zeros, and texts of random signs, digits and points.
+TEST(DevicesPlotter, ANumberHasTheValueThatStrtodGivesItsText) {
+  std::vector<std::string> texts = {"0", "-0", "+0", "1", "-1", "5.", ".5", "-.5", "+.25", "0.1", "1.2.3", "1..5",
+                                    "007", "-000.000", "999999999999999", "9999999999999999", "123456789012345.",
+                                    ".000000000000001", "0.3000000000000000444", "9007199254740993",
+                                    "1" + std::string(31, '0'), "." + std::string(30, '0') + "1"};
+  std::mt19937 random(24);
+  const std::string alphabet = "0123456789.";
+  for (int n = 0; n < 200000; ++n) {
+    std::string t;
+    const unsigned sign = random() % 3;
+    if (sign > 0) t += sign == 1 ? '-' : '+';
+    const unsigned length = random() % 4 == 0 ? 1 + random() % 32 : 1 + random() % 8;
+    for (unsigned i = 0; i < length; ++i)
+      t += random() % 6 == 0 ? '.' : random() % 3 == 0 ? '0' : alphabet[random() % 10];
+    if (t.find_first_of("0123456789") != std::string::npos) texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const double fast = PlotterNumber(t), slow = std::strtod(t.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t << ": " << fast << " against " << slow;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,7 +57,41 @@ PlotPoint Whole(Vec v) {
           static_cast<int32_t>(std::lround(std::clamp(v.y, -Reach, Reach)))};
 }
 
+// The value of a text of at most 15 digits, a point among them or not, with a sign or not, worked
+// out exactly (the digits and a power of ten at most 10^15 are exact doubles, and their quotient
+// is rounded once, as strtod rounds); nothing for any other text.
+std::optional<double> ShortDecimal(std::string_view text) {
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  uint64_t digits = 0;
+  int count = 0, places = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.') {
+      if (point) break;  // strtod stops at a second point
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      places += point;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double value = static_cast<double>(digits) / PowersOfTen[places];
+  return negative ? -value : value;
+}
+
 }  // namespace
+
+double PlotterNumber(const std::string& text) {
+  if (const std::optional<double> v = ShortDecimal(text)) return *v;
+  return std::strtod(text.c_str(), nullptr);
+}
 
 struct VirtualPlotter::Interpreter {
   enum class State { Idle, Mnemonic, Parameters, Label, Terminator, SkipText, Escape, EscapeCode, EscapeParameters };
@@ -285,7 +320,7 @@ struct VirtualPlotter::Interpreter {
   }
 
   void FinishNumber() {
-    if (number.find_first_of("0123456789") != std::string::npos) Parameter(std::strtod(number.c_str(), nullptr));
+    if (number.find_first_of("0123456789") != std::string::npos) Parameter(PlotterNumber(number));
     number.clear();
   }
 

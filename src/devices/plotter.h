@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct PlotterOptions {
   // the other, gives a page for each.
   bool sheetPerInitialise = false;
 };
+
+// The value of a number of the stream, its text a sign or not and digits with a point or not, as
+// strtod reads it (the common short ones without it).
+double PlotterNumber(const std::string& text);
 
 class VirtualPlotter {
  public:

@@ -182,7 +182,7 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
     if (firstDown[static_cast<size_t>(column)] != lastDown[static_cast<size_t>(column)])
       down.push_back({column, firstDown[static_cast<size_t>(column)], lastDown[static_cast<size_t>(column)]});
   };
-  for (int row = 0; row < length_; ++row) {
+  for (int row = 0; row < std::min(length_, inkedRows_); ++row) {
     const uint64_t* words = &dots_[static_cast<size_t>(row) * WordsPerRow];
     bool open = false;
     DotRun run{row, 0, 0};
@@ -217,6 +217,7 @@ PrinterSheet::PrinterSheet(int length)
 void PrinterSheet::Dot(int row, int column) {
   if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
   dots_[static_cast<size_t>(row) * WordsPerRow + static_cast<size_t>(column / 64)] |= uint64_t{1} << (column % 64);
+  inkedRows_ = std::max(inkedRows_, row + 1);
   inked_ = true;
 }
 
@@ -250,16 +251,13 @@ Page PrinterSheet::TakePage(int nextLength) {
   for (const TextRun& t : texts_) picture->texts.push_back({t.row, t.column, t.text});
 
   // What ran over the bottom edge stands at the top of the next sheet.
-  std::vector<uint64_t> next(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
-  const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
-  const auto kept = std::copy(bottom, dots_.end(), next.begin());
+  const int kept = KeepOverrun(nextLength);
   std::vector<TextRun> nextTexts;
   for (TextRun& t : texts_)
     if (t.row + CharacterDepth > length_) nextTexts.push_back({t.row - length_, t.column, std::move(t.text), t.cells});
-  inked_ = std::any_of(next.begin(), kept, [](uint64_t w) { return w != 0; });
+  inked_ = kept > 0;
   for (const TextRun& t : nextTexts) inked_ = inked_ || t.text.find_first_not_of(' ') != std::string::npos;
   characters_ = 0;
-  dots_ = std::move(next);
   texts_ = std::move(nextTexts);
 
   const PageSize size{PrinterSheetWidth * PointsAcross, length_ * PointsDown};
@@ -277,8 +275,39 @@ void PrinterSheet::Restart(int nextLength) {
   characters_ = 0;
   texts_.clear();
   if (nextLength == length_) return;
-  dots_.assign(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
+  ClearRows(0);
+  Resize(nextLength);
   length_ = nextLength;
+}
+
+// Moves the rows below the bottom edge to the top, clears the others and makes room for a sheet
+// `nextLength` rows long; gives the rows kept up to the last one with a dot (0: none).
+int PrinterSheet::KeepOverrun(int nextLength) {
+  int kept = 0;
+  for (int row = length_; row < inkedRows_; ++row) {
+    const auto from = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * WordsPerRow);
+    if (std::any_of(from, from + WordsPerRow, [](uint64_t w) { return w != 0; })) kept = row - length_ + 1;
+  }
+  const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
+  std::copy(bottom, bottom + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * WordsPerRow), dots_.begin());
+  ClearRows(kept);
+  inkedRows_ = kept;
+  Resize(nextLength);
+  return kept;
+}
+
+// Blanks the rows from `first` to inkedRows_.
+void PrinterSheet::ClearRows(int first) {
+  if (first < inkedRows_)
+    std::fill(dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first) * WordsPerRow),
+              dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(inkedRows_) * WordsPerRow), 0);
+  inkedRows_ = std::min(inkedRows_, first);
+}
+
+// Room for a sheet `length` rows long and what runs over its edge; the rows stay as they are.
+void PrinterSheet::Resize(int length) {
+  const size_t words = static_cast<size_t>(length + Overrun) * WordsPerRow;
+  if (dots_.size() < words) dots_.resize(words, 0);
 }
 
 }  // namespace cv

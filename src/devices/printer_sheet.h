@@ -78,8 +78,14 @@ class PrinterSheet {
   static constexpr int WordsPerRow = (PrinterLineWidth + 63) / 64;
 
   void FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>& down) const;
+  int KeepOverrun(int nextLength);
+  void ClearRows(int first);
+  void Resize(int length);
 
-  std::vector<uint64_t> dots_;  // (length_ + Overrun) rows of WordsPerRow words
+  // Rows of WordsPerRow words, at least length_ + Overrun of them; every row from inkedRows_ on
+  // is blank, so that a sheet clears only the rows it inked.
+  std::vector<uint64_t> dots_;
+  int inkedRows_ = 0;
   std::vector<TextRun> texts_;
   size_t characters_ = 0;
   int length_;
