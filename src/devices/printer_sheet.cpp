@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "devices/bilevel.h"
@@ -183,7 +184,8 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
       down.push_back({column, firstDown[static_cast<size_t>(column)], lastDown[static_cast<size_t>(column)]});
   };
   for (int row = 0; row < std::min(length_, inkedRows_); ++row) {
-    const uint64_t* words = &dots_[static_cast<size_t>(row) * WordsPerRow];
+    if (!rowInked_[static_cast<size_t>(row)]) continue;
+    const uint64_t* words = Row(row);
     bool open = false;
     DotRun run{row, 0, 0};
     for (int w = 0; w < WordsPerRow; ++w) {
@@ -212,11 +214,16 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
 }
 
 PrinterSheet::PrinterSheet(int length)
-    : dots_(static_cast<size_t>(length + Overrun) * WordsPerRow, 0), length_(length) {}
+    : dots_(static_cast<uint64_t*>(std::calloc(static_cast<size_t>(PrinterLongestSheet + Overrun) * WordsPerRow, sizeof(uint64_t)))),
+      rowInked_(static_cast<size_t>(PrinterLongestSheet + Overrun), 0),
+      length_(std::clamp(length, 1, PrinterLongestSheet)) {
+  if (!dots_) throw std::bad_alloc();
+}
 
 void PrinterSheet::Dot(int row, int column) {
   if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
-  dots_[static_cast<size_t>(row) * WordsPerRow + static_cast<size_t>(column / 64)] |= uint64_t{1} << (column % 64);
+  Row(row)[column / 64] |= uint64_t{1} << (column % 64);
+  rowInked_[static_cast<size_t>(row)] = 1;
   inkedRows_ = std::max(inkedRows_, row + 1);
   inked_ = true;
 }
@@ -251,7 +258,7 @@ Page PrinterSheet::TakePage(int nextLength) {
   for (const TextRun& t : texts_) picture->texts.push_back({t.row, t.column, t.text});
 
   // What ran over the bottom edge stands at the top of the next sheet.
-  const int kept = KeepOverrun(nextLength);
+  const int kept = KeepOverrun();
   std::vector<TextRun> nextTexts;
   for (TextRun& t : texts_)
     if (t.row + CharacterDepth > length_) nextTexts.push_back({t.row - length_, t.column, std::move(t.text), t.cells});
@@ -276,38 +283,36 @@ void PrinterSheet::Restart(int nextLength) {
   texts_.clear();
   if (nextLength == length_) return;
   ClearRows(0);
-  Resize(nextLength);
   length_ = nextLength;
 }
 
-// Moves the rows below the bottom edge to the top, clears the others and makes room for a sheet
-// `nextLength` rows long; gives the rows kept up to the last one with a dot (0: none).
-int PrinterSheet::KeepOverrun(int nextLength) {
+// Moves the rows below the bottom edge to the top and clears the others; gives the rows kept, up
+// to the last one with a dot (0: none). A row without its mark is blank.
+int PrinterSheet::KeepOverrun() {
   int kept = 0;
-  for (int row = length_; row < inkedRows_; ++row) {
-    const auto from = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * WordsPerRow);
-    if (std::any_of(from, from + WordsPerRow, [](uint64_t w) { return w != 0; })) kept = row - length_ + 1;
+  for (int to = 0; to < Overrun; ++to) {
+    const int from = length_ + to;
+    const bool ink = from < inkedRows_ && rowInked_[static_cast<size_t>(from)];
+    if (ink) {
+      std::copy(Row(from), Row(from) + WordsPerRow, Row(to));
+      if (std::any_of(Row(to), Row(to) + WordsPerRow, [](uint64_t w) { return w != 0; })) kept = to + 1;
+    } else if (rowInked_[static_cast<size_t>(to)]) {
+      std::fill(Row(to), Row(to) + WordsPerRow, 0);
+    }
+    rowInked_[static_cast<size_t>(to)] = ink;
   }
-  const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
-  std::copy(bottom, bottom + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * WordsPerRow), dots_.begin());
-  ClearRows(kept);
-  inkedRows_ = kept;
-  Resize(nextLength);
+  ClearRows(Overrun);
   return kept;
 }
 
-// Blanks the rows from `first` to inkedRows_.
+// Blanks the rows from `first` on.
 void PrinterSheet::ClearRows(int first) {
-  if (first < inkedRows_)
-    std::fill(dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(first) * WordsPerRow),
-              dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(inkedRows_) * WordsPerRow), 0);
+  for (int row = first; row < inkedRows_; ++row)
+    if (rowInked_[static_cast<size_t>(row)]) {
+      std::fill(Row(row), Row(row) + WordsPerRow, 0);
+      rowInked_[static_cast<size_t>(row)] = 0;
+    }
   inkedRows_ = std::min(inkedRows_, first);
-}
-
-// Room for a sheet `length` rows long and what runs over its edge; the rows stay as they are.
-void PrinterSheet::Resize(int length) {
-  const size_t words = static_cast<size_t>(length + Overrun) * WordsPerRow;
-  if (dots_.size() < words) dots_.resize(words, 0);
 }
 
 }  // namespace cv

@@ -3,6 +3,7 @@
 // characters printed on it, in the printer's own units, and the page that shows them.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,13 +79,18 @@ class PrinterSheet {
   static constexpr int WordsPerRow = (PrinterLineWidth + 63) / 64;
 
   void FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>& down) const;
-  int KeepOverrun(int nextLength);
+  uint64_t* Row(int row) const { return dots_.get() + static_cast<size_t>(row) * WordsPerRow; }
+  int KeepOverrun();
   void ClearRows(int first);
-  void Resize(int length);
 
-  // Rows of WordsPerRow words, at least length_ + Overrun of them; every row from inkedRows_ on
-  // is blank, so that a sheet clears only the rows it inked.
-  std::vector<uint64_t> dots_;
+  // The longest sheet and its overrun, rows of WordsPerRow words, zero as the system gives them
+  // (its pages are mapped only where dots fall); rowInked_ marks the rows that may hold a dot,
+  // all of them above inkedRows_, so that a sheet reads and clears only the rows it inked.
+  struct Free {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint64_t[], Free> dots_;
+  std::vector<uint8_t> rowInked_;
   int inkedRows_ = 0;
   std::vector<TextRun> texts_;
   size_t characters_ = 0;
