@@ -94,6 +94,31 @@ TEST(DevicesSheetImage, APrintedSheetIsOneGroup4ImageThatDecodesToTheDotsTheShee
   }
 }
 
+// A sheet of dots alone writes its own PDF; it shows what cairo's PDF of the same drawing shows,
+// pixel for pixel, on sheets of 11 inches and of some lines.
+TEST(DevicesSheetImage, ASheetOfDotsWritesThePdfPageThatCairoWouldDraw) {
+  if (!ToolPresent("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  const std::string lengths[] = {"", "\x1B" "C\x07", "\x1B" "C\x0C"};  // 11 inches; 7 and 12 lines
+  for (unsigned seed : {3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    PageCapture pages;
+    VirtualPrinter printer(pages);
+    printer.Write(lengths[seed % 3] + "\f" + RandomDots(seed));
+    printer.Finish();
+    ASSERT_FALSE(pages.pages.empty());
+    const Page& own = pages.pages[0];
+    ASSERT_TRUE(own.write);
+    TempDir dir;
+    WriteBytes(dir.path() / "own.pdf", RenderDocument({own}, DocumentFormat::Pdf, 0));
+    WriteBytes(dir.path() / "cairo.pdf", RenderDocument({Page{own.size, own.draw}}, DocumentFormat::Pdf, 0));
+    for (double dpi : {72.0, 200.0}) {
+      const Raster expected = Raster::OfPdfFile(dir.path() / "cairo.pdf", 1, dpi);
+      EXPECT_GT(expected.InkedPixels(), 100);
+      EXPECT_EQ(Raster::OfPdfFile(dir.path() / "own.pdf", 1, dpi).PixelsApart(expected, 0), 0) << dpi;
+    }
+  }
+}
+
 TEST(DevicesSheetImage, AScreenPrintIsTextWithoutAnImage) {
   if (!ToolPresent("pdfimages")) GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
   PageCapture pages;

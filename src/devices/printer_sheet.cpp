@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -139,6 +141,59 @@ void DrawDotPicture(cairo_t* cr, DotPicture& dots) {
   cairo_restore(cr);
 }
 
+// A number as cairo writes it into a PDF: at most six decimals, without trailing zeros.
+std::string PdfNumber(double v) {
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6).ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  if (end - text == 2 && text[0] == '-' && text[1] == '0') return "0";
+  return std::string(text, end);
+}
+
+// A PDF of the sheet's dots alone, of the shape cairo writes (PDF 1.4, the picture in group 4
+// with its length an object of its own, which PdfJoiner takes), without cairo: the same page
+// and the picture drawn at the same place, a hair short of the right and bottom edges.
+std::string DotsPdf(const DotPicture& dots, PageSize size) {
+  const Bilevel& bits = *dots.bits;
+  constexpr double Hair = 1e-3;  // as DrawDotPicture
+  const double width = bits.width(), height = bits.height();
+  const double across = (width * PointsPerPixelAcross - Hair) / width * width;
+  const double down = (height * PointsPerPixelDown - Hair) / height * height;
+  const std::string w = PdfNumber(size.width), h = PdfNumber(size.height);
+  const std::string content = "1 0 0 -1 0 " + h + " cm\nq\n1 1 1 rg\n0 0 " + w + " " + h + " re f\n0 0 0 rg q\n" +
+                              PdfNumber(across) + " 0 0 " + PdfNumber(-down) + " 0 " + PdfNumber(down) +
+                              " cm\n/x1 Do\nQ\nQ\n";
+  const std::string code = EncodeGroup4(bits);
+  const std::string columns = std::to_string(bits.width()), rows = std::to_string(bits.height());
+
+  std::string out = "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";
+  size_t at[8] = {};
+  auto object = [&](int n, const std::string& body) {
+    at[n] = out.size();
+    out += std::to_string(n) + " 0 obj\n" + body + "endobj\n";
+  };
+  object(1, "<< /Type /Catalog /Pages 2 0 R >>\n");
+  object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\n");
+  object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 " + w + " " + h +
+                " ] /Resources << /XObject << /x1 6 0 R >> >> /Contents 4 0 R >>\n");
+  object(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\n");
+  object(5, "<< /Creator (Curvador) /Producer (Curvador) >>\n");
+  object(6, "<< /Length 7 0 R /Type /XObject /Subtype /Image /ImageMask true /Width " + columns + " /Height " + rows +
+                " /Interpolate false /BitsPerComponent 1 /Decode [1 0] /Filter /CCITTFaxDecode /DecodeParms << /Columns " +
+                columns + " /Rows " + rows + " /K -1 /BlackIs1 true >> >>\nstream\n" + code + "\nendstream\n");
+  object(7, "   " + std::to_string(code.size()) + "\n");
+  const size_t xref = out.size();
+  out += "xref\n0 8\n0000000000 65535 f \n";
+  for (int n = 1; n <= 7; ++n) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at[n]);
+    out += entry;
+  }
+  out += "trailer\n<< /Size 8 /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
 // The draft face: a monospaced face scaled so that a character is 1/10 inch wide and its
 // capitals 7 pins tall.
 void DrawTexts(cairo_t* cr, const std::vector<TextRun>& texts) {
@@ -269,12 +324,21 @@ Page PrinterSheet::TakePage(int nextLength) {
 
   const PageSize size{PrinterSheetWidth * PointsAcross, length_ * PointsDown};
   length_ = nextLength;
-  return Page{size, [picture, size](cairo_t* cr) {
-                cairo_rectangle(cr, 0, 0, size.width, size.height);
-                cairo_clip(cr);
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                DrawDotPicture(cr, picture->dots);
-                DrawTexts(cr, picture->texts);
+  auto draw = [picture, size](cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    DrawDotPicture(cr, picture->dots);
+    DrawTexts(cr, picture->texts);
+  };
+  // A sheet of dots alone writes its own PDF, where its size is whole points (a length of whole
+  // lines or inches: cairo clips a page of another size to whole points); other documents cairo
+  // draws.
+  const bool wholePoints = size.width == std::floor(size.width) && size.height == std::floor(size.height);
+  if (!picture->texts.empty() || !picture->dots.bits || !wholePoints) return Page{size, draw};
+  return Page{size, draw, [picture, size, draw](DocumentFormat format, double dotsPerInch) {
+                if (format == DocumentFormat::Pdf) return DotsPdf(picture->dots, size);
+                return RenderDocument({Page{size, draw}}, format, dotsPerInch);
               }};
 }
 
