@@ -217,6 +217,29 @@ TEST(DevicesGroup4, TheCoderWritesTheBytesOfLibtiffsCoder) {
   }
 }
 
+// Rows that repeat the row above, as a sheet's dots do (blank paper, pins' rows, solid bands),
+// black to the edges or not.
+TEST(DevicesGroup4, RowsLikeTheRowAboveAreCodedAsLibtiffCodesThem) {
+  std::mt19937 random(11);
+  for (int picture = 0; picture < 20; ++picture) {
+    SCOPED_TRACE(picture);
+    const int width = 1 + static_cast<int>(random() % 3600), height = 1 + static_cast<int>(random() % 200);
+    Bilevel bits(width, height);
+    for (int y = 0; y < height;) {
+      const int repeats = 1 + static_cast<int>(random() % 5);
+      const int spans = static_cast<int>(random() % 40);
+      std::vector<std::pair<int, int>> row;
+      for (int n = 0; n < spans; ++n) {
+        const int x = static_cast<int>(random() % static_cast<unsigned>(width + 4)) - 2;
+        row.push_back({x, x + static_cast<int>(random() % (random() % 8 == 0 ? 4000 : 12))});
+      }
+      for (int k = 0; k < repeats && y < height; ++k, ++y)
+        for (const auto& [x0, x1] : row) bits.Span(y, x0, x1);
+    }
+    EXPECT_EQ(EncodeGroup4(bits), LibtiffGroup4(bits));
+  }
+}
+
 }  // namespace
 }  // namespace cv::test
 #endif

@@ -68,6 +68,15 @@ void PutRun(BitWriter& out, int run, bool black) {
   out.Put(terminating[run]);
 }
 
+// A row like the one above: each change, and the row's end, right below its own (V0, a 1 bit).
+void PutSameRow(BitWriter& out, size_t changes) {
+  for (size_t left = changes + 1; left > 0;) {
+    const auto n = static_cast<uint8_t>(std::min<size_t>(left, 16));
+    out.Put({static_cast<uint16_t>((1u << n) - 1), n});
+    left -= n;
+  }
+}
+
 // The changing elements of a row: where a pixel differs from the one before it (the row begins
 // white), then `width` three times, so that b1, b2 and a2 past the last change are the row's end.
 void ChangesOf(const uint8_t* row, size_t rowBytes, int width, std::vector<int>& changes) {
@@ -120,6 +129,10 @@ std::string EncodeGroup4(const Bilevel& picture) {
   BitWriter out;
   std::vector<int> reference{width, width, width}, coding;
   for (int y = 0; y < picture.height(); ++y) {
+    if (y > 0 && std::memcmp(picture.row(y), picture.row(y - 1), picture.rowBytes()) == 0) {
+      PutSameRow(out, reference.size() - 3);
+      continue;
+    }
     ChangesOf(picture.row(y), picture.rowBytes(), width, coding);
     // a0 starts before the row, white; a change at an even place turns the row black.
     int a0 = -1;
