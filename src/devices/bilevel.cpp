@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "platform/device_files.h"  // DeviceError
 
@@ -122,7 +123,9 @@ Bilevel::Bilevel(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       rowBytes_((static_cast<size_t>(width_) + 7) / 8),
-      bits_(rowBytes_ * static_cast<size_t>(height_), 0) {}
+      bits_(static_cast<uint8_t*>(std::calloc(rowBytes_ * static_cast<size_t>(height_), 1))) {
+  if (!bits_) throw std::bad_alloc();
+}
 
 std::string EncodeGroup4(const Bilevel& picture) {
   const int width = picture.width();
