@@ -146,9 +146,9 @@ std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long
   const std::string_view code = object.substr(data, static_cast<size_t>(*length));
   uLongf size = compressBound(static_cast<uLong>(code.size()));
   std::string deflated(size, '\0');
-  // Level 6 takes a sheet's code 2 % further than level 1 in twice the time (0.4 ms); 9 no further.
+  // Level 1: level 6 takes a sheet's code only 2 % further in twice the time, 9 no further.
   if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(code.data()),
-                static_cast<uLong>(code.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                static_cast<uLong>(code.size()), Z_BEST_SPEED) != Z_OK)
     return std::nullopt;
   deflated.resize(size);
   dictionary.replace(filter, 23, "/Filter [/FlateDecode /CCITTFaxDecode]");

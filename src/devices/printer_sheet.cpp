@@ -275,14 +275,6 @@ PrinterSheet::PrinterSheet(int length)
   if (!dots_) throw std::bad_alloc();
 }
 
-void PrinterSheet::Dot(int row, int column) {
-  if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
-  Row(row)[column / 64] |= uint64_t{1} << (column % 64);
-  rowInked_[static_cast<size_t>(row)] = 1;
-  inkedRows_ = std::max(inkedRows_, row + 1);
-  inked_ = true;
-}
-
 void PrinterSheet::Character(int row, int column, uint8_t ch) {
   if (characters_ >= MaxCharactersPerSheet || column < 0 || column + CharacterWidth > PrinterLineWidth) return;
   if (row + CharacterDepth <= 0 || row >= length_ + Overrun) return;

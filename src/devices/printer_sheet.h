@@ -2,6 +2,7 @@
 // One sheet of the virtual printer's continuous paper: the dots the pins struck and the
 // characters printed on it, in the printer's own units, and the page that shows them.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -51,7 +52,13 @@ class PrinterSheet {
   int length() const { return length_; }
   // A dot struck at a row counted from the sheet's top edge and a column of the print line.
   // Dots off the print line or off the paper are lost.
-  void Dot(int row, int column);
+  void Dot(int row, int column) {
+    if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
+    Row(row)[column / 64] |= uint64_t{1} << (column % 64);
+    rowInked_[static_cast<size_t>(row)] = 1;
+    inkedRows_ = std::max(inkedRows_, row + 1);
+    inked_ = true;
+  }
   // A character of code page 437 in the cell whose top left is (row, column).
   void Character(int row, int column, uint8_t ch);
   bool inked() const { return inked_; }
