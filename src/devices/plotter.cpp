@@ -88,9 +88,9 @@ std::optional<double> ShortDecimal(std::string_view text) {
 
 }  // namespace
 
-double PlotterNumber(const std::string& text) {
+double PlotterNumber(std::string_view text) {
   if (const std::optional<double> v = ShortDecimal(text)) return *v;
-  return std::strtod(text.c_str(), nullptr);
+  return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 struct VirtualPlotter::Interpreter {
@@ -122,7 +122,10 @@ struct VirtualPlotter::Interpreter {
   State state = State::Idle;
   char first = 0;
   int command = 0;
-  std::string number;
+  // The number being read: its text (at most MaxNumberText characters) and whether it has a digit.
+  char number[MaxNumberText] = {};
+  size_t numberLength = 0;
+  bool numberHasDigit = false;
   double parameters[MaxParameters] = {};
   int parameterCount = 0;
   bool haveX = false;
@@ -284,7 +287,7 @@ struct VirtualPlotter::Interpreter {
 
   void BeginCommand(char a, char b) {
     command = Mnemonic(a, b);
-    number.clear();
+    ClearNumber();
     parameterCount = 0;
     haveX = false;
     state = State::Parameters;
@@ -319,9 +322,20 @@ struct VirtualPlotter::Interpreter {
     if (parameterCount < MaxParameters) parameters[parameterCount++] = v;
   }
 
+  void ClearNumber() {
+    numberLength = 0;
+    numberHasDigit = false;
+  }
+
+  void AddToNumber(uint8_t c) {
+    if (numberLength == MaxNumberText) return;
+    number[numberLength++] = static_cast<char>(c);
+    numberHasDigit = numberHasDigit || (c >= '0' && c <= '9');
+  }
+
   void FinishNumber() {
-    if (number.find_first_of("0123456789") != std::string::npos) Parameter(PlotterNumber(number));
-    number.clear();
+    if (numberHasDigit) Parameter(PlotterNumber(std::string_view(number, numberLength)));
+    ClearNumber();
   }
 
   double Size(int i) const { return std::clamp(parameters[i], -SizeLimit, SizeLimit); }
@@ -407,10 +421,10 @@ struct VirtualPlotter::Interpreter {
         return;
       case State::Parameters:
         if ((c >= '0' && c <= '9') || c == '.') {
-          if (number.size() < MaxNumberText) number += static_cast<char>(c);
+          AddToNumber(c);
         } else if (c == '+' || c == '-') {
           FinishNumber();
-          number = static_cast<char>(c);
+          AddToNumber(c);
         } else if (c == ';' || IsLetter(c) || c == ESC) {
           FinishNumber();
           EndCommand();

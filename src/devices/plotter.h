@@ -26,7 +26,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,7 +64,7 @@ struct PlotterOptions {
 
 // The value of a number of the stream, its text a sign or not and digits with a point or not, as
 // strtod reads it (the common short ones without it).
-double PlotterNumber(const std::string& text);
+double PlotterNumber(std::string_view text);
 
 class VirtualPlotter {
  public:
