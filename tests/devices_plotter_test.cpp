@@ -4,7 +4,9 @@
 // plotting area, which stands in the middle of the landscape sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -336,6 +338,28 @@ TEST(DevicesPlotter, ANumberHasTheValueThatStrtodGivesItsText) {
     const double fast = PlotterNumber(t), slow = std::strtod(t.c_str(), nullptr);
     ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t << ": " << fast << " against " << slow;
   }
+}
+
+// A point goes to the plotter step that lround gives: halves, values a hair either side of
+// them, negative ones, whole ones, tiny and huge ones, the reach's edges and beyond.
+TEST(DevicesPlotter, APointTakesTheStepThatLroundGivesIt) {
+  auto slow = [](double v) { return static_cast<int32_t>(std::lround(std::clamp(v, -1e9, 1e9))); };
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                                1e9, -1e9, 1e9 + 0.5, 1e12, -1e12, 999999999.5, -999999999.5, 4503599627370495.5,
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> anywhere(-2e9, 2e9), near(-20000, 20000);
+  for (int n = 0; n < 200000; ++n) {
+    const double half = std::floor(near(random)) + 0.5;
+    values.push_back(near(random));
+    values.push_back(anywhere(random));
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 1e300));
+    values.push_back(std::nextafter(half, -1e300));
+    values.push_back(std::floor(near(random)) / 40 * 40);
+  }
+  for (double v : values) ASSERT_EQ(PlotterStep(v), slow(v)) << v;
 }
 
 TEST(DevicesPlotter, NoStreamBreaksThePlotter) {

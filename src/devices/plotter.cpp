@@ -51,11 +51,7 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 
 // The point a plotter's step reaches nearest to `v`.
-PlotPoint Whole(Vec v) {
-  constexpr double Reach = 1e9;
-  return {static_cast<int32_t>(std::lround(std::clamp(v.x, -Reach, Reach))),
-          static_cast<int32_t>(std::lround(std::clamp(v.y, -Reach, Reach)))};
-}
+PlotPoint Whole(Vec v) { return {PlotterStep(v.x), PlotterStep(v.y)}; }
 
 // The value of a text of at most 15 digits, a point among them or not, with a sign or not, worked
 // out exactly (the digits and a power of ten at most 10^15 are exact doubles, and their quotient
@@ -87,6 +83,20 @@ std::optional<double> ShortDecimal(std::string_view text) {
 }
 
 }  // namespace
+
+int32_t PlotterStep(double v) {
+  constexpr double Reach = 1e9;
+  v = std::clamp(v, -Reach, Reach);
+  if (!(std::fabs(v) <= Reach)) return static_cast<int32_t>(std::lround(v));  // not a number
+  // The fraction v - trunc(v) is exact, and its half rounds away from zero, as lround does.
+  auto whole = static_cast<long long>(v);
+  const double rest = v - static_cast<double>(whole);
+  if (rest >= 0.5)
+    ++whole;
+  else if (rest <= -0.5)
+    --whole;
+  return static_cast<int32_t>(whole);
+}
 
 double PlotterNumber(std::string_view text) {
   if (const std::optional<double> v = ShortDecimal(text)) return *v;
