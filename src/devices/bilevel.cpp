@@ -1,6 +1,8 @@
 // 1-bit pictures, their group 4 code and their cairo surface.
 #include "devices/bilevel.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -123,9 +125,23 @@ Bilevel::Bilevel(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       rowBytes_((static_cast<size_t>(width_) + 7) / 8),
-      bits_(static_cast<uint8_t*>(std::calloc(rowBytes_ * static_cast<size_t>(height_), 1))) {
-  if (!bits_) throw std::bad_alloc();
+      bits_(std::make_unique<ZeroedPages>(rowBytes_ * static_cast<size_t>(height_))) {}
+
+ZeroedPages::ZeroedPages(size_t bytes) {
+  constexpr size_t HugePage = size_t{2} << 20;
+  // A small picture keeps to small pages; a large one gets room to start on a huge page's boundary.
+  const bool huge = bytes >= HugePage / 2;
+  length_ = huge ? (bytes + HugePage - 1) / HugePage * HugePage + HugePage : std::max<size_t>(bytes, 1);
+  mapped_ = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped_ == MAP_FAILED) throw std::bad_alloc();
+  aligned_ = mapped_;
+  if (!huge) return;
+  const auto at = reinterpret_cast<uintptr_t>(mapped_);
+  aligned_ = reinterpret_cast<void*>((at + HugePage - 1) / HugePage * HugePage);
+  ::madvise(aligned_, length_ - HugePage, MADV_HUGEPAGE);
 }
+
+ZeroedPages::~ZeroedPages() { ::munmap(mapped_, length_); }
 
 std::string EncodeGroup4(const Bilevel& picture) {
   const int width = picture.width();

@@ -269,11 +269,9 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
 }
 
 PrinterSheet::PrinterSheet(int length)
-    : dots_(static_cast<uint64_t*>(std::calloc(static_cast<size_t>(PrinterLongestSheet + Overrun) * WordsPerRow, sizeof(uint64_t)))),
+    : dots_(static_cast<size_t>(PrinterLongestSheet + Overrun) * WordsPerRow * sizeof(uint64_t)),
       rowInked_(static_cast<size_t>(PrinterLongestSheet + Overrun), 0),
-      length_(std::clamp(length, 1, PrinterLongestSheet)) {
-  if (!dots_) throw std::bad_alloc();
-}
+      length_(std::clamp(length, 1, PrinterLongestSheet)) {}
 
 void PrinterSheet::Character(int row, int column, uint8_t ch) {
   if (characters_ >= MaxCharactersPerSheet || column < 0 || column + CharacterWidth > PrinterLineWidth) return;

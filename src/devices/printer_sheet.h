@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/bilevel.h"
 #include "devices/document.h"
 
 namespace cv {
@@ -86,17 +87,14 @@ class PrinterSheet {
   static constexpr int WordsPerRow = (PrinterLineWidth + 63) / 64;
 
   void FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>& down) const;
-  uint64_t* Row(int row) const { return dots_.get() + static_cast<size_t>(row) * WordsPerRow; }
+  uint64_t* Row(int row) const { return static_cast<uint64_t*>(dots_.get()) + static_cast<size_t>(row) * WordsPerRow; }
   int KeepOverrun();
   void ClearRows(int first);
 
   // The longest sheet and its overrun, rows of WordsPerRow words, zero as the system gives them
   // (its pages are mapped only where dots fall); rowInked_ marks the rows that may hold a dot,
   // all of them above inkedRows_, so that a sheet reads and clears only the rows it inked.
-  struct Free {
-    void operator()(uint64_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint64_t[], Free> dots_;
+  ZeroedPages dots_;
   std::vector<uint8_t> rowInked_;
   int inkedRows_ = 0;
   std::vector<TextRun> texts_;
