@@ -164,6 +164,9 @@ for pages in 20 200; do
     fail "ghostscript did not make $pages pages"
 done
 print_bytes=$(stat -c %s print200.pdf)
+# The two pages of the chart job's PDF, whose pictures are not repeated: what a page costs when it
+# shares nothing with the pages before it.
+own_page_bytes=$(stat -c %s check/out.pdf)
 
 # --- timing ----------------------------------------------------------------------------------
 
@@ -330,6 +333,7 @@ words() { paste -sd' ' | fold -s -w 96 | sed 's/ *$//; s/^/  /'; }
 growth_time=$(divide "${seconds[print200]}" "${seconds[print20]}")
 growth_memory=$(divide "${kilobytes[print200]}" "${kilobytes[print20]}")
 page_kb=$(awk -v b="$print_bytes" 'BEGIN { printf "%.1f", b / 200 / 1024 }')
+own_page_kb=$(awk -v b="$own_page_bytes" 'BEGIN { printf "%.1f", b / 2 / 1024 }')
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 # An empty cache entry is the project's own default.
@@ -370,6 +374,7 @@ compared "curvador-print 200 p." print200 gs200 "gs pdfwrite" "time <= 1x" "$(at
 row "  20 -> 200 pages" "$(shown "$growth_time")" "$(shown "$growth_memory")" "" "" "" "" "" "" \
   "time <= 11x, memory <= 1.5x" "$(both "$(at_most "$growth_time" 11)" "$(at_most "$growth_memory" 1.5)")"
 row "  a printed page" "$page_kb KB" "" "" "" "" "" "" "" "<= 15 KB" "$(at_most "$page_kb" 15)"
+row "  a page of its own" "$own_page_kb KB" "" "" "" "" "" "" "" "" ""
 if [ -n "$idle" ]; then
   row "window idle on a form" "$idle %" "" "" "" "" "" "" "" "<= 0.5 % of a core" "$(at_most "$idle" 0.5)"
 else

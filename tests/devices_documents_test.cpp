@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,80 @@ TEST(DevicesDocuments, APdfGrowsByAppendingEachPageAndIsCompleteAfterEveryPage) 
     const Raster r = Raster::OfPdfFile(file, page, 72);
     EXPECT_EQ(r.width(), 300 + page);
     EXPECT_TRUE(r.InkAt(90, 90));
+  }
+}
+
+// A printed sheet of bit-image bands whose columns are the bytes `seed` gives.
+std::string DottedSheet(unsigned seed) {
+  std::string s;
+  for (int band = 0; band < 8; ++band) {
+    s += "\x1BL";
+    s += static_cast<char>(400 % 256);
+    s += static_cast<char>(400 / 256);
+    for (int c = 0; c < 400; ++c)
+      s += static_cast<char>((c * 7 + band * 13 + seed * 101) % 251 & (c % (3 + seed) ? 0xFF : 0));
+    s += "\r\x1BJ\x18";
+  }
+  return s + "\f";
+}
+
+// The object numbers of the pages' pictures, as pdfimages lists them (page by page).
+std::vector<std::string> PictureObjects(const fs::path& pdf) {
+  std::string text;
+  if (RunProgram({"pdfimages", "-list", fs::absolute(pdf).string()}, pdf.parent_path(), &text) != 0) return {};
+  std::vector<std::string> objects;
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 0; std::getline(in, line); ++n) {
+    std::istringstream fields(line);
+    std::string field;
+    for (int k = 0; k < 11 && fields >> field; ++k) {
+    }
+    if (n >= 2) objects.push_back(field);  // the 11th field: the object
+  }
+  return objects;
+}
+
+TEST(DevicesDocuments, ASheetThatRepeatsTheSheetOfAnEarlierPageSharesItsPicture) {
+  if (!ToolPresent("pdfimages") || !ToolPresent("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  PageCapture sheets;
+  VirtualPrinter printer(sheets);
+  for (unsigned seed : {1u, 2u, 1u, 1u, 3u}) printer.Write(DottedSheet(seed));
+  printer.Finish();
+  ASSERT_EQ(sheets.pages.size(), 5u);
+
+  TempDir dir;
+  const fs::path file = dir.path() / "out.pdf";
+  std::unique_ptr<DocumentWriter> writer = OpenDocumentFiles(file.string());
+  std::vector<size_t> growth;
+  size_t before = 0;
+  for (size_t page = 0; page < sheets.pages.size(); ++page) {
+    writer->AddPage(sheets.pages[page]);
+    const size_t now = ReadBytes(file).size();
+    growth.push_back(now - before);
+    before = now;
+    EXPECT_EQ(PdfPageCount(file), static_cast<int>(page + 1));
+  }
+  writer->Finish();
+
+  // Pages 3 and 4 show the picture of page 1, which their updates do not hold again.
+  const std::vector<std::string> objects = PictureObjects(file);
+  ASSERT_EQ(objects.size(), 5u);
+  EXPECT_EQ(objects[2], objects[0]);
+  EXPECT_EQ(objects[3], objects[0]);
+  EXPECT_NE(objects[1], objects[0]);
+  EXPECT_NE(objects[4], objects[0]);
+  EXPECT_NE(objects[4], objects[1]);
+  EXPECT_LT(growth[2] * 2, growth[1]);
+  EXPECT_LT(growth[3] * 2, growth[1]);
+  // Each page looks as its sheet does in a PDF of its own.
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const fs::path alone = dir.path() / ("alone" + std::to_string(page) + ".pdf");
+    WriteBytes(alone, RenderDocument({sheets.pages[static_cast<size_t>(page - 1)]}, DocumentFormat::Pdf, 0));
+    const Raster expected = Raster::OfPdfFile(alone, 1, 72);
+    EXPECT_GT(expected.InkedPixels(), 500);
+    EXPECT_EQ(Raster::OfPdfFile(file, page, 72).PixelsApart(expected, 0), 0);
   }
 }
 

@@ -4,7 +4,11 @@
 // plotting area, which stands in the middle of the landscape sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -332,6 +336,87 @@ TEST(DevicesPlotter, ThePlotOfTheProgramAsPdfAndSvgDrawsTheChart) {
     SCOPED_TRACE("plot.svg");
     ExpectTheChartOfTheStream(Raster::OfSvgFile(PlotFile(run, stream, "plot.svg"), 300));
   }
+}
+
+// The stream's numbers are read as strtod reads them, to the bit (the sign of a zero too): short
+// ones, long ones, several points, leading zeros, and texts of random signs, digits and points.
+TEST(DevicesPlotter, ANumberHasTheValueThatStrtodGivesItsText) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "+0",
+                                    "1",
+                                    "-1",
+                                    "5.",
+                                    ".5",
+                                    "-.5",
+                                    "+.25",
+                                    "0.1",
+                                    "1.2.3",
+                                    "1..5",
+                                    "007",
+                                    "-000.000",
+                                    "999999999999999",
+                                    "9999999999999999",
+                                    "123456789012345.",
+                                    ".000000000000001",
+                                    "0.3000000000000000444",
+                                    "9007199254740993",
+                                    "1" + std::string(31, '0'),
+                                    "." + std::string(30, '0') + "1"};
+  std::mt19937 random(24);
+  const std::string alphabet = "0123456789.";
+  for (int n = 0; n < 200000; ++n) {
+    std::string t;
+    const unsigned sign = random() % 3;
+    if (sign > 0) t += sign == 1 ? '-' : '+';
+    const unsigned length = random() % 4 == 0 ? 1 + random() % 32 : 1 + random() % 8;
+    for (unsigned i = 0; i < length; ++i)
+      t += random() % 6 == 0 ? '.' : random() % 3 == 0 ? '0' : alphabet[random() % 10];
+    if (t.find_first_of("0123456789") != std::string::npos) texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const double fast = PlotterNumber(t), slow = std::strtod(t.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&fast, &slow, sizeof fast), 0) << t << ": " << fast << " against " << slow;
+  }
+}
+
+// A point goes to the plotter step that lround gives: halves, values a hair either side of
+// them, negative ones, whole ones, tiny and huge ones, the reach's edges and beyond.
+TEST(DevicesPlotter, APointTakesTheStepThatLroundGivesIt) {
+  auto slow = [](double v) { return static_cast<int32_t>(std::lround(std::clamp(v, -1e9, 1e9))); };
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                -1.5,
+                                2.5,
+                                -2.5,
+                                0.49999999999999994,
+                                -0.49999999999999994,
+                                1e9,
+                                -1e9,
+                                1e9 + 0.5,
+                                1e12,
+                                -1e12,
+                                999999999.5,
+                                -999999999.5,
+                                4503599627370495.5,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> anywhere(-2e9, 2e9), near(-20000, 20000);
+  for (int n = 0; n < 200000; ++n) {
+    const double half = std::floor(near(random)) + 0.5;
+    values.push_back(near(random));
+    values.push_back(anywhere(random));
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 1e300));
+    values.push_back(std::nextafter(half, -1e300));
+    values.push_back(std::floor(near(random)) / 40 * 40);
+  }
+  for (double v : values) ASSERT_EQ(PlotterStep(v), slow(v)) << v;
 }
 
 TEST(DevicesPlotter, NoStreamBreaksThePlotter) {

@@ -214,6 +214,42 @@ TEST(DevicesPrinter, ALinePrintedAcrossThePerforationIsSplitOverBothSheets) {
   ExpectDotsExactly(pages[1], {{0, 0}, {3, 0}, {6, 0}, {9, 0}});
 }
 
+// Random bands of dots over a few inches, the paper fed on past the page length now and then
+// (so that bands run over the bottom edge), with random page lengths; then a reset and a form
+// feed, so that the next sheet has the printer's own length.
+std::string RandomSheets(unsigned seed) {
+  std::mt19937 random(seed);
+  std::string s;
+  for (int band = 0; band < 80; ++band) {
+    if (random() % 5 == 0) s += Esc('C', {0, 1 + static_cast<int>(random() % 3)});  // 1 to 3 inches
+    std::vector<int> columns(1 + random() % 300);
+    for (int& c : columns) c = static_cast<int>(random() & random() & 0xFF);
+    s += Esc('$', {static_cast<int>(random() % 200), 0}) + Image("KLY"[random() % 3], columns) + "\r";
+    s += Esc('J', {static_cast<int>(random() % 200)});
+  }
+  return s + Esc('@') + "\f";
+}
+
+// The sheets of a stream are the same whatever sheets the printer fed out before it: no dot of
+// an earlier sheet stays behind in the rows that a sheet takes over.
+TEST(DevicesPrinter, ASheetHoldsNoDotOfTheSheetsBeforeIt) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::string stream = RandomSheets(seed);
+    const std::vector<Page> alone = Print(stream);
+    const std::vector<Page> before = Print(RandomSheets(seed + 100));
+    const std::vector<Page> after = Print(RandomSheets(seed + 100) + stream);
+    ASSERT_GT(alone.size(), 1u);
+    ASSERT_EQ(after.size(), before.size() + alone.size());
+    for (size_t k = 0; k < alone.size(); ++k) {
+      SCOPED_TRACE(k);
+      const Raster expected = Raster::OfPage(alone[k], 100);
+      EXPECT_GT(expected.InkedPixels(), 0);
+      EXPECT_EQ(Raster::OfPage(after[before.size() + k], 100).PixelsApart(expected, 0), 0);
+    }
+  }
+}
+
 TEST(DevicesPrinter, TheScreenPrintOfTheProgramComesOutAsTextAtTenCharactersPerInch) {
   Harness h("", false);
   Program& p = h.program();

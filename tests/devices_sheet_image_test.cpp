@@ -94,6 +94,35 @@ TEST(DevicesSheetImage, APrintedSheetIsOneGroup4ImageThatDecodesToTheDotsTheShee
   }
 }
 
+// A sheet of dots alone writes its own PDF; it shows what cairo's PDF of the same drawing shows,
+// pixel for pixel, on sheets of 11 inches and of some lines.
+TEST(DevicesSheetImage, ASheetOfDotsWritesThePdfPageThatCairoWouldDraw) {
+  if (!ToolPresent("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  const std::string lengths[] = {"",
+                                 "\x1B"
+                                 "C\x07",
+                                 "\x1B"
+                                 "C\x0C"};  // 11 inches; 7 and 12 lines
+  for (unsigned seed : {3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    PageCapture pages;
+    VirtualPrinter printer(pages);
+    printer.Write(lengths[seed % 3] + "\f" + RandomDots(seed));
+    printer.Finish();
+    ASSERT_FALSE(pages.pages.empty());
+    const Page& own = pages.pages[0];
+    ASSERT_TRUE(own.write);
+    TempDir dir;
+    WriteBytes(dir.path() / "own.pdf", RenderDocument({own}, DocumentFormat::Pdf, 0));
+    WriteBytes(dir.path() / "cairo.pdf", RenderDocument({Page{own.size, own.draw}}, DocumentFormat::Pdf, 0));
+    for (double dpi : {72.0, 200.0}) {
+      const Raster expected = Raster::OfPdfFile(dir.path() / "cairo.pdf", 1, dpi);
+      EXPECT_GT(expected.InkedPixels(), 100);
+      EXPECT_EQ(Raster::OfPdfFile(dir.path() / "own.pdf", 1, dpi).PixelsApart(expected, 0), 0) << dpi;
+    }
+  }
+}
+
 TEST(DevicesSheetImage, AScreenPrintIsTextWithoutAnImage) {
   if (!ToolPresent("pdfimages")) GTEST_SKIP() << "pdfimages (poppler-utils) is not installed";
   PageCapture pages;
@@ -187,6 +216,29 @@ TEST(DevicesGroup4, TheCoderWritesTheBytesOfLibtiffsCoder) {
       const int length = random() % 4 == 0 ? static_cast<int>(random() % 3000) : static_cast<int>(random() % 8);
       for (int row = y; row < std::min(height, y + static_cast<int>(random() % 6)); ++row)
         bits.Span(row, x + static_cast<int>(random() % 3), x + length);
+    }
+    EXPECT_EQ(EncodeGroup4(bits), LibtiffGroup4(bits));
+  }
+}
+
+// Rows that repeat the row above, as a sheet's dots do (blank paper, pins' rows, solid bands),
+// black to the edges or not.
+TEST(DevicesGroup4, RowsLikeTheRowAboveAreCodedAsLibtiffCodesThem) {
+  std::mt19937 random(11);
+  for (int picture = 0; picture < 20; ++picture) {
+    SCOPED_TRACE(picture);
+    const int width = 1 + static_cast<int>(random() % 3600), height = 1 + static_cast<int>(random() % 200);
+    Bilevel bits(width, height);
+    for (int y = 0; y < height;) {
+      const int repeats = 1 + static_cast<int>(random() % 5);
+      const int spans = static_cast<int>(random() % 40);
+      std::vector<std::pair<int, int>> row;
+      for (int n = 0; n < spans; ++n) {
+        const int x = static_cast<int>(random() % static_cast<unsigned>(width + 4)) - 2;
+        row.push_back({x, x + static_cast<int>(random() % (random() % 8 == 0 ? 4000 : 12))});
+      }
+      for (int k = 0; k < repeats && y < height; ++k, ++y)
+        for (const auto& [x0, x1] : row) bits.Span(y, x0, x1);
     }
     EXPECT_EQ(EncodeGroup4(bits), LibtiffGroup4(bits));
   }

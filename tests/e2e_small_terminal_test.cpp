@@ -57,8 +57,10 @@ TEST_F(E2eSmallTerminal, GoesOnOnceTheTerminalIsLargeEnough) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);  // the terminal's process group gets SIGWINCH
+  // What the terminal shows from the new size on: everything the program writes after it (it
+  // may redraw before the resize call returns here).
   screen.Resized(25, 80);
+  ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);  // the terminal's process group gets SIGWINCH
   ASSERT_TRUE(Eventually([&] { return screen.Shows("<ENTER> - Prossegue"); })) << "no title screen";
   EXPECT_FALSE(screen.Shows("Processa a Op"));
   TypeInto(pty, "\x1b");

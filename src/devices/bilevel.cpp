@@ -1,9 +1,12 @@
 // 1-bit pictures, their group 4 code and their cairo surface.
 #include "devices/bilevel.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "platform/system/device_files.h"  // DeviceError
 
@@ -92,6 +95,15 @@ void PutRun(BitWriter& out, int run, bool black) {
   out.Put(terminating[run]);
 }
 
+// A row like the one above: each change, and the row's end, right below its own (V0, a 1 bit).
+void PutSameRow(BitWriter& out, size_t changes) {
+  for (size_t left = changes + 1; left > 0;) {
+    const auto n = static_cast<uint8_t>(std::min<size_t>(left, 16));
+    out.Put({static_cast<uint16_t>((1u << n) - 1), n});
+    left -= n;
+  }
+}
+
 // The changing elements of a row: where a pixel differs from the one before it (the row begins
 // white), then `width` three times, so that b1, b2 and a2 past the last change are the row's end.
 void ChangesOf(const uint8_t* row, size_t rowBytes, int width, std::vector<int>& changes) {
@@ -137,13 +149,33 @@ Bilevel::Bilevel(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       rowBytes_((static_cast<size_t>(width_) + 7) / 8),
-      bits_(rowBytes_ * static_cast<size_t>(height_), 0) {}
+      bits_(std::make_unique<ZeroedPages>(rowBytes_ * static_cast<size_t>(height_))) {}
+
+ZeroedPages::ZeroedPages(size_t bytes) {
+  constexpr size_t HugePage = size_t{2} << 20;
+  // A small picture keeps to small pages; a large one gets room to start on a huge page's boundary.
+  const bool huge = bytes >= HugePage / 2;
+  length_ = huge ? (bytes + HugePage - 1) / HugePage * HugePage + HugePage : std::max<size_t>(bytes, 1);
+  mapped_ = ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped_ == MAP_FAILED) throw std::bad_alloc();
+  aligned_ = mapped_;
+  if (!huge) return;
+  const auto at = reinterpret_cast<uintptr_t>(mapped_);
+  aligned_ = reinterpret_cast<void*>((at + HugePage - 1) / HugePage * HugePage);
+  ::madvise(aligned_, length_ - HugePage, MADV_HUGEPAGE);
+}
+
+ZeroedPages::~ZeroedPages() { ::munmap(mapped_, length_); }
 
 std::string EncodeGroup4(const Bilevel& picture) {
   const int width = picture.width();
   BitWriter out;
   std::vector<int> reference{width, width, width}, coding;
   for (int y = 0; y < picture.height(); ++y) {
+    if (y > 0 && std::memcmp(picture.row(y), picture.row(y - 1), picture.rowBytes()) == 0) {
+      PutSameRow(out, reference.size() - 3);
+      continue;
+    }
     ChangesOf(picture.row(y), picture.rowBytes(), width, coding);
     // a0 starts before the row, white; a change at an even place turns the row black.
     int a0 = -1;

@@ -7,11 +7,29 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace cv {
+
+// Zeroed memory for a large bitmap, straight from the system: only the pages written or read
+// are ever mapped, in huge pages where the system has them (one fault for 2 MiB instead of 512).
+class ZeroedPages {
+ public:
+  explicit ZeroedPages(size_t bytes);
+  ~ZeroedPages();
+  ZeroedPages(const ZeroedPages&) = delete;
+  ZeroedPages& operator=(const ZeroedPages&) = delete;
+  void* get() const { return aligned_; }
+
+ private:
+  void* mapped_;
+  size_t length_;
+  void* aligned_;
+};
 
 class Bilevel {
  public:
@@ -19,14 +37,14 @@ class Bilevel {
   int width() const { return width_; }
   int height() const { return height_; }
   size_t rowBytes() const { return rowBytes_; }
-  const uint8_t* row(int y) const { return &bits_[static_cast<size_t>(y) * rowBytes_]; }
+  const uint8_t* row(int y) const { return bits() + static_cast<size_t>(y) * rowBytes_; }
   // Ink from pixel x0 to pixel x1 of row y (both included); what lies off the picture is lost.
   void Span(int y, int x0, int x1) {
     if (y < 0 || y >= height_) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_ - 1);
     if (x0 > x1) return;
-    uint8_t* r = &bits_[static_cast<size_t>(y) * rowBytes_];
+    uint8_t* r = bits() + static_cast<size_t>(y) * rowBytes_;
     const int first = x0 / 8, last = x1 / 8;
     const auto head = static_cast<uint8_t>(0xFF >> (x0 % 8)), tail = static_cast<uint8_t>(0xFF << (7 - x1 % 8));
     if (first == last) {
@@ -39,9 +57,11 @@ class Bilevel {
   }
 
  private:
+  uint8_t* bits() const { return static_cast<uint8_t*>(bits_->get()); }
   int width_, height_;
   size_t rowBytes_;
-  std::vector<uint8_t> bits_;
+  // Zero as the system gives it: a page of paper costs nothing until a dot falls on it.
+  std::unique_ptr<ZeroedPages> bits_;
 };
 
 // The picture in CCITT group 4 (T.6: K -1, ink coded black, rows not byte-aligned, an end of

@@ -117,6 +117,7 @@ struct Deflated {
   std::string object;
   long lengthObject;
   std::string length;
+  std::string picture;  // what makes the picture: its dictionary behind the length and its data
 };
 std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long, std::string_view>& objects) {
   const size_t end = DictionaryEnd(object);
@@ -145,6 +146,7 @@ std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long
   const std::string_view code = object.substr(data, static_cast<size_t>(*length));
   uLongf size = compressBound(static_cast<uLong>(code.size()));
   std::string deflated(size, '\0');
+  // Level 1: level 6 takes a sheet's code only 2 % further in twice the time, 9 no further.
   if (compress2(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(code.data()),
                 static_cast<uLong>(code.size()), Z_BEST_SPEED) != Z_OK)
     return std::nullopt;
@@ -157,8 +159,13 @@ std::optional<Deflated> DeflatedFax(std::string_view object, const std::map<long
     dictionary.insert(close + 2, " ]");
     dictionary.insert(parameters + 13, "[null ");
   }
-  return Deflated{dictionary + "stream\n" + deflated + "\nendstream\nendobj\n", *lengthObject,
-                  std::to_string(*lengthObject) + " 0 obj\n   " + std::to_string(size) + "\nendobj\n"};
+  std::string coded = dictionary + "stream\n" + deflated + "\nendstream\nendobj\n";
+  size_t behindLength = coded.find("/Length") + 7;
+  if (!Reference(coded, behindLength)) return std::nullopt;
+  std::string picture = coded.substr(behindLength);
+  return Deflated{std::move(coded), *lengthObject,
+                  std::to_string(*lengthObject) + " 0 obj\n   " + std::to_string(size) + "\nendobj\n",
+                  std::move(picture)};
 }
 
 }  // namespace
@@ -209,14 +216,35 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   const auto page = ReferenceAfter(objects[*pages], "/Kids", true);
   if (!page || !objects.count(*page)) return false;
 
+  // A picture that an earlier page has is not written again: the page refers to the earlier one.
+  std::map<long, std::string> recoded;
+  std::map<long, long> earlier;  // object of this PDF -> the document's object of the same picture
+  std::vector<std::pair<std::string, long>> newPictures;  // this page's own pictures, by object
+  for (const auto& [number, text] : objects)
+    if (auto d = DeflatedFax(text, objects)) {
+      if (const long known = KnownPicture(d->picture)) {
+        earlier[number] = known;
+        earlier[d->lengthObject] = 0;
+        continue;
+      }
+      recoded[number] = std::move(d->object);
+      recoded[d->lengthObject] = std::move(d->length);
+      newPictures.push_back({std::move(d->picture), number});
+    }
+
   // The page goes into the last node of the tree, or a new one when that is full; its own
   // objects follow.
   long next = nextObject_;
   const bool newNode = kids_.empty() || kids_.size() >= PagesPerNode;
   const long node = newNode ? next++ : nodes_.back();
   std::map<long, long> numbers;
+  auto written = [&](long number) {
+    return number != *root && number != *pages && (!info || number != *info) && !earlier.count(number);
+  };
   for (const auto& [offset, number] : order)
-    if (number != *root && number != *pages && (!info || number != *info)) numbers[number] = next++;
+    if (written(number)) numbers[number] = next++;
+  for (const auto& [number, known] : earlier)
+    if (known != 0) numbers[number] = known;
   numbers[*pages] = node;
 
   std::string out = pages_ == 0 ? std::string(Header) : std::string();
@@ -227,14 +255,8 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
     out += text;
     if (out.back() != '\n') out += '\n';
   };
-  std::map<long, std::string> recoded;
-  for (const auto& [number, text] : objects)
-    if (auto d = DeflatedFax(text, objects)) {
-      recoded[number] = std::move(d->object);
-      recoded[d->lengthObject] = std::move(d->length);
-    }
   for (const auto& [offset, number] : order) {
-    if (number == *root || number == *pages || (info && number == *info)) continue;
+    if (!written(number)) continue;
     const auto changed = recoded.find(number);
     auto text = Renumbered(changed != recoded.end() ? std::string_view(changed->second) : objects[number], number,
                            numbers);
@@ -282,6 +304,7 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   if (pages_ > 0) out += "   /Prev " + std::to_string(lastXref_) + "\n";
   out += ">>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
 
+  for (auto& [picture, number] : newPictures) RememberPicture(std::move(picture), numbers[number]);
   pending_ += out;
   length_ += out.size();
   lastXref_ = xrefAt;
@@ -290,6 +313,23 @@ bool PdfJoiner::AddPage(std::string_view pdf) {
   kids_ = std::move(kids);
   ++pages_;
   return true;
+}
+
+long PdfJoiner::KnownPicture(const std::string& picture) const {
+  for (const auto& [known, number] : pictures_)
+    if (known == picture) return number;
+  return 0;
+}
+
+// The pictures kept are the last few, so that the memory stays the same however many pages come.
+void PdfJoiner::RememberPicture(std::string picture, long number) {
+  constexpr size_t MostPictures = 8, MostBytes = size_t{8} << 20;
+  picturesBytes_ += picture.size();
+  pictures_.push_back({std::move(picture), number});
+  while (pictures_.size() > MostPictures || (pictures_.size() > 1 && picturesBytes_ > MostBytes)) {
+    picturesBytes_ -= pictures_.front().first.size();
+    pictures_.pop_front();
+  }
 }
 
 std::string PdfJoiner::TakeAppended() { return std::exchange(pending_, std::string()); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,13 +51,58 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 
 // The point a plotter's step reaches nearest to `v`.
-PlotPoint Whole(Vec v) {
-  constexpr double Reach = 1e9;
-  return {static_cast<int32_t>(std::lround(std::clamp(v.x, -Reach, Reach))),
-          static_cast<int32_t>(std::lround(std::clamp(v.y, -Reach, Reach)))};
+PlotPoint Whole(Vec v) { return {PlotterStep(v.x), PlotterStep(v.y)}; }
+
+// The value of a text of at most 15 digits, a point among them or not, with a sign or not, worked
+// out exactly (the digits and a power of ten at most 10^15 are exact doubles, and their quotient
+// is rounded once, as strtod rounds); nothing for any other text.
+std::optional<double> ShortDecimal(std::string_view text) {
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  uint64_t digits = 0;
+  int count = 0, places = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.') {
+      if (point) break;  // strtod stops at a second point
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      places += point;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (count == 0) return std::nullopt;
+  static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double value = static_cast<double>(digits) / PowersOfTen[places];
+  return negative ? -value : value;
 }
 
 }  // namespace
+
+int32_t PlotterStep(double v) {
+  constexpr double Reach = 1e9;
+  v = std::clamp(v, -Reach, Reach);
+  if (!(std::fabs(v) <= Reach)) return static_cast<int32_t>(std::lround(v));  // not a number
+  // The fraction v - trunc(v) is exact, and its half rounds away from zero, as lround does.
+  auto whole = static_cast<long long>(v);
+  const double rest = v - static_cast<double>(whole);
+  if (rest >= 0.5)
+    ++whole;
+  else if (rest <= -0.5)
+    --whole;
+  return static_cast<int32_t>(whole);
+}
+
+double PlotterNumber(std::string_view text) {
+  if (const std::optional<double> v = ShortDecimal(text)) return *v;
+  return std::strtod(std::string(text).c_str(), nullptr);
+}
 
 struct VirtualPlotter::Interpreter {
   enum class State { Idle, Mnemonic, Parameters, Label, Terminator, SkipText, Escape, EscapeCode, EscapeParameters };
@@ -87,7 +133,10 @@ struct VirtualPlotter::Interpreter {
   State state = State::Idle;
   char first = 0;
   int command = 0;
-  std::string number;
+  // The number being read: its text (at most MaxNumberText characters) and whether it has a digit.
+  char number[MaxNumberText] = {};
+  size_t numberLength = 0;
+  bool numberHasDigit = false;
   double parameters[MaxParameters] = {};
   int parameterCount = 0;
   bool haveX = false;
@@ -247,7 +296,7 @@ struct VirtualPlotter::Interpreter {
 
   void BeginCommand(char a, char b) {
     command = Mnemonic(a, b);
-    number.clear();
+    ClearNumber();
     parameterCount = 0;
     haveX = false;
     state = State::Parameters;
@@ -282,9 +331,20 @@ struct VirtualPlotter::Interpreter {
     if (parameterCount < MaxParameters) parameters[parameterCount++] = v;
   }
 
+  void ClearNumber() {
+    numberLength = 0;
+    numberHasDigit = false;
+  }
+
+  void AddToNumber(uint8_t c) {
+    if (numberLength == MaxNumberText) return;
+    number[numberLength++] = static_cast<char>(c);
+    numberHasDigit = numberHasDigit || (c >= '0' && c <= '9');
+  }
+
   void FinishNumber() {
-    if (number.find_first_of("0123456789") != std::string::npos) Parameter(std::strtod(number.c_str(), nullptr));
-    number.clear();
+    if (numberHasDigit) Parameter(PlotterNumber(std::string_view(number, numberLength)));
+    ClearNumber();
   }
 
   double Size(int i) const { return std::clamp(parameters[i], -SizeLimit, SizeLimit); }
@@ -370,10 +430,10 @@ struct VirtualPlotter::Interpreter {
         return;
       case State::Parameters:
         if ((c >= '0' && c <= '9') || c == '.') {
-          if (number.size() < MaxNumberText) number += static_cast<char>(c);
+          AddToNumber(c);
         } else if (c == '+' || c == '-') {
           FinishNumber();
-          number = static_cast<char>(c);
+          AddToNumber(c);
         } else if (c == ';' || IsLetter(c) || c == ESC) {
           FinishNumber();
           EndCommand();

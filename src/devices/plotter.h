@@ -62,6 +62,14 @@ struct PlotterOptions {
   bool sheetPerInitialise = false;
 };
 
+// The value of a number of the stream, its text a sign or not and digits with a point or not, as
+// strtod reads it (the common short ones without it).
+double PlotterNumber(std::string_view text);
+
+// The plotter's step nearest to `v` (plotter units), halves away from zero, as lround gives it;
+// held to a billion units either way.
+int32_t PlotterStep(double v);
+
 class VirtualPlotter {
  public:
   // `pages` takes every finished sheet; it must outlive the plotter.

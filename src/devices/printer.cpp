@@ -273,8 +273,10 @@ void VirtualPrinter::TakeBitImageColumns(const uint8_t* columns, size_t count) {
 // `pins` holds the column's pins, the top pin in the highest of its `pinCount` bits.
 void VirtualPrinter::StrikeColumn(unsigned pins, int pinCount) {
   if (imageStep_ == 0) return;
-  for (int k = 0; k < pinCount; ++k)
-    if (pins & (1u << (pinCount - 1 - k))) sheet_.Dot(row_ + k * PinPitch, column_);
+  for (unsigned left = pins & ((1u << pinCount) - 1); left != 0; left &= left - 1) {
+    const int k = pinCount - 1 - __builtin_ctz(left);  // the lowest pin first
+    sheet_.Dot(row_ + k * PinPitch, column_);
+  }
 }
 
 void VirtualPrinter::Reset() {

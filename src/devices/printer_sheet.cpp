@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "devices/bilevel.h"
@@ -142,6 +145,60 @@ void DrawDotPicture(cairo_t* cr, DotPicture& dots) {
   cairo_restore(cr);
 }
 
+// A number as cairo writes it into a PDF: at most six decimals, without trailing zeros.
+std::string PdfNumber(double v) {
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6).ptr;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  if (end - text == 2 && text[0] == '-' && text[1] == '0') return "0";
+  return std::string(text, end);
+}
+
+// A PDF of the sheet's dots alone, of the shape cairo writes (PDF 1.4, the picture in group 4
+// with its length an object of its own, which PdfJoiner takes), without cairo: the same page
+// and the picture drawn at the same place, a hair short of the right and bottom edges.
+std::string DotsPdf(const DotPicture& dots, PageSize size) {
+  const Bilevel& bits = *dots.bits;
+  constexpr double Hair = 1e-3;  // as DrawDotPicture
+  const double width = bits.width(), height = bits.height();
+  const double across = (width * PointsPerPixelAcross - Hair) / width * width;
+  const double down = (height * PointsPerPixelDown - Hair) / height * height;
+  const std::string w = PdfNumber(size.width), h = PdfNumber(size.height);
+  const std::string content = "1 0 0 -1 0 " + h + " cm\nq\n1 1 1 rg\n0 0 " + w + " " + h + " re f\n0 0 0 rg q\n" +
+                              PdfNumber(across) + " 0 0 " + PdfNumber(-down) + " 0 " + PdfNumber(down) +
+                              " cm\n/x1 Do\nQ\nQ\n";
+  const std::string code = EncodeGroup4(bits);
+  const std::string columns = std::to_string(bits.width()), rows = std::to_string(bits.height());
+
+  std::string out = "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";
+  size_t at[8] = {};
+  auto object = [&](int n, const std::string& body) {
+    at[n] = out.size();
+    out += std::to_string(n) + " 0 obj\n" + body + "endobj\n";
+  };
+  object(1, "<< /Type /Catalog /Pages 2 0 R >>\n");
+  object(2, "<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\n");
+  object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 " + w + " " + h +
+                " ] /Resources << /XObject << /x1 6 0 R >> >> /Contents 4 0 R >>\n");
+  object(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream\n");
+  object(5, "<< /Creator (Curvador) /Producer (Curvador) >>\n");
+  object(6,
+         "<< /Length 7 0 R /Type /XObject /Subtype /Image /ImageMask true /Width " + columns + " /Height " + rows +
+             " /Interpolate false /BitsPerComponent 1 /Decode [1 0] /Filter /CCITTFaxDecode /DecodeParms << /Columns " +
+             columns + " /Rows " + rows + " /K -1 /BlackIs1 true >> >>\nstream\n" + code + "\nendstream\n");
+  object(7, "   " + std::to_string(code.size()) + "\n");
+  const size_t xref = out.size();
+  out += "xref\n0 8\n0000000000 65535 f \n";
+  for (int n = 1; n <= 7; ++n) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at[n]);
+    out += entry;
+  }
+  out += "trailer\n<< /Size 8 /Root 1 0 R /Info 5 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
+}
+
 // The draft face: a monospaced face scaled so that a character is 1/10 inch wide and its
 // capitals 7 pins tall.
 void DrawTexts(cairo_t* cr, const std::vector<TextRun>& texts) {
@@ -186,8 +243,9 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
     if (firstDown[static_cast<size_t>(column)] != lastDown[static_cast<size_t>(column)])
       down.push_back({column, firstDown[static_cast<size_t>(column)], lastDown[static_cast<size_t>(column)]});
   };
-  for (int row = 0; row < length_; ++row) {
-    const uint64_t* words = &dots_[static_cast<size_t>(row) * WordsPerRow];
+  for (int row = 0; row < std::min(length_, inkedRows_); ++row) {
+    if (!rowInked_[static_cast<size_t>(row)]) continue;
+    const uint64_t* words = Row(row);
     bool open = false;
     DotRun run{row, 0, 0};
     for (int w = 0; w < WordsPerRow; ++w) {
@@ -216,13 +274,9 @@ void PrinterSheet::FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>&
 }
 
 PrinterSheet::PrinterSheet(int length)
-    : dots_(static_cast<size_t>(length + Overrun) * WordsPerRow, 0), length_(length) {}
-
-void PrinterSheet::Dot(int row, int column) {
-  if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
-  dots_[static_cast<size_t>(row) * WordsPerRow + static_cast<size_t>(column / 64)] |= uint64_t{1} << (column % 64);
-  inked_ = true;
-}
+    : dots_(static_cast<size_t>(PrinterLongestSheet + Overrun) * WordsPerRow * sizeof(uint64_t)),
+      rowInked_(static_cast<size_t>(PrinterLongestSheet + Overrun), 0),
+      length_(std::clamp(length, 1, PrinterLongestSheet)) {}
 
 void PrinterSheet::Character(int row, int column, uint8_t ch) {
   if (characters_ >= MaxCharactersPerSheet || column < 0 || column + CharacterWidth > PrinterLineWidth) return;
@@ -254,26 +308,32 @@ Page PrinterSheet::TakePage(int nextLength) {
   for (const TextRun& t : texts_) picture->texts.push_back({t.row, t.column, t.text});
 
   // What ran over the bottom edge stands at the top of the next sheet.
-  std::vector<uint64_t> next(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
-  const auto bottom = dots_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(length_) * WordsPerRow);
-  const auto kept = std::copy(bottom, dots_.end(), next.begin());
+  const int kept = KeepOverrun();
   std::vector<TextRun> nextTexts;
   for (TextRun& t : texts_)
     if (t.row + CharacterDepth > length_) nextTexts.push_back({t.row - length_, t.column, std::move(t.text), t.cells});
-  inked_ = std::any_of(next.begin(), kept, [](uint64_t w) { return w != 0; });
+  inked_ = kept > 0;
   for (const TextRun& t : nextTexts) inked_ = inked_ || t.text.find_first_not_of(' ') != std::string::npos;
   characters_ = 0;
-  dots_ = std::move(next);
   texts_ = std::move(nextTexts);
 
   const PageSize size{PrinterSheetWidth * PointsAcross, length_ * PointsDown};
   length_ = nextLength;
-  return Page{size, [picture, size](cairo_t* cr) {
-                cairo_rectangle(cr, 0, 0, size.width, size.height);
-                cairo_clip(cr);
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                DrawDotPicture(cr, picture->dots);
-                DrawTexts(cr, picture->texts);
+  auto draw = [picture, size](cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    DrawDotPicture(cr, picture->dots);
+    DrawTexts(cr, picture->texts);
+  };
+  // A sheet of dots alone writes its own PDF, where its size is whole points (a length of whole
+  // lines or inches: cairo clips a page of another size to whole points); other documents cairo
+  // draws.
+  const bool wholePoints = size.width == std::floor(size.width) && size.height == std::floor(size.height);
+  if (!picture->texts.empty() || !picture->dots.bits || !wholePoints) return Page{size, draw};
+  return Page{size, draw, [picture, size, draw](DocumentFormat format, double dotsPerInch) {
+                if (format == DocumentFormat::Pdf) return DotsPdf(picture->dots, size);
+                return RenderDocument({Page{size, draw}}, format, dotsPerInch);
               }};
 }
 
@@ -281,8 +341,37 @@ void PrinterSheet::Restart(int nextLength) {
   characters_ = 0;
   texts_.clear();
   if (nextLength == length_) return;
-  dots_.assign(static_cast<size_t>(nextLength + Overrun) * WordsPerRow, 0);
+  ClearRows(0);
   length_ = nextLength;
+}
+
+// Moves the rows below the bottom edge to the top and clears the others; gives the rows kept, up
+// to the last one with a dot (0: none). A row without its mark is blank.
+int PrinterSheet::KeepOverrun() {
+  int kept = 0;
+  for (int to = 0; to < Overrun; ++to) {
+    const int from = length_ + to;
+    const bool ink = from < inkedRows_ && rowInked_[static_cast<size_t>(from)];
+    if (ink) {
+      std::copy(Row(from), Row(from) + WordsPerRow, Row(to));
+      if (std::any_of(Row(to), Row(to) + WordsPerRow, [](uint64_t w) { return w != 0; })) kept = to + 1;
+    } else if (rowInked_[static_cast<size_t>(to)]) {
+      std::fill(Row(to), Row(to) + WordsPerRow, 0);
+    }
+    rowInked_[static_cast<size_t>(to)] = ink;
+  }
+  ClearRows(Overrun);
+  return kept;
+}
+
+// Blanks the rows from `first` on.
+void PrinterSheet::ClearRows(int first) {
+  for (int row = first; row < inkedRows_; ++row)
+    if (rowInked_[static_cast<size_t>(row)]) {
+      std::fill(Row(row), Row(row) + WordsPerRow, 0);
+      rowInked_[static_cast<size_t>(row)] = 0;
+    }
+  inkedRows_ = std::min(inkedRows_, first);
 }
 
 }  // namespace cv

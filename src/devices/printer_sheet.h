@@ -2,11 +2,14 @@
 // One sheet of the virtual printer's continuous paper: the dots the pins struck and the
 // characters printed on it, in the printer's own units, and the page that shows them.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "devices/bilevel.h"
 #include "devices/document.h"
 
 namespace cv {
@@ -50,7 +53,13 @@ class PrinterSheet {
   int length() const { return length_; }
   // A dot struck at a row counted from the sheet's top edge and a column of the print line.
   // Dots off the print line or off the paper are lost.
-  void Dot(int row, int column);
+  void Dot(int row, int column) {
+    if (row < 0 || row >= length_ + Overrun || column < 0 || column >= PrinterLineWidth) return;
+    Row(row)[column / 64] |= uint64_t{1} << (column % 64);
+    rowInked_[static_cast<size_t>(row)] = 1;
+    inkedRows_ = std::max(inkedRows_, row + 1);
+    inked_ = true;
+  }
   // A character of code page 437 in the cell whose top left is (row, column).
   void Character(int row, int column, uint8_t ch);
   bool inked() const { return inked_; }
@@ -78,8 +87,16 @@ class PrinterSheet {
   static constexpr int WordsPerRow = (PrinterLineWidth + 63) / 64;
 
   void FindDotRuns(std::vector<DotRun>& across, std::vector<DotRun>& down) const;
+  uint64_t* Row(int row) const { return static_cast<uint64_t*>(dots_.get()) + static_cast<size_t>(row) * WordsPerRow; }
+  int KeepOverrun();
+  void ClearRows(int first);
 
-  std::vector<uint64_t> dots_;  // (length_ + Overrun) rows of WordsPerRow words
+  // The longest sheet and its overrun, rows of WordsPerRow words, zero as the system gives them
+  // (its pages are mapped only where dots fall); rowInked_ marks the rows that may hold a dot,
+  // all of them above inkedRows_, so that a sheet reads and clears only the rows it inked.
+  ZeroedPages dots_;
+  std::vector<uint8_t> rowInked_;
+  int inkedRows_ = 0;
   std::vector<TextRun> texts_;
   size_t characters_ = 0;
   int length_;
