@@ -242,8 +242,6 @@ void Output::Write(std::string_view bytes) const {
   }
 }
 
-void WriteOutput(const std::string& name, std::string_view bytes) { Output(name).Write(bytes); }
-
 void CopyInto(const fs::path& from, const fs::path& to) {
   // A block at a time, as InputFile reads: a plain file of any size, a device or pipe within
   // its bound.

@@ -92,9 +92,6 @@ class Output {
   void WriteStream(std::string_view bytes) const;
 };
 
-// Output(name).Write(bytes).
-void WriteOutput(const std::string& name, std::string_view bytes);
-
 // Copies the file `from` to `to` (a file of a private working folder, replaced when it is
 // there); DataError naming `from` when that fails, with the reason of the failed read or write.
 void CopyInto(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -59,11 +59,6 @@ std::string EncodePalettePng(int width, int height, const std::vector<uint8_t>& 
   return EncodePng(picture);
 }
 
-bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
-                     const std::array<Rgb, 16>& palette) {
-  return WritePngFile(path, EncodePalettePng(width, height, pixels, palette));
-}
-
 bool WritePngFile(const std::string& path, const std::string& data) {
   if (data.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -29,9 +29,6 @@ bool WritePngFile(const std::string& path, const std::string& data);
 // setting says which colour shows there.
 std::string EncodeGraphicsScreen(const Graphics& graphics);
 
-// Writes the encoded image to `path`; false when the file cannot be written.
-bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
-                     const std::array<Rgb, 16>& palette);
 // Writes encoded PNG bytes to `path`; false when there are none or the file cannot be written.
 bool WritePngFile(const std::string& path, const std::string& data);
 // Writes encoded PNG bytes into a new file `path`, created only when nothing stands at that name
